@@ -1,0 +1,50 @@
+// Headless loop: runs the frame loop without a window, at a fixed frame time, with scripted
+// pointer, key and application events, until a frame count, a time or a condition.
+//
+// Script lines:  <frame> <verb> [args]    ('#' starts a comment)
+//   down X Y | move X Y | up | key K | keyup K | pause | resume | blur | focus | quit
+// K is a single printable character or one of: escape enter left right up down backspace.
+// Events of frame N are fed just before frame N runs (frames count from 1).
+// Does: drive Runtime::Frame and the application events. Does not: sleep or read the clock.
+#pragma once
+
+#include <cstdint>     // frame numbers
+#include <functional>  // stop condition
+#include <string>      // script text
+#include <vector>      // events
+
+#include <glm/glm.hpp>  // pointer positions
+
+namespace engine {
+
+class Runtime;
+
+struct InputEvent {
+  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Pause, Resume, Blur, Focus, Quit };
+  int64_t frame = 1;
+  Kind kind = Kind::PointerDown;
+  glm::vec2 position{0.0f};
+  int key = 0;
+};
+
+struct HeadlessOptions {
+  float frameTime = 1.0f / 60.0f;
+  int64_t maxFrames = 0;   // 0: no frame limit
+  double maxSeconds = 0;   // 0: no time limit (in frame time, not wall time)
+  std::vector<InputEvent> script;
+  std::function<bool()> stopWhen;  // checked after every frame
+};
+
+struct HeadlessResult {
+  int64_t frames = 0;
+  double seconds = 0;
+  bool quitByScript = false;
+};
+
+// Parses a script; a bad line raises FormatError naming the line number.
+std::vector<InputEvent> ParseInputScript(const std::string& text);
+
+// Runs frames until a limit, the condition or a scripted quit, then sends quit to behaviours.
+HeadlessResult RunHeadless(Runtime& runtime, const HeadlessOptions& options);
+
+}  // namespace engine

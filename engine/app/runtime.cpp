@@ -1,0 +1,74 @@
+#include "engine/app/runtime.h"
+
+#include <algorithm>  // remove for systems
+
+#include "engine/core/errors.h"               // no current runtime
+#include "engine/prefs/pref_store.h"          // preferences
+#include "engine/resources/resource_store.h"  // resources
+
+namespace engine {
+namespace {
+Runtime*& CurrentSlot() {
+  static Runtime* current = nullptr;
+  return current;
+}
+}  // namespace
+
+Runtime::Runtime(RuntimeConfig config)
+    : config_(std::move(config)),
+      prefs_(std::make_unique<PrefStore>(config_.paths.persistentData / "prefs.json")),
+      resources_(std::make_unique<ResourceStore>(config_.paths.assets)) {
+  previous_ = CurrentSlot();
+  CurrentSlot() = this;
+}
+
+Runtime::~Runtime() {
+  if (prefs_->IsDirty()) prefs_->Save();
+  if (CurrentSlot() == this) CurrentSlot() = previous_;
+}
+
+Runtime& Runtime::Current() {
+  if (!CurrentSlot()) throw InvalidOperationError("no engine runtime is running");
+  return *CurrentSlot();
+}
+
+Runtime* Runtime::TryCurrent() { return CurrentSlot(); }
+
+void Runtime::AddSystem(FrameStage stage, FrameSystem* system) {
+  systems_[static_cast<std::size_t>(stage)].push_back(system);
+}
+
+void Runtime::RemoveSystem(FrameSystem* system) {
+  for (auto& list : systems_) list.erase(std::remove(list.begin(), list.end(), system), list.end());
+}
+
+void Runtime::Frame(float dt) {
+  scene_.Clock().Advance(dt);
+  scene_.RunFirstFrames();
+  scene_.RunFrames();
+  scene_.RunDueCalls();
+  for (auto& list : systems_) {
+    auto copy = list;
+    for (FrameSystem* s : copy) s->Step(*this, dt);
+  }
+  scene_.FlushDestroyed();
+  if (prefs_->IsDirty()) prefs_->Save();
+  input_.BeginFrame();
+}
+
+void Runtime::Pause(bool paused) {
+  scene_.SendPause(paused);
+  if (paused && prefs_->IsDirty()) prefs_->Save();
+}
+
+void Runtime::Focus(bool focused) {
+  scene_.SendFocus(focused);
+  if (!focused && prefs_->IsDirty()) prefs_->Save();
+}
+
+void Runtime::Quit() {
+  scene_.SendQuit();
+  if (prefs_->IsDirty()) prefs_->Save();
+}
+
+}  // namespace engine

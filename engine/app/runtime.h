@@ -1,0 +1,84 @@
+// Runtime: the one engine instance of the process — scene, input, resources, preferences,
+// application facts — and the frame loop in its single documented order.
+//
+// One frame (Frame):
+//   1. clock advance         5. delayed calls that fell due
+//   2. (input was fed)       6. frame systems by stage: tweens, animation, trigger contacts,
+//   3. first-frame calls        rendering, audio
+//   4. every-frame calls     7. safe point: destroyed nodes unlinked; dirty preferences saved
+// Input is fed by the loop's driver (window backend or headless script) before Frame runs.
+//
+// Does: own the engine services, expose the current instance to code that has no other way
+// in (singleton bases, resource loads), forward pause, focus and quit to behaviours.
+// Does not: open windows or devices; backends plug in as FrameSystems.
+#pragma once
+
+#include <array>       // systems per stage
+#include <memory>      // owned services
+#include <vector>      // system lists
+
+#include "engine/app/app_info.h"  // version, platform, folders
+#include "engine/input/input.h"   // pointer and keys
+#include "engine/scene/scene.h"   // the world
+
+namespace engine {
+
+class PrefStore;
+class ResourceStore;
+class Runtime;
+
+enum class FrameStage { Tweens, Animation, Contacts, Rendering, Audio, Count };
+
+// A per-frame engine system (tweens, animation, physics, renderer, mixer).
+class FrameSystem {
+public:
+  virtual ~FrameSystem() = default;
+  virtual void Step(Runtime& runtime, float dt) = 0;
+};
+
+struct RuntimeConfig {
+  AppPaths paths = AppPaths::Default();
+  AppInfo info;
+};
+
+class Runtime {
+public:
+  explicit Runtime(RuntimeConfig config = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The live instance; Current() raises InvalidOperationError when there is none.
+  static Runtime& Current();
+  static Runtime* TryCurrent();
+
+  Scene& GetScene() { return scene_; }
+  Input& GetInput() { return input_; }
+  PrefStore& Prefs() { return *prefs_; }
+  ResourceStore& Resources() { return *resources_; }
+  const AppInfo& Info() const { return config_.info; }
+  const AppPaths& Paths() const { return config_.paths; }
+  const FrameClock& Clock() const { return scene_.Clock(); }
+
+  void AddSystem(FrameStage stage, FrameSystem* system);
+  void RemoveSystem(FrameSystem* system);
+
+  // One frame of dt seconds, in the order above.
+  void Frame(float dt);
+
+  // Application events.
+  void Pause(bool paused);
+  void Focus(bool focused);
+  void Quit();
+
+private:
+  RuntimeConfig config_;
+  Scene scene_;
+  Input input_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<ResourceStore> resources_;
+  std::array<std::vector<FrameSystem*>, static_cast<std::size_t>(FrameStage::Count)> systems_;
+  Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

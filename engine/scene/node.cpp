@@ -1,0 +1,212 @@
+#include "engine/scene/node.h"
+
+#include <algorithm>  // std::find_if over children
+#include <cmath>      // asin, atan2 for Euler angles
+
+#include <glm/gtc/matrix_transform.hpp>  // translate, scale
+#include <glm/gtx/quaternion.hpp>        // mat3_cast helpers
+
+#include "engine/scene/scene.h"  // activation callbacks, roots
+
+namespace engine {
+namespace {
+constexpr float kDeg = 57.29577951308232f;
+
+float Wrap360(float deg) {
+  float d = std::fmod(deg, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  if (d >= 359.9999f) d = 0.0f;
+  return d;
+}
+
+glm::quat FromEuler(const glm::vec3& degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+// Inverse of FromEuler: R = Ry * Rx * Rz; m[col][row].
+glm::vec3 ToEuler(const glm::quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  const float r12 = m[2][1];
+  const float sx = std::clamp(-r12, -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y, z;
+  if (std::fabs(sx) < 0.99999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.0f;
+  }
+  return {Wrap360(x * kDeg), Wrap360(y * kDeg), Wrap360(z * kDeg)};
+}
+
+glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
+  glm::vec3 out;
+  for (int i = 0; i < 3; ++i) out[i] = b[i] == 0.0f ? 0.0f : a[i] / b[i];
+  return out;
+}
+}  // namespace
+
+Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+Node::~Node() = default;
+
+bool Node::ActiveInHierarchy() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (!n->active_) return false;
+  return !IsDestroyed();
+}
+
+void Node::SetActive(bool active) {
+  if (active_ == active || IsDestroyed()) return;
+  const bool before = ActiveInHierarchy();
+  active_ = active;
+  const bool after = ActiveInHierarchy();
+  if (before != after) PropagateActive(after);
+}
+
+void Node::PropagateActive(bool nowActive) {
+  // Copies: a callback may attach behaviours or children while we walk.
+  auto behaviours = behaviours_;
+  for (auto& b : behaviours) {
+    if (b->IsDestroyed()) continue;
+    if (nowActive) scene_->BehaviourBecameActive(*b);
+    else scene_->BehaviourBecameInactive(*b);
+  }
+  auto children = children_;
+  for (auto& c : children)
+    if (!c->IsDestroyed() && c->active_ && c->parent_ == this) c->PropagateActive(nowActive);
+}
+
+void Node::DetachFromParent() {
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; }), sib.end());
+    parent_ = nullptr;
+  }
+}
+
+void Node::SetParent(Node* parent, bool keepWorldPose) {
+  if (parent == parent_ || parent == this || IsDestroyed()) return;
+  if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+  const bool before = ActiveInHierarchy();
+  const glm::vec3 worldPos = Position();
+  const glm::quat worldRot = Rotation();
+  const glm::vec3 worldScale = LossyScale();
+
+  std::shared_ptr<Node> self;
+  if (parent_) {
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; });
+    self = *it;
+    sib.erase(it);
+    parent_ = nullptr;
+  } else {
+    self = scene_->TakeRoot(this);
+  }
+  if (parent) {
+    parent->children_.push_back(self);
+    parent_ = parent;
+  } else {
+    scene_->AddRoot(self);
+  }
+
+  if (keepWorldPose) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    localScale_ = parent_ ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale;
+  }
+  const bool after = ActiveInHierarchy();
+  if (before != after) PropagateActive(after);
+}
+
+Node* Node::FindChild(const std::string& path) const {
+  const Node* cur = this;
+  std::size_t start = 0;
+  while (cur && start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Node* next = nullptr;
+    for (auto& c : cur->children_)
+      if (!c->IsDestroyed() && c->name_ == part) {
+        next = c.get();
+        break;
+      }
+    cur = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Node*>(cur == this ? nullptr : cur);
+}
+
+Node* Node::FindDescendant(const std::string& name) {
+  if (name_ == name && !IsDestroyed()) return this;
+  for (auto& c : children_)
+    if (!c->IsDestroyed())
+      if (Node* n = c->FindDescendant(name)) return n;
+  return nullptr;
+}
+
+bool Node::IsChildOf(const Node& ancestor) const {
+  for (const Node* n = parent_; n; n = n->parent_)
+    if (n == &ancestor) return true;
+  return false;
+}
+
+glm::vec3 Node::LocalEulerAngles() const { return ToEuler(localRotation_); }
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = FromEuler(degrees); }
+
+glm::mat4 Node::LocalMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
+}
+
+glm::mat4 Node::LocalToWorld() const {
+  return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 Node::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Node::SetPosition(const glm::vec3& p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+glm::quat Node::Rotation() const {
+  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void Node::SetRotation(const glm::quat& q) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
+
+glm::vec3 Node::EulerAngles() const { return ToEuler(Rotation()); }
+void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+
+glm::vec3 Node::LossyScale() const {
+  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+
+glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+}
+
+void Node::Attach(std::shared_ptr<Behaviour> behaviour) {
+  if (!behaviour || IsDestroyed()) return;
+  behaviour->node_ = this;
+  behaviours_.push_back(behaviour);
+  if (ActiveInHierarchy()) scene_->BehaviourBecameActive(*behaviour);
+}
+
+}  // namespace engine

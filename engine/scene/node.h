@@ -1,0 +1,164 @@
+// Node: a named scene node with a transform, a shown flag, a tag, children and behaviours.
+//
+// Does: parent/child links (re-parenting keeps the world pose unless asked not to); local and
+// world position, rotation (quaternion), Euler angles in degrees and scale; right/up/forward
+// axes; local-to-world points; shown flag with the shown-in-hierarchy rule; tags; finding
+// children by path and behaviours on the node or below it (depth-first, own first).
+// Does not: own itself — a Scene holds the roots and a node holds its children; it does not
+// draw, collide or update; nodes are destroyed through Scene::Destroy only.
+//
+// Axes: x right, y up, z forward. Euler angles (degrees) apply z, then x, then y: a rotation
+// of (x, y, z) is yaw(y) * pitch(x) * roll(z).
+#pragma once
+
+#include <memory>   // children and behaviours live in shared_ptr
+#include <string>   // names, tags
+#include <vector>   // children, behaviours
+
+#include <glm/glm.hpp>                  // vectors and matrices
+#include <glm/gtc/quaternion.hpp>       // rotations
+
+#include "engine/core/object.h"  // Object base, Ref handles
+
+namespace engine {
+
+class Behaviour;
+class Scene;
+
+class Node : public Object {
+public:
+  // Use Scene::CreateNode; a node is always made inside a scene.
+  Node(Scene& scene, std::string name);
+  ~Node() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  Scene& GetScene() const { return *scene_; }
+
+  // Shown flag of this node, and whether it and every ancestor are shown.
+  bool ActiveSelf() const { return active_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  // Hierarchy. SetParent(nullptr) makes the node a scene root.
+  Node* Parent() const { return parent_; }
+  void SetParent(Node* parent, bool keepWorldPose = true);
+  std::size_t ChildCount() const { return children_.size(); }
+  Node* Child(std::size_t i) const { return children_[i].get(); }
+  const std::vector<std::shared_ptr<Node>>& Children() const { return children_; }
+  // A descendant by "a/b/c" path of names; null when none.
+  Node* FindChild(const std::string& path) const;
+  // The first node with that name here or below, depth-first (shown or not); null when none.
+  Node* FindDescendant(const std::string& name);
+  bool IsChildOf(const Node& ancestor) const;
+
+  // Local pose.
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  const glm::vec3& LocalScale() const { return localScale_; }
+  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+  // World pose.
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& p);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& q);
+  glm::vec3 EulerAngles() const;
+  void SetEulerAngles(const glm::vec3& degrees);
+  glm::vec3 LossyScale() const;  // world scale, ignoring shear
+  glm::vec3 Right() const;
+  glm::vec3 Up() const;
+  glm::vec3 Forward() const;
+  glm::mat4 LocalToWorld() const;
+  glm::mat4 LocalMatrix() const;
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+  // Behaviours. AddBehaviour attaches a new T and runs its creation callbacks when the node
+  // is shown in the hierarchy (else on first showing).
+  template <class T, class... Args>
+  T* AddBehaviour(Args&&... args) {
+    auto b = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = b.get();
+    Attach(std::move(b));
+    return raw;
+  }
+  void Attach(std::shared_ptr<Behaviour> behaviour);
+  const std::vector<std::shared_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+
+  template <class T>
+  T* GetBehaviour() const {
+    for (auto& b : behaviours_)
+      if (auto* t = LiveAs<T>(b)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetBehaviours() const {
+    std::vector<T*> out;
+    for (auto& b : behaviours_)
+      if (auto* t = LiveAs<T>(b)) out.push_back(t);
+    return out;
+  }
+  // On this node and its descendants, depth-first, own first; hidden subtrees are skipped
+  // unless includeHidden (this node itself is always searched).
+  template <class T>
+  std::vector<T*> GetBehavioursInChildren(bool includeHidden = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeHidden, true);
+    return out;
+  }
+  template <class T>
+  T* GetBehaviourInChildren(bool includeHidden = false) const {
+    auto all = GetBehavioursInChildren<T>(includeHidden);
+    return all.empty() ? nullptr : all.front();
+  }
+  template <class T>
+  T* GetBehaviourInParent() const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (auto* t = n->GetBehaviour<T>()) return t;
+    return nullptr;
+  }
+
+private:
+  friend class Scene;
+  template <class T>
+  static T* LiveAs(const std::shared_ptr<Behaviour>& b);
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeHidden, bool self) const {
+    if (!self && !includeHidden && !active_) return;
+    for (auto* t : GetBehaviours<T>()) out.push_back(t);
+    for (auto& c : children_)
+      if (!c->IsDestroyed()) c->CollectInChildren<T>(out, includeHidden, false);
+  }
+  void DetachFromParent();
+  // Runs enable/disable and first-creation callbacks after the shown-in-hierarchy state changed.
+  void PropagateActive(bool nowActive);
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_ = true;
+  Node* parent_ = nullptr;
+  std::vector<std::shared_ptr<Node>> children_;
+  std::vector<std::shared_ptr<Behaviour>> behaviours_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine
+
+#include "engine/scene/behaviour.h"  // LiveAs needs the complete Behaviour
+
+template <class T>
+T* engine::Node::LiveAs(const std::shared_ptr<Behaviour>& b) {
+  if (!b || b->IsDestroyed()) return nullptr;
+  return dynamic_cast<T*>(b.get());
+}

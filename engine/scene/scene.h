@@ -1,0 +1,117 @@
+// Scene: the loaded world — root nodes, the behaviour lists of the frame loop, delayed calls.
+//
+// Does: make and destroy nodes (destruction marks the subtree destroyed at once, so every Ref
+// answers null, and unlinks it at the next safe point when it happens inside a frame phase);
+// keep chosen root nodes across scene loads; find nodes by name and behaviours by class; run
+// the per-frame phases that the app loop calls in order (first-frame, every-frame, delayed
+// calls) and the application events; log what a callback raises and go on.
+// Does not: advance the clock (the loop does), read input, draw or play sound.
+#pragma once
+
+#include <cstdint>     // call sequence numbers
+#include <functional>  // callback runner
+#include <memory>      // shared_ptr roots
+#include <string>      // names
+#include <vector>      // lists
+
+#include "engine/core/frame_clock.h"  // time for delayed calls
+#include "engine/core/object.h"       // Ref handles
+#include "engine/scene/behaviour.h"   // behaviours
+#include "engine/scene/node.h"        // nodes
+
+namespace engine {
+
+class Scene {
+public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  FrameClock& Clock() { return clock_; }
+  const FrameClock& Clock() const { return clock_; }
+
+  // A new empty shown node, at the root or under `parent` (local pose zero).
+  Node* CreateNode(const std::string& name, Node* parent = nullptr);
+  // Destroys the node, its subtree and their behaviours. Safe to call from a callback.
+  void Destroy(Node* node);
+  void Destroy(Behaviour* behaviour);
+
+  // Marks a node (made a root if it is not) so that UnloadScene keeps it.
+  void KeepAcrossLoads(Node* node);
+  bool IsKeptAcrossLoads(const Node* node) const;
+  // Destroys every root node that is not kept: the switch to another scene.
+  void UnloadScene();
+
+  std::vector<Node*> Roots() const;
+  // The first shown node with that name, depth-first over the roots; null when none.
+  Node* FindNode(const std::string& name) const;
+  // The first behaviour of class T (or derived) on a shown node; null when none.
+  template <class T>
+  T* FindBehaviour() const {
+    for (auto& r : roots_) {
+      if (r->IsDestroyed() || !r->ActiveSelf()) continue;
+      if (T* t = r->GetBehaviourInChildren<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindBehaviours() const {
+    std::vector<T*> out;
+    for (auto& r : roots_) {
+      if (r->IsDestroyed() || !r->ActiveSelf()) continue;
+      for (T* t : r->GetBehavioursInChildren<T>()) out.push_back(t);
+    }
+    return out;
+  }
+
+  // Frame phases, called by the app loop in this order.
+  void RunFirstFrames();
+  void RunFrames();
+  void RunDueCalls();
+  void FlushDestroyed();  // the safe point: unlinks nodes destroyed during the frame
+
+  // Application events, to enabled behaviours on shown nodes.
+  void SendPause(bool paused);
+  void SendFocus(bool focused);
+  void SendQuit();
+
+  // Runs one callback of a behaviour, logging a failure instead of letting it escape.
+  void Guard(Behaviour& b, const char* what, const std::function<void()>& call);
+
+  // Delayed calls (Behaviour::CallLater forwards here).
+  void ScheduleCall(Behaviour& b, const std::string& method, float delay);
+  void CancelCalls(const Behaviour& b, const std::string& method);
+  bool IsCallPending(const Behaviour& b, const std::string& method) const;
+
+  std::size_t NodeCount() const;  // live nodes, for diagnostics
+
+private:
+  friend class Node;
+  friend class Behaviour;
+  void AddRoot(std::shared_ptr<Node> node);
+  std::shared_ptr<Node> TakeRoot(Node* node);
+  void BehaviourBecameActive(Behaviour& b);    // creation and enable callbacks as due
+  void BehaviourBecameInactive(Behaviour& b);  // disable callback as due
+  void DestroyTree(Node& node);
+  void DestroyOne(Behaviour& b);
+
+  struct DelayedCall {
+    Ref<Behaviour> target;
+    std::string method;
+    double due = 0.0;
+    uint64_t seq = 0;
+  };
+
+  FrameClock clock_;
+  std::vector<std::shared_ptr<Node>> roots_;
+  std::vector<Ref<Node>> kept_;
+  std::vector<std::shared_ptr<Behaviour>> enabled_;  // null slots are compacted after a walk
+  std::vector<Ref<Behaviour>> pendingStart_;
+  std::vector<DelayedCall> calls_;
+  std::vector<std::shared_ptr<Node>> doomed_;  // destroyed during a phase, unlinked at the safe point
+  uint64_t nextSeq_ = 0;
+  int walking_ = 0;  // >0 while a phase walks the lists
+};
+
+}  // namespace engine

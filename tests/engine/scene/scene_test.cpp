@@ -1,0 +1,207 @@
+// Scene graph and behaviour lifecycle: the rules the game's managers rely on.
+#include <string>  // event names
+#include <vector>  // recorded events
+
+#include <gtest/gtest.h>  // tests
+
+#include "engine/core/log.h"               // captured failures
+#include "engine/reflect/class_builder.h"  // registering the fixture behaviour
+#include "engine/scene/scene.h"            // under test
+#include "support/fixture_types.h"         // fixture registration
+
+namespace {
+
+std::vector<std::string>* gEvents = nullptr;
+
+class Recorder : public engine::Behaviour {
+public:
+  std::string label = "r";
+  bool throwOnFrame = false;
+  int calls = 0;
+  void Ping() {
+    ++calls;
+    Note("Ping@" + std::to_string(GetScene().Clock().frameCount));
+  }
+
+protected:
+  void Note(const std::string& what) {
+    if (gEvents) gEvents->push_back(label + "." + what);
+  }
+  void OnCreate() override { Note("create"); }
+  void OnEnable() override { Note("enable"); }
+  void OnDisable() override { Note("disable"); }
+  void OnFirstFrame() override { Note("first"); }
+  void OnFrame() override {
+    Note("frame");
+    if (throwOnFrame) throw engine::ArgumentError("boom");
+  }
+  void OnDestroy() override { Note("destroy"); }
+};
+
+const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
+  engine::RegisterClass<Recorder>(r, "Recorder", "SceneFixture").Method("Ping", &Recorder::Ping);
+});
+
+class SceneTest : public ::testing::Test {
+protected:
+  void SetUp() override { gEvents = &events; }
+  void TearDown() override { gEvents = nullptr; }
+  void Frame(float dt = 0.1f) {
+    scene.Clock().Advance(dt);
+    scene.RunFirstFrames();
+    scene.RunFrames();
+    scene.RunDueCalls();
+    scene.FlushDestroyed();
+  }
+  Recorder* Add(engine::Node* n, const std::string& label) {
+    auto* r = n->AddBehaviour<Recorder>();
+    r->label = label;
+    return r;
+  }
+  std::vector<std::string> events;
+  engine::Scene scene;
+};
+
+TEST_F(SceneTest, LifecycleRunsInOrderAndHiddenNodesWaitForCreation) {
+  engine::Node* shown = scene.CreateNode("shown");
+  engine::Node* hidden = scene.CreateNode("hidden");
+  hidden->SetActive(false);
+  // The label is set after attach, so creation callbacks report the default label "r".
+  Add(shown, "a");
+  Add(hidden, "b");
+  EXPECT_EQ(events, (std::vector<std::string>{"r.create", "r.enable"}));  // only the shown one
+  events.clear();
+  Frame();
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"a.first", "a.frame", "a.frame"}));
+  events.clear();
+  hidden->SetActive(true);
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"b.create", "b.enable", "b.first", "a.frame", "b.frame"}));
+  events.clear();
+  scene.Destroy(shown);
+  Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"a.disable", "a.destroy", "b.frame"}));
+}
+
+TEST_F(SceneTest, DestroyedBehaviourAndNodeCountAsAbsent) {
+  engine::Node* parent = scene.CreateNode("parent");
+  engine::Node* child = scene.CreateNode("child", parent);
+  Recorder* r = Add(child, "c");
+  engine::Ref<Recorder> ref(r);
+  engine::Ref<engine::Node> nodeRef(child);
+  ASSERT_TRUE(ref.IsAlive());
+  scene.Destroy(parent);
+  EXPECT_FALSE(ref.IsAlive());
+  EXPECT_FALSE(nodeRef.IsAlive());
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_EQ(scene.FindNode("child"), nullptr);
+  EXPECT_EQ(scene.FindBehaviour<Recorder>(), nullptr);
+  EXPECT_EQ(scene.NodeCount(), 0u);
+}
+
+TEST_F(SceneTest, DestroyInsideACallbackIsSafeAndDeferred) {
+  class Killer : public engine::Behaviour {
+  public:
+    engine::Node* victim = nullptr;
+
+  protected:
+    void OnFrame() override {
+      if (!victim) return;
+      GetScene().Destroy(victim);
+      GetScene().Destroy(GetNode());
+    }
+  };
+  engine::Node* a = scene.CreateNode("a");
+  engine::Node* b = scene.CreateNode("b");
+  auto* killer = a->AddBehaviour<Killer>();  // runs before b's recorder in every frame
+  Add(b, "b");
+  Frame();
+  events.clear();
+  killer->victim = b;
+  Frame();  // b is destroyed before its turn and not called again
+  EXPECT_EQ(scene.Roots().size(), 0u);
+  EXPECT_EQ(events, (std::vector<std::string>{"b.disable", "b.destroy"}));
+}
+
+TEST_F(SceneTest, DelayedCallFiresOnceAtTheFrameItFallsDue) {
+  engine::Node* n = scene.CreateNode("n");
+  Recorder* r = Add(n, "d");
+  r->CallLater("Ping", 0.25f);  // at t=0: due at 0.25, i.e. the third frame of 0.1 s
+  r->CallLater("Missing", 0.0f);
+  engine::LogCapture log;
+  for (int i = 0; i < 6; ++i) Frame();
+  EXPECT_EQ(r->calls, 1);
+  EXPECT_NE(std::find(events.begin(), events.end(), "d.Ping@3"), events.end());
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("Missing"), std::string::npos);
+
+  r->CallLater("Ping", 0.1f);
+  scene.Destroy(n);
+  Frame();
+  Frame();
+  EXPECT_EQ(r->calls, 1);  // dropped with its behaviour
+}
+
+TEST_F(SceneTest, FailingCallbackIsLoggedAndTheLoopGoesOn) {
+  engine::Node* n = scene.CreateNode("n");
+  Recorder* bad = Add(n, "bad");
+  Add(n, "good");
+  bad->throwOnFrame = true;
+  engine::LogCapture log;
+  Frame();
+  Frame();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "good.frame"), 2);
+  ASSERT_EQ(log.Errors().size(), 2u);
+  EXPECT_NE(log.Errors()[0].find("boom"), std::string::npos);
+  EXPECT_NE(log.Errors()[0].find("SceneFixture.Recorder"), std::string::npos);
+}
+
+TEST_F(SceneTest, FindsBehavioursDepthFirstOwnFirstShownOnly) {
+  engine::Node* root = scene.CreateNode("root");
+  engine::Node* a = scene.CreateNode("a", root);
+  engine::Node* a1 = scene.CreateNode("a1", a);
+  engine::Node* b = scene.CreateNode("b", root);
+  engine::Node* hidden = scene.CreateNode("hidden", root);
+  for (auto [node, label] : {std::pair{root, "root"}, {b, "b"}, {a1, "a1"}, {a, "a"}, {hidden, "h"}})
+    Add(node, label);
+  hidden->SetActive(false);
+  std::vector<std::string> order;
+  for (Recorder* r : root->GetBehavioursInChildren<Recorder>()) order.push_back(r->label);
+  EXPECT_EQ(order, (std::vector<std::string>{"root", "a", "a1", "b"}));
+  EXPECT_EQ(root->GetBehavioursInChildren<Recorder>(true).size(), 5u);
+  EXPECT_EQ(scene.FindNode("hidden"), nullptr);
+  EXPECT_EQ(root->FindChild("a/a1"), a1);
+  EXPECT_EQ(root->FindChild("a/zz"), nullptr);
+}
+
+TEST_F(SceneTest, ShownInHierarchyFollowsEveryAncestor) {
+  engine::Node* p = scene.CreateNode("p");
+  engine::Node* c = scene.CreateNode("c", p);
+  Recorder* r = Add(c, "c");
+  events.clear();
+  p->SetActive(false);
+  EXPECT_TRUE(c->ActiveSelf());
+  EXPECT_FALSE(c->ActiveInHierarchy());
+  EXPECT_FALSE(r->IsActiveAndEnabled());
+  c->SetActive(false);
+  p->SetActive(true);  // child still hidden by its own flag
+  EXPECT_FALSE(c->ActiveInHierarchy());
+  c->SetActive(true);
+  EXPECT_TRUE(r->IsActiveAndEnabled());
+  EXPECT_EQ(events, (std::vector<std::string>{"c.disable", "c.enable"}));
+}
+
+TEST_F(SceneTest, UnloadKeepsOnlyMarkedRoots) {
+  engine::Node* kept = scene.CreateNode("kept");
+  engine::Node* child = scene.CreateNode("child", scene.CreateNode("holder"));
+  scene.KeepAcrossLoads(child);  // made a root
+  scene.CreateNode("gone");
+  scene.KeepAcrossLoads(kept);
+  scene.UnloadScene();
+  std::vector<std::string> names;
+  for (auto* r : scene.Roots()) names.push_back(r->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"kept", "child"}));
+}
+
+}  // namespace
