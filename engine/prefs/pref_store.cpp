@@ -1,0 +1,200 @@
+#include "engine/prefs/pref_store.h"
+
+#include <cerrno>         // errno after a failed read
+#include <cstdint>        // uint32_t code points
+#include <cstdio>         // fopen/fread to read the file
+#include <cstring>        // strerror for reasons
+#include <string_view>    // UTF-8 check input
+#include <system_error>   // error codes from std::filesystem
+#include <utility>        // std::move
+
+#include <nlohmann/json.hpp>  // the file's JSON
+
+#include "engine/core/errors.h"       // ArgumentError, SerializationError
+#include "engine/core/log.h"          // error lines for bad files and failed saves
+#include "engine/prefs/atomic_file.h"  // crash-safe writes
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Values = std::map<std::string, std::string>;
+
+constexpr const char* kFormat = "beatskate-prefs";
+constexpr int kVersion = 1;
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF. The JSON writer
+// refuses exactly these, so checking at SetString keeps Save from failing later.
+bool IsValidUtf8(std::string_view s) {
+  static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char lead = static_cast<unsigned char>(s[i]);
+    size_t length = 0;
+    uint32_t code = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2, code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, code = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (s.size() - i < length) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(s[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return false;
+    i += length;
+  }
+  return true;
+}
+
+// Reads the whole file into `text`. Returns 0 or the errno of the failure.
+int ReadWholeFile(const fs::path& file, std::string& text) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return errno;
+  char buffer[1 << 14];
+  size_t n = 0;
+  errno = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+  const int error = std::ferror(in) ? (errno ? errno : EIO) : 0;
+  std::fclose(in);
+  return error;
+}
+
+// Parses the file's text. Raises SerializationError saying what is wrong.
+Values Decode(const std::string& text) {
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // Drop the library's "[json.exception.parse_error.101] " tag; keep line and column.
+    std::string what = e.what();
+    const size_t tag_end = what.find("] ");
+    if (tag_end != std::string::npos) what.erase(0, tag_end + 2);
+    throw SerializationError("not JSON: " + what);
+  }
+  if (!root.is_object()) throw SerializationError("not a prefs file: top level is not an object");
+  const auto format = root.find("format");
+  if (format == root.end() || *format != kFormat)
+    throw SerializationError(std::string("not a prefs file: \"format\" is not \"") + kFormat + "\"");
+  const auto version = root.find("version");
+  if (version == root.end() || !version->is_number_integer())
+    throw SerializationError("\"version\" is missing or not a whole number");
+  if (*version != kVersion) throw SerializationError("unsupported version " + version->dump());
+  const auto values = root.find("values");
+  if (values == root.end() || !values->is_object())
+    throw SerializationError("\"values\" is missing or not an object");
+
+  Values out;
+  for (const auto& [key, value] : values->items()) {
+    if (!value.is_string())
+      throw SerializationError("value of key " + Json(key).dump() + " is " + value.type_name() +
+                               ", not a string");
+    out.emplace(key, value.get<std::string>());
+  }
+  return out;
+}
+
+std::string Encode(const Values& values) {
+  const Json root = {{"format", kFormat}, {"version", kVersion}, {"values", values}};
+  return root.dump(2) + "\n";
+}
+
+// Renames a corrupt file to the first free "<file>.corrupt", "<file>.corrupt-1", ... and
+// returns the log text telling where it went.
+std::string SetAside(const fs::path& file) {
+  fs::path aside = file;
+  aside += ".corrupt";
+  std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+    aside = file;
+    aside += ".corrupt-" + std::to_string(n);
+  }
+  fs::rename(file, aside, ec);
+  if (ec) return "could not move it aside (" + ec.message() + ")";
+  return "moved it to " + aside.string();
+}
+
+}  // namespace
+
+PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
+  if (file_.filename().empty())
+    throw ArgumentError("PrefStore needs a file path, got \"" + file_.string() + "\"");
+  Load();
+}
+
+void PrefStore::Load() {
+  RemoveStaleTemporaries(file_);
+  std::string text;
+  const int error = ReadWholeFile(file_, text);
+  if (error == ENOENT || error == ENOTDIR) return;  // no file yet: empty store
+  if (error != 0) {
+    Log::Error("Prefs file " + file_.string() + " cannot be read (" + std::strerror(error) +
+               "); started empty");
+    return;
+  }
+  try {
+    values_ = Decode(text);
+  } catch (const SerializationError& e) {
+    const std::string what = e.what();
+    Log::Error("Prefs file " + file_.string() + " is corrupt (" + what + "); " + SetAside(file_) +
+               " and started empty");
+  }
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& fallback) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+void PrefStore::SetString(const std::string& key, const std::string& value) {
+  if (!IsValidUtf8(key)) throw ArgumentError("PrefStore key is not valid UTF-8");
+  if (!IsValidUtf8(value))
+    throw ArgumentError("PrefStore value of key " + Json(key).dump() + " is not valid UTF-8");
+  values_[key] = value;
+  dirty_ = true;
+}
+
+bool PrefStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void PrefStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) != 0) dirty_ = true;
+}
+
+void PrefStore::DeleteAll() {
+  if (values_.empty()) return;
+  values_.clear();
+  dirty_ = true;
+}
+
+std::vector<std::string> PrefStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& entry : values_) keys.push_back(entry.first);
+  return keys;
+}
+
+bool PrefStore::Save() {
+  if (!dirty_) return true;
+  try {
+    ReplaceFileAtomically(file_, Encode(values_));
+  } catch (const SerializationError& e) {
+    const std::string what = e.what();
+    Log::Error("Prefs file " + file_.string() + " not saved: " + what);
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace engine

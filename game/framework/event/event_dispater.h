@@ -1,0 +1,32 @@
+// EventDispater: the name-keyed listener table of the whole process and the dispatch walk.
+//
+// Every dispatcher instance shares the one table, so whichever dispatcher a sender holds, a
+// dispatch reaches every subscription made under the name, in subscription order. Entries are
+// never removed. A name without subscriptions is ignored; a missing name (none) is rejected.
+// A failing handler ends the walk and its failure reaches the sender; a handler that adds a
+// subscription under the name being dispatched ends the walk with InvalidOperationError. A
+// subscriber that has been destroyed is skipped with a log line.
+#pragma once
+
+#include <unordered_map>  // the table
+#include <vector>         // subscriptions per name
+
+#include "engine/core/value.h"                 // event names and arguments
+#include "game/framework/event/method_data.h"  // subscriptions
+
+namespace Vantro::Event {
+
+class EventDispater {
+public:
+  void AddListen(const engine::Value& name, MethodData data);
+  void Dispather(const engine::Value& name, const std::vector<engine::Value>& args);
+
+  struct Entry {
+    std::vector<MethodData> list;
+    unsigned version = 0;  // grows with every change, to catch changes during a walk
+  };
+  // The shared table: event name -> subscriptions.
+  static std::unordered_map<engine::Value, Entry>& dic();
+};
+
+}  // namespace Vantro::Event

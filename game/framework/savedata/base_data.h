@@ -1,0 +1,30 @@
+// ISavaData and BaseData: the interface and base of every save record.
+//
+// A record's save hook puts exactly its saved fields (those with a SaveAttribute) into the
+// serializer's bag. C++ runs a base constructor before the derived fields exist, so the restore
+// step cannot live in BaseData's constructor: every record's own restore constructor first gives
+// its fields their initial values, then calls DataConver::Deserialization with itself.
+#pragma once
+
+#include "engine/core/object.h"                        // registered objects
+#include "engine/serialization/serialization_info.h"  // the bag and the save hook
+
+namespace Vantro::SaveData {
+
+class ISavaData {
+public:
+  virtual ~ISavaData() = default;
+  virtual void SaveData() = 0;  // write the record to the store
+  virtual void GetData() = 0;   // read it from the store
+};
+
+class BaseData : public engine::Object, public engine::ISerializable, public ISavaData {
+public:
+  BaseData() = default;
+  // The save hook: DataConver::Serialization with this record and the bag.
+  void GetObjectData(engine::SerializationInfo& info) const override;
+  void GetData() override {}
+  void SaveData() override {}
+};
+
+}  // namespace Vantro::SaveData

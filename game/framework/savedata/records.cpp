@@ -1,0 +1,84 @@
+// The three save records: constructors, current instances, load and save.
+#include "engine/core/log.h"                            // "has data"
+#include "game/framework/savedata/data_conver.h"        // store entries
+#include "game/framework/savedata/game_data.h"          // records
+#include "game/framework/savedata/model_data.h"
+#include "game/framework/savedata/player_data.h"
+#include "game/framework/savedata/singleton_rewrite.h"  // first values
+#include "game/framework/singleton/class_name.h"        // store keys
+#include "game/framework/singleton/debug_setting.h"     // debug level
+
+namespace {
+using Vantro::SaveData::CurrentRecord;
+using Vantro::SaveData::DataConver;
+
+const std::string& KeyOf(const engine::Object& handle) {
+  return engine::TypeRegistry::Main().Require(typeid(handle)).name;
+}
+
+// The stored record of the handle's class, or null when nothing (or another class) is stored.
+template <class T>
+std::shared_ptr<T> LoadStored(const T& handle) {
+  return std::dynamic_pointer_cast<T>(DataConver::LoadPlayerPrefs(KeyOf(handle)));
+}
+}  // namespace
+
+// GameData
+
+GameData::GameData() { ApplyDebugLevel(); }
+
+GameData::GameData(const engine::SerializationInfo& info) : GameData() {
+  DataConver::Deserialization(*this, info);
+  ApplyDebugLevel();
+}
+
+void GameData::ApplyDebugLevel() {
+  auto debug = DebugSetting::ins();
+  if (debug && debug->IsOpenDebug) Level = debug->Level;
+}
+
+void GameData::AddLevel() { Level = Level + 1 <= 3 ? Level + 1 : 1; }
+
+std::shared_ptr<GameData> GameData::Ins() { return CurrentRecord<GameData>(); }
+void GameData::set_Ins(std::shared_ptr<GameData> value) { CurrentRecord<GameData>() = std::move(value); }
+
+void GameData::GetData() {
+  if (auto loaded = LoadStored(*this)) set_Ins(loaded);
+}
+
+void GameData::SaveData() { DataConver::SaveToPlayerPrefs(*Ins(), KeyOf(*this)); }
+
+// PlayerData
+
+PlayerData::PlayerData(const engine::SerializationInfo& info) : PlayerData() {
+  DataConver::Deserialization(*this, info);
+}
+
+std::shared_ptr<PlayerData> PlayerData::Ins() { return CurrentRecord<PlayerData>(); }
+void PlayerData::set_Ins(std::shared_ptr<PlayerData> value) { CurrentRecord<PlayerData>() = std::move(value); }
+
+void PlayerData::GetData() {
+  if (auto loaded = LoadStored(*this)) {
+    engine::Log::Info("has data");
+    set_Ins(loaded);
+  }
+}
+
+void PlayerData::SaveData() { DataConver::SaveToPlayerPrefs(*Ins(), KeyOf(*this)); }
+
+// ModelData
+
+namespace Vantro::SaveData {
+
+ModelData::ModelData(const engine::SerializationInfo& info) : ModelData() { DataConver::Deserialization(*this, info); }
+
+std::shared_ptr<ModelData> ModelData::Ins() { return CurrentRecord<ModelData>(); }
+void ModelData::set_Ins(std::shared_ptr<ModelData> value) { CurrentRecord<ModelData>() = std::move(value); }
+
+void ModelData::GetData() {
+  if (auto loaded = LoadStored(*this)) set_Ins(loaded);
+}
+
+void ModelData::SaveData() { DataConver::SaveToPlayerPrefs(*Ins(), KeyOf(*this)); }
+
+}  // namespace Vantro::SaveData

@@ -1,0 +1,47 @@
+// Singleton<T>: the single-instance base of managers that are plain objects, and the holder
+// SingletonRewrite<T> that gives any default-constructible class one shared instance.
+// ins() makes the instance by its parameterless constructor on first read; a plain emptiness
+// test, no lock (main thread only).
+#pragma once
+
+#include <memory>  // shared_ptr slot
+
+namespace Vantro::Singleton {
+
+template <class T>
+class Singleton {
+public:
+  static std::shared_ptr<T> ins() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_shared<T>();
+    return slot;
+  }
+  static void set_ins(std::shared_ptr<T> value) { Slot() = std::move(value); }
+
+private:
+  static std::shared_ptr<T>& Slot() {
+    static std::shared_ptr<T> instance;
+    return instance;
+  }
+};
+
+// A class-level holder only: nothing derives from it and no object of it is made.
+template <class T>
+class SingletonRewrite {
+public:
+  SingletonRewrite() = delete;
+  static std::shared_ptr<T> ins() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_shared<T>();
+    return slot;
+  }
+  static void set_ins(std::shared_ptr<T> value) { Slot() = std::move(value); }
+
+private:
+  static std::shared_ptr<T>& Slot() {
+    static std::shared_ptr<T> instance;
+    return instance;
+  }
+};
+
+}  // namespace Vantro::Singleton

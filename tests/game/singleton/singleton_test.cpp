@@ -1,0 +1,66 @@
+// Single instances: found in the scene, made on a kept node, replaced after destruction;
+// setting assets loaded from "Setting/" + class name, retried while missing.
+#include <gtest/gtest.h>  // tests
+
+#include "engine/core/log.h"                           // missing-asset line
+#include "engine/reflect/class_builder.h"              // fixture registration
+#include "game/framework/event/event_manager.h"        // a plain single instance
+#include "game/framework/singleton/debug_setting.h"    // a setting asset
+#include "game/framework/singleton/mono_singleton.h"   // under test
+#include "game/framework/singleton/setting_singleton.h"
+#include "game/framework/singleton/singleton.h"
+#include "support/fixture_types.h"                     // registration hook
+#include "game/support/game_runtime.h"                      // scene and assets
+
+namespace {
+
+class ToneManager : public Vantro::Singleton::MonoSingleton<ToneManager> {};
+class OtherPlain : public Vantro::Singleton::Singleton<OtherPlain> {};
+// No asset exists at "Setting/AbsentSetting".
+class AbsentSetting : public Vantro::Singleton::SettingSingleton<AbsentSetting> {};
+
+const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
+  engine::RegisterClass<ToneManager>(r, "ToneManager", "SingletonFixture");
+  engine::RegisterClass<AbsentSetting>(r, "AbsentSetting", "SingletonFixture").Factory();
+});
+
+TEST(MonoSingleton, FindsTheSceneBehaviourElseMakesAKeptNode) {
+  testing_support::GameRuntime rt;
+  engine::Node* placed = rt.Scene().CreateNode("Placed");
+  ToneManager* inScene = placed->AddBehaviour<ToneManager>();
+  EXPECT_EQ(ToneManager::ins(), inScene);
+  EXPECT_EQ(rt.Scene().Roots().size(), 1u);  // no node made
+  EXPECT_FALSE(rt.Scene().IsKeptAcrossLoads(placed));
+
+  rt.Scene().Destroy(placed);
+  ToneManager* made = ToneManager::ins();
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, inScene);
+  EXPECT_EQ(made->GetNode()->Name(), "ToneManager");
+  EXPECT_TRUE(rt.Scene().IsKeptAcrossLoads(made->GetNode()));
+  EXPECT_EQ(ToneManager::ins(), made);
+  rt.Scene().UnloadScene();
+  EXPECT_EQ(ToneManager::ins(), made);  // survives a scene switch
+}
+
+TEST(Singleton, EachClassHasItsOwnInstance) {
+  auto a = Vantro::Event::EventManager::ins();
+  EXPECT_EQ(a, Vantro::Event::EventManager::ins());
+  EXPECT_NE(static_cast<void*>(OtherPlain::ins().get()), static_cast<void*>(a.get()));
+}
+
+TEST(SettingSingleton, LoadsByClassNameAndRetriesWhileMissing) {
+  testing_support::GameRuntime rt;
+  auto debug = DebugSetting::ins();
+  ASSERT_TRUE(debug);
+  EXPECT_EQ(DebugSetting::ins(), debug);  // loaded once
+  engine::LogCapture log;
+  EXPECT_EQ(AbsentSetting::ins(), nullptr);
+  EXPECT_EQ(AbsentSetting::ins(), nullptr);
+  EXPECT_EQ(log.Errors().size(), 2u);  // every read tries again
+  AbsentSetting::set_ins(std::make_shared<AbsentSetting>());
+  EXPECT_NE(AbsentSetting::ins(), nullptr);
+  AbsentSetting::set_ins(nullptr);
+}
+
+}  // namespace
