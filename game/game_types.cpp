@@ -7,6 +7,7 @@
 #include "game/framework/event/event_attribute.h"
 #include "game/framework/event/event_manager.h"
 #include "game/framework/event/game_base.h"               // event participants
+#include "game/framework/pool/pool_manager.h"              // pools
 #include "game/framework/savedata/data_manager.h"         // save registry
 #include "game/framework/savedata/game_data.h"            // save records
 #include "game/framework/savedata/model_data.h"
@@ -69,6 +70,8 @@ void RegisterFrameworks(engine::TypeRegistry& r) {
   RegisterClass<Vantro::Event::EventManager>(r, "EventManager", "Vantro.Event");
   RegisterClass<Vantro::SaveData::DataManager>(r, "DataManager", "Vantro.SaveData");
   RegisterClass<CallBackManager>(r, "CallBackManager");
+  RegisterClass<Vantro::Pool::PoolManager>(r, "PoolManager", "Vantro.Pool");
+  RegisterClass<Vantro::Pool::PoolList>(r, "PoolList", "Vantro.Pool");
   RegisterClass<DebugSetting>(r, "DebugSetting")
       .Factory()
       .Field("IsOpenDebug", &DebugSetting::IsOpenDebug)

@@ -17,7 +17,7 @@ Runtime*& CurrentSlot() {
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
       prefs_(std::make_unique<PrefStore>(config_.paths.persistentData / "prefs.json")),
-      resources_(std::make_unique<ResourceStore>(config_.paths.assets)) {
+      resources_(std::make_unique<ResourceStore>(config_.paths.assets, &scene_)) {
   previous_ = CurrentSlot();
   CurrentSlot() = this;
 }

@@ -1,0 +1,85 @@
+#include "game/framework/pool/pool.h"
+
+#include <algorithm>  // find_if, remove_if
+
+#include "engine/app/runtime.h"               // making copies
+#include "engine/core/log.h"                  // pool errors
+#include "engine/resources/resource_store.h"  // Instantiate
+
+namespace Vantro::Pool {
+namespace {
+auto Holding(const engine::Node* obj) {
+  return [obj](const engine::Ref<engine::Node>& r) { return r.Is(obj); };
+}
+}  // namespace
+
+void Pool::Prune() {
+  auto dead = [](const engine::Ref<engine::Node>& r) { return !r.IsAlive(); };
+  _spawnList.erase(std::remove_if(_spawnList.begin(), _spawnList.end(), dead), _spawnList.end());
+  _despawnList.erase(std::remove_if(_despawnList.begin(), _despawnList.end(), dead), _despawnList.end());
+}
+
+engine::Node* Pool::Spawn(const engine::Template& prefab, const std::function<void()>& OnSpawn) {
+  Prune();
+  // Reclaim: only the oldest copy handed out is looked at.
+  if (!_spawnList.empty() && !_spawnList.front()->ActiveSelf()) Despawn(_spawnList.front().Get());
+
+  engine::Node* copy = nullptr;
+  if (!_despawnList.empty()) {
+    copy = _despawnList.front().Get();
+    _despawnList.erase(_despawnList.begin());
+    copy->SetActive(true);
+    _spawnList.emplace_back(copy);
+  } else {
+    if (static_cast<int64_t>(_spawnList.size() + _despawnList.size()) >= _count) {
+      if (!_isSelfAdd) {
+        engine::Log::Error("This Pool is Full");
+        return nullptr;
+      }
+      ++_count;
+    }
+    copy = engine::Runtime::Current().Resources().Instantiate(prefab);
+    if (!copy) return nullptr;  // the store has logged why
+    _spawnList.emplace_back(copy);
+  }
+  if (OnSpawn) OnSpawn();
+  return copy;
+}
+
+engine::Node* Pool::Spawn(const engine::Template& prefab, engine::Node* parent, const std::function<void()>& OnSpawn) {
+  engine::Node* copy = Spawn(prefab, OnSpawn);
+  if (!copy) return nullptr;
+  copy->SetParent(parent, true);
+  copy->SetLocalPosition(glm::vec3(0.0f));
+  return copy;
+}
+
+void Pool::Despawn(engine::Node* obj) {
+  auto it = std::find_if(_spawnList.begin(), _spawnList.end(), Holding(obj));
+  if (it == _spawnList.end()) return;
+  engine::Ref<engine::Node> ref = *it;
+  _spawnList.erase(it);
+  if (engine::Node* n = ref.Get()) {
+    n->SetActive(false);
+    _despawnList.push_back(ref);
+  }
+}
+
+void Pool::DespawnAll() {
+  while (!_spawnList.empty()) {
+    engine::Ref<engine::Node> ref = _spawnList.back();
+    _spawnList.pop_back();
+    if (engine::Node* n = ref.Get()) {
+      n->SetActive(false);
+      _despawnList.push_back(ref);
+    }
+  }
+}
+
+bool Pool::ContainPrefab(const engine::Node* obj) const {
+  return obj && std::any_of(_spawnList.begin(), _spawnList.end(), Holding(obj));
+}
+
+void Pool::LogMissingBehaviour() { engine::Log::Error("This GameObject Don't Have"); }
+
+}  // namespace Vantro::Pool

@@ -1,0 +1,57 @@
+// Pool: reusable copies of one template. A copy given back is hidden and reused before any new
+// one is made (earliest given back first); the oldest copy handed out is taken back on its own
+// once it has hidden itself (checked once per spawn, so a spawn does constant work apart from
+// list removals). The pool never destroys a copy; the scene owns them.
+#pragma once
+
+#include <cstdint>     // capacity
+#include <functional>  // spawn callbacks
+#include <string>      // Tag
+#include <vector>      // the two lists
+
+#include "engine/core/object.h"         // Ref handles to copies
+#include "engine/resources/template.h"  // what copies are made from
+#include "engine/scene/node.h"          // copies
+
+namespace Vantro::Pool {
+
+class Pool {
+public:
+  Pool(int32_t poolCount, bool isSelfAdd) : _count(poolCount), _isSelfAdd(isSelfAdd) {}
+
+  // The copy handed out, or null when the pool is full ("This Pool is Full" is logged).
+  engine::Node* Spawn(const engine::Template& prefab, const std::function<void()>& OnSpawn = nullptr);
+  // As above, then placed under `parent` keeping its world pose, with its local position zeroed.
+  engine::Node* Spawn(const engine::Template& prefab, engine::Node* parent, const std::function<void()>& OnSpawn);
+  // The copy's behaviour of class T; null (with "This GameObject Don't Have") when it has none.
+  template <class T>
+  T* Spawn(const engine::Template& prefab) {
+    engine::Node* copy = Spawn(prefab);
+    if (!copy) return nullptr;
+    T* t = copy->GetBehaviour<T>();
+    if (!t) LogMissingBehaviour();
+    return t;
+  }
+
+  void Despawn(engine::Node* obj);
+  void DespawnAll();
+  // True when obj is a copy this pool has handed out and not yet taken back.
+  bool ContainPrefab(const engine::Node* obj) const;
+
+  int32_t Count() const { return _count; }
+  std::size_t SpawnedCount() const { return _spawnList.size(); }
+  std::size_t WaitingCount() const { return _despawnList.size(); }
+
+  std::string Tag;
+
+private:
+  static void LogMissingBehaviour();
+  void Prune();  // forgets copies that the scene destroyed
+
+  std::vector<engine::Ref<engine::Node>> _spawnList;
+  std::vector<engine::Ref<engine::Node>> _despawnList;
+  int32_t _count;
+  bool _isSelfAdd;
+};
+
+}  // namespace Vantro::Pool
