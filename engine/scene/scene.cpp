@@ -97,13 +97,16 @@ void Scene::Destroy(Behaviour* behaviour) {
   Node* n = behaviour->node_;
   if (!n) return;
   auto& list = n->behaviours_;
-  if (walking_ > 0) return;  // the destroyed entry is skipped by every query; removed on flush
+  if (walking_ > 0) {
+    strayBehaviours_ = true;  // the destroyed entry is skipped by every query; removed on flush
+    return;
+  }
   list.erase(std::remove_if(list.begin(), list.end(), [behaviour](auto& b) { return b.get() == behaviour; }),
              list.end());
 }
 
 void Scene::FlushDestroyed() {
-  if (walking_ > 0) return;
+  if (walking_ > 0 || (doomed_.empty() && !strayBehaviours_)) return;
   auto doomed = std::move(doomed_);
   doomed_.clear();
   for (auto& n : doomed) {
@@ -111,6 +114,8 @@ void Scene::FlushDestroyed() {
     if (n->parent_) n->DetachFromParent();
     else TakeRoot(n.get());
   }
+  if (!strayBehaviours_) return;
+  strayBehaviours_ = false;
   // Drop destroyed behaviours left on live nodes.
   std::vector<Node*> stack;
   for (auto& r : roots_) stack.push_back(r.get());
@@ -177,18 +182,9 @@ std::size_t Scene::NodeCount() const {
   return count;
 }
 
-void Scene::Guard(Behaviour& b, const char* what, const std::function<void()>& call) {
-  ++walking_;
-  try {
-    call();
-  } catch (const std::exception& e) {
-    std::string where = b.node_ ? " on node \"" + b.node_->Name() + "\"" : "";
-    Log::Error(std::string(what) + " of " + ClassLabel(b) + where + " failed: " + FailureText(e));
-  } catch (...) {
-    Log::Error(std::string(what) + " of " + ClassLabel(b) + " failed: unknown failure");
-  }
-  --walking_;
-  if (walking_ == 0 && !doomed_.empty()) FlushDestroyed();
+void Scene::ReportFailure(Behaviour& b, const char* what, std::exception_ptr failure) {
+  std::string where = b.node_ ? " on node \"" + b.node_->Name() + "\"" : "";
+  Log::Error(std::string(what) + " of " + ClassLabel(b) + where + " failed: " + FailureText(failure));
 }
 
 void Scene::BehaviourBecameActive(Behaviour& b) {

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <cstdint>     // call sequence numbers
-#include <functional>  // callback runner
+#include <exception>   // failures of callbacks
 #include <memory>      // shared_ptr roots
 #include <string>      // names
 #include <vector>      // lists
@@ -77,7 +77,16 @@ public:
   void SendQuit();
 
   // Runs one callback of a behaviour, logging a failure instead of letting it escape.
-  void Guard(Behaviour& b, const char* what, const std::function<void()>& call);
+  template <class F>
+  void Guard(Behaviour& b, const char* what, F&& call) {
+    ++walking_;
+    try {
+      call();
+    } catch (...) {
+      ReportFailure(b, what, std::current_exception());
+    }
+    if (--walking_ == 0 && (!doomed_.empty() || strayBehaviours_)) FlushDestroyed();
+  }
 
   // Delayed calls (Behaviour::CallLater forwards here).
   void ScheduleCall(Behaviour& b, const std::string& method, float delay);
@@ -95,6 +104,7 @@ private:
   void BehaviourBecameInactive(Behaviour& b);  // disable callback as due
   void DestroyTree(Node& node);
   void DestroyOne(Behaviour& b);
+  void ReportFailure(Behaviour& b, const char* what, std::exception_ptr failure);
 
   struct DelayedCall {
     Ref<Behaviour> target;
@@ -110,6 +120,7 @@ private:
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<DelayedCall> calls_;
   std::vector<std::shared_ptr<Node>> doomed_;  // destroyed during a phase, unlinked at the safe point
+  bool strayBehaviours_ = false;  // destroyed behaviours left on live nodes, removed on flush
   uint64_t nextSeq_ = 0;
   int walking_ = 0;  // >0 while a phase walks the lists
 };

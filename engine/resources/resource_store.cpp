@@ -1,0 +1,183 @@
+#include "engine/resources/resource_store.h"
+
+#include <algorithm>     // sort folder entries
+#include <fstream>       // reading files
+#include <iterator>      // istreambuf_iterator
+#include <system_error>  // non-throwing file system calls
+
+#include <nlohmann/json.hpp>  // content files
+
+#include "engine/core/errors.h"                    // FormatError from the readers, no scene
+#include "engine/core/log.h"                       // error lines
+#include "engine/resources/json_error.h"           // parse positions
+#include "engine/resources/resource_path.h"        // path checks, candidate files
+#include "engine/resources/setting_loader.h"       // setting documents
+#include "engine/resources/template_instantiate.h" // copies
+#include "engine/resources/template_loader.h"      // template documents
+#include "engine/scene/node.h"                     // parents know their scene
+
+namespace engine {
+namespace {
+
+std::string Line(const std::string& path, const std::string& rest) { return "RES: [" + path + "] " + rest; }
+
+bool CheckPath(const std::string& path) {
+  if (IsSafeResourcePath(path)) return true;
+  Log::Error(Line(path, "not a resource path (absolute or with a \"..\" segment)"));
+  return false;
+}
+
+bool IsFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec);
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  if (!IsFile(file)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+// The parsed <root>/<path>.json; none after logging a missing file or a syntax error.
+std::optional<nlohmann::json> ReadJson(const std::string& path, const std::string& file) {
+  auto text = ReadFile(file);
+  if (!text) {
+    Log::Error(Line(path, "not found (" + file + ")"));
+    return std::nullopt;
+  }
+  try {
+    return nlohmann::json::parse(*text);
+  } catch (const nlohmann::json::parse_error& e) {
+    Log::Error(Line(path, file + ":" + JsonPositionText(*text, e.byte) + ": " + JsonParseWhat(e)));
+    return std::nullopt;
+  }
+}
+
+std::filesystem::path AbsoluteRoot(std::filesystem::path root) {
+  std::error_code ec;
+  auto abs = std::filesystem::absolute(root, ec);
+  return (ec ? root : abs).lexically_normal();
+}
+
+}  // namespace
+
+ResourceStore::ResourceStore(std::filesystem::path root, Scene* scene)
+    : root_(AbsoluteRoot(std::move(root))), scene_(scene) {}
+
+std::string ResourceStore::FileText(const std::string& path) const { return JsonFileOf(root_, path).string(); }
+
+bool ResourceStore::Exists(const std::string& path) const {
+  if (!CheckPath(path)) return false;
+  for (const auto& f : TextFilesOf(root_, path))
+    if (IsFile(f)) return true;
+  return false;
+}
+
+std::optional<std::string> ResourceStore::LoadText(const std::string& path) const {
+  if (!CheckPath(path)) return std::nullopt;
+  std::string tried;
+  for (const auto& f : TextFilesOf(root_, path)) {
+    if (auto text = ReadFile(f)) return text;
+    tried += (tried.empty() ? "" : ", ") + f.string();
+  }
+  Log::Error(Line(path, "not found (" + tried + ")"));
+  return std::nullopt;
+}
+
+std::shared_ptr<const Template> ResourceStore::LoadTemplate(const std::string& path) {
+  if (!CheckPath(path)) return nullptr;
+  if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+  const std::string file = FileText(path);
+  auto doc = ReadJson(path, file);
+  if (!doc) return nullptr;
+  try {
+    auto t = std::make_shared<Template>(ReadTemplate(*doc, [this](const std::string& p) { return LoadSettingObject(p); }));
+    t->path = path;
+    t->file = file;
+    templates_.emplace(path, t);
+    return t;
+  } catch (const FormatError& e) {
+    Log::Error(Line(path, file + ": " + e.what()));
+    return nullptr;
+  }
+}
+
+Node* ResourceStore::Instantiate(const Template& t, Node* parent) {
+  Scene* scene = parent ? &parent->GetScene() : scene_;
+  if (!scene) throw InvalidOperationError("ResourceStore has no scene to build \"" + t.path + "\" in");
+  return InstantiateTemplate(t, *scene, parent);
+}
+
+Node* ResourceStore::Instantiate(const std::string& path, Node* parent) {
+  auto t = LoadTemplate(path);
+  return t ? Instantiate(*t, parent) : nullptr;
+}
+
+std::vector<std::shared_ptr<const Template>> ResourceStore::LoadAllTemplates(const std::string& folder,
+                                                                             const ClassEntry& cls) {
+  std::string base = folder;
+  while (!base.empty() && (base.back() == '/' || base.back() == '\\')) base.pop_back();
+  if (!base.empty() && !CheckPath(base)) return {};
+  const std::filesystem::path dir = base.empty() ? root_ : root_ / base;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    Log::Error(Line(folder, "not found (" + dir.string() + ")"));
+    return {};
+  }
+  std::vector<std::string> stems;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.path().extension() == ".json" && IsFile(entry.path())) stems.push_back(entry.path().stem().string());
+  std::sort(stems.begin(), stems.end());
+  std::vector<std::shared_ptr<const Template>> out;
+  for (const auto& stem : stems) {
+    auto t = LoadTemplate(base.empty() ? stem : base + "/" + stem);
+    if (t && t->RootCarries(cls)) out.push_back(std::move(t));
+  }
+  return out;
+}
+
+std::vector<std::shared_ptr<const Template>> ResourceStore::LoadAllTemplatesOf(const std::string& folder,
+                                                                               std::type_index type) {
+  const ClassEntry* cls = TypeRegistry::Main().Find(type);
+  if (!cls) {
+    Log::Error(Line(folder, std::string("cannot filter by class ") + type.name() + ": it is not registered"));
+    return {};
+  }
+  return LoadAllTemplates(folder, *cls);
+}
+
+std::shared_ptr<Object> ResourceStore::LoadSettingObject(const std::string& path) {
+  if (!CheckPath(path)) return nullptr;
+  if (auto it = settings_.find(path); it != settings_.end()) return it->second;
+  const std::string file = FileText(path);
+  if (loadingSettings_.count(path)) {
+    Log::Error(Line(path, file + ": (document): a setting that does not refer back to itself"));
+    return nullptr;
+  }
+  auto doc = ReadJson(path, file);
+  if (!doc) return nullptr;
+  loadingSettings_.insert(path);
+  try {
+    auto obj = ReadSetting(*doc, [this](const std::string& p) { return LoadSettingObject(p); });
+    loadingSettings_.erase(path);
+    settings_.emplace(path, obj);
+    return obj;
+  } catch (const FormatError& e) {
+    loadingSettings_.erase(path);
+    Log::Error(Line(path, file + ": " + e.what()));
+    return nullptr;
+  }
+}
+
+void ResourceStore::ReportSettingClass(const std::string& path, const Object& obj, std::type_index wanted) const {
+  const TypeRegistry& registry = TypeRegistry::Main();
+  const ClassEntry* want = registry.Find(wanted);
+  const ClassEntry* have = registry.ClassOf(obj);
+  Log::Error(Line(path, FileText(path) + ": /type: a setting of class " + (want ? want->fullName : wanted.name()) +
+                            " (the file makes " + (have ? have->fullName : "an unregistered class") + ")"));
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// ResourceStore: the game's content by resource path ("Prefabs/Road/Straight",
+// "Setting/DebugSetting") under one asset root — templates, setting assets and text assets.
+//
+// Does: read and check template files once and keep their descriptions; build copies of them
+// in the scene; load setting assets once per path and hand out the same instance; read text
+// assets; list the templates of a folder whose root carries a given behaviour class. Every
+// fault (unsafe path, missing file, malformed JSON, schema fault) logs one "RES: [path] ..."
+// error line and answers none; nothing is half built and nothing silently defaults.
+// Does not: watch files, unload, or work off the main thread. Formats: docs/content-format.md.
+#pragma once
+
+#include <filesystem>     // asset root
+#include <memory>         // shared templates and settings
+#include <optional>       // text that may be missing
+#include <string>         // resource paths
+#include <typeindex>      // classes asked for by the templates below
+#include <unordered_map>  // caches
+#include <unordered_set>  // settings being loaded, against reference cycles
+#include <vector>         // template lists
+
+#include "engine/core/object.h"            // setting instances
+#include "engine/reflect/type_registry.h"  // class entries
+#include "engine/resources/template.h"     // template descriptions
+
+namespace engine {
+
+class Node;
+class Scene;
+
+class ResourceStore {
+public:
+  // Copies without a parent are built in `scene`; without one, they need a parent.
+  explicit ResourceStore(std::filesystem::path root, Scene* scene = nullptr);
+
+  const std::filesystem::path& Root() const { return root_; }
+  void SetScene(Scene* scene) { scene_ = scene; }
+
+  // True when some file of the path exists (<path>.json, .txt, .csv, or the exact name).
+  bool Exists(const std::string& path) const;
+  // A text asset: the exact name when it has an extension, else <path>.txt, .csv or .json.
+  std::optional<std::string> LoadText(const std::string& path) const;
+
+  // The description of the template at <root>/<path>.json, read once; null after logging.
+  std::shared_ptr<const Template> LoadTemplate(const std::string& path);
+  // A new copy under `parent` (in the store's scene when null); null after logging.
+  // Without a parent and without a scene it raises InvalidOperationError.
+  Node* Instantiate(const Template& t, Node* parent = nullptr);
+  Node* Instantiate(const std::string& path, Node* parent = nullptr);
+
+  // Every template directly in `folder` ("" is the root), by file name, whose root node
+  // carries a behaviour of class T or derived. Files that fail to load are logged and skipped.
+  template <class T>
+  std::vector<std::shared_ptr<const Template>> LoadAllTemplates(const std::string& folder) {
+    return LoadAllTemplatesOf(folder, typeid(T));
+  }
+  std::vector<std::shared_ptr<const Template>> LoadAllTemplates(const std::string& folder, const ClassEntry& cls);
+
+  // The setting asset at <root>/<path>.json, made once; null after logging when it cannot be
+  // loaded or is not of class T (or derived).
+  template <class T>
+  std::shared_ptr<T> LoadSetting(const std::string& path) {
+    auto obj = LoadSettingObject(path);
+    if (!obj) return nullptr;
+    auto typed = std::dynamic_pointer_cast<T>(obj);
+    if (!typed) ReportSettingClass(path, *obj, typeid(T));
+    return typed;
+  }
+  std::shared_ptr<Object> LoadSettingObject(const std::string& path);
+
+private:
+  std::vector<std::shared_ptr<const Template>> LoadAllTemplatesOf(const std::string& folder, std::type_index type);
+  void ReportSettingClass(const std::string& path, const Object& obj, std::type_index wanted) const;
+  std::string FileText(const std::string& path) const;  // the absolute <path>.json, for error lines
+
+  std::filesystem::path root_;
+  Scene* scene_ = nullptr;
+  std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
+  std::unordered_map<std::string, std::shared_ptr<Object>> settings_;
+  std::unordered_set<std::string> loadingSettings_;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Template: the parsed description of a template file — a tree of nodes with their pose, tag,
+// shown flag and behaviours with field values — from which copies are built in the scene.
+//
+// Does: hold everything a copy needs, already checked against the type registry: classes
+// resolved to entries, field values converted, node and component references resolved to
+// positions in this description. Does not: hold scene nodes; copies are made by
+// InstantiateTemplate (template_instantiate.h).
+#pragma once
+
+#include <cstddef>  // node and component positions
+#include <string>   // names, paths
+#include <vector>   // nodes, components, fields
+
+#include <glm/glm.hpp>  // pose vectors
+
+#include "engine/core/value.h"             // converted field values
+#include "engine/reflect/type_registry.h"  // class and field entries
+
+namespace engine {
+
+constexpr std::size_t kNoTemplateNode = static_cast<std::size_t>(-1);
+
+struct TemplateField {
+  const FieldEntry* field = nullptr;
+  Value value;                            // used when `node` is kNoTemplateNode
+  std::size_t node = kNoTemplateNode;     // a reference to that node of the copy
+  std::size_t component = kNoTemplateNode;  // ... or to that behaviour of the node
+  std::string pointer;                    // where the value sits in the file, for errors
+};
+
+struct TemplateComponent {
+  const ClassEntry* entry = nullptr;  // a behaviour class that can be constructed
+  bool enabled = true;
+  std::vector<TemplateField> fields;
+};
+
+struct TemplateNode {
+  std::string name;
+  std::string tag = "Untagged";
+  bool active = true;
+  glm::vec3 position{0.0f};
+  glm::vec3 euler{0.0f};  // degrees
+  glm::vec3 scale{1.0f};
+  std::vector<TemplateComponent> components;
+  std::vector<std::size_t> children;  // positions in Template::nodes
+};
+
+struct Template {
+  std::string path;  // resource path, e.g. "Prefabs/Road/Straight"
+  std::string file;  // the file it was read from
+  std::vector<TemplateNode> nodes;  // depth-first, parents before children; nodes[0] is the root
+
+  const TemplateNode& Root() const { return nodes.front(); }
+  // True when the root carries a behaviour of class `cls` or derived from it.
+  bool RootCarries(const ClassEntry& cls) const;
+};
+
+}  // namespace engine

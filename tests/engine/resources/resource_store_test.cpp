@@ -1,0 +1,296 @@
+// Resource store: templates copied into the scene with their fields and references, setting
+// assets shared per path, text assets, and one clear error line for every broken file.
+#include <memory>    // shared settings
+#include <optional>  // text results
+#include <string>    // paths, lines
+#include <vector>    // expected lines, event lists
+
+#include <gtest/gtest.h>  // tests
+
+#include "engine/core/log.h"                  // captured error lines
+#include "engine/reflect/class_builder.h"     // fixture registration
+#include "engine/reflect/enum_registry.h"     // fixture enumeration names
+#include "engine/resources/resource_store.h"  // under test
+#include "engine/scene/scene.h"               // where copies go
+#include "support/fixture_types.h"            // registration before the seal
+
+namespace {
+
+enum class ResKind { Walk, Fly };
+
+}  // namespace
+
+template <>
+struct engine::EnumInfo<ResKind> {
+  static constexpr std::string_view name = "ResKind";
+  static constexpr EnumMember<ResKind> members[] = {{ResKind::Walk, "Walk"}, {ResKind::Fly, "Fly"}};
+};
+
+namespace {
+
+std::vector<std::string>* gCreated = nullptr;
+
+class ResSetting : public engine::Object {
+public:
+  bool IsOpenDebug = true;
+  int Level = 0;
+  std::shared_ptr<ResSetting> Next;
+};
+
+class ResOtherSetting : public engine::Object {
+public:
+  int Level = 0;
+};
+
+class ResPiece : public engine::Behaviour {
+public:
+  int Length = 0;
+  float Speed = 0.0f;
+  bool Solid = false;
+  std::string Label = "unset";
+  ResKind Kind = ResKind::Walk;
+  engine::Node* Target = nullptr;
+  ResPiece* Peer = nullptr;
+  std::shared_ptr<ResSetting> Config;
+
+protected:
+  // Records what the creation callback sees: its own fields, its node's children, and the
+  // fields of the behaviour it refers to.
+  void OnCreate() override {
+    if (!gCreated) return;
+    gCreated->push_back(Label + " len=" + std::to_string(Length) + " kids=" + std::to_string(GetNode()->ChildCount()) +
+                        " target=" + (Target ? Target->Name() : "-") +
+                        " peer=" + (Peer ? std::to_string(Peer->Length) : "-"));
+  }
+};
+
+class ResRoadBase : public engine::Behaviour {};
+class ResCurve : public ResRoadBase {};
+class ResDecor : public engine::Behaviour {};
+
+const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
+  engine::RegisterEnum<ResKind>();
+  engine::RegisterClass<ResSetting>(r, "ResSetting", "ResFixture")
+      .Factory()
+      .Field("IsOpenDebug", &ResSetting::IsOpenDebug)
+      .Field("Level", &ResSetting::Level)
+      .Field("Next", &ResSetting::Next);
+  engine::RegisterClass<ResOtherSetting>(r, "ResOtherSetting", "ResFixture").Factory().Field("Level", &ResOtherSetting::Level);
+  engine::RegisterClass<ResPiece>(r, "ResPiece", "ResFixture")
+      .Field("Length", &ResPiece::Length)
+      .Field("Speed", &ResPiece::Speed)
+      .Field("Solid", &ResPiece::Solid)
+      .Field("Label", &ResPiece::Label)
+      .Field("Kind", &ResPiece::Kind)
+      .Field("Target", &ResPiece::Target)
+      .Field("Peer", &ResPiece::Peer)
+      .Field("Config", &ResPiece::Config);
+  engine::RegisterClass<ResRoadBase>(r, "ResRoadBase", "ResFixture");
+  engine::RegisterClass<ResCurve>(r, "ResCurve", "ResFixture").Base<ResRoadBase>();
+  engine::RegisterClass<ResDecor>(r, "ResDecor", "ResFixture");
+});
+
+const std::string kRoot = BEATSKATE_TEST_FIXTURES "/engine/resources/fixtures";
+
+std::string FileOf(const std::string& path) { return kRoot + "/" + path + ".json"; }
+
+class ResourceStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override { gCreated = &created; }
+  void TearDown() override { gCreated = nullptr; }
+  std::vector<std::string> created;
+  engine::Scene scene;
+  engine::ResourceStore store{kRoot, &scene};
+};
+
+TEST_F(ResourceStoreTest, CopyCarriesTreePoseAndEveryFieldKind) {
+  engine::LogCapture log;
+  engine::Node* root = store.Instantiate("Prefabs/Good");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+
+  EXPECT_EQ(root->Name(), "Good");
+  EXPECT_EQ(root->Tag(), "Road");
+  EXPECT_EQ(root->LocalPosition(), glm::vec3(0, 0, 10));
+  ASSERT_EQ(root->ChildCount(), 2u);
+  engine::Node* foot = root->FindChild("Body/Foot");
+  ASSERT_NE(foot, nullptr);
+  EXPECT_EQ(foot->Tag(), "Ground");
+  EXPECT_EQ(foot->LocalPosition(), glm::vec3(1, 2, 3));
+  EXPECT_NEAR(foot->LocalEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(foot->LocalScale(), glm::vec3(2, 2, 2));
+  EXPECT_TRUE(root->FindChild("Body")->ActiveSelf());
+  EXPECT_FALSE(root->FindChild("Tail")->ActiveSelf());
+
+  auto* piece = root->GetBehaviour<ResPiece>();
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->Length, 5);
+  EXPECT_FLOAT_EQ(piece->Speed, 2.5f);
+  EXPECT_TRUE(piece->Solid);
+  EXPECT_EQ(piece->Label, "root");
+  EXPECT_EQ(piece->Kind, ResKind::Fly);
+  EXPECT_EQ(piece->Target, foot);
+  auto* bodyPiece = root->FindChild("Body")->GetBehaviour<ResPiece>();
+  EXPECT_EQ(piece->Peer, bodyPiece);
+  EXPECT_FALSE(bodyPiece->Enabled());
+  EXPECT_EQ(bodyPiece->Kind, ResKind::Walk);  // given as the number 0
+  ASSERT_NE(piece->Config, nullptr);
+  EXPECT_EQ(piece->Config, store.LoadSetting<ResSetting>("Setting/Debug"));  // the cached asset
+}
+
+TEST_F(ResourceStoreTest, EachCopyRefersIntoItsOwnTree) {
+  auto t = store.LoadTemplate("Prefabs/Good");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(store.LoadTemplate("Prefabs/Good"), t);  // parsed once
+  engine::Node* a = store.Instantiate(*t);
+  engine::Node* b = store.Instantiate(*t, a);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetBehaviour<ResPiece>()->Target, a->FindChild("Body/Foot"));
+  EXPECT_EQ(b->GetBehaviour<ResPiece>()->Target, b->FindChild("Body/Foot"));
+  EXPECT_EQ(b->GetBehaviour<ResPiece>()->Peer, b->FindChild("Body")->GetBehaviour<ResPiece>());
+  EXPECT_NE(a->FindChild("Body/Foot"), b->FindChild("Body/Foot"));
+}
+
+TEST_F(ResourceStoreTest, CreationCallbacksSeeAllFieldsAndChildren) {
+  const std::vector<std::string> expected = {"root len=5 kids=2 target=Foot peer=7", "body len=7 kids=1 target=- peer=-"};
+  ASSERT_NE(store.Instantiate("Prefabs/Good"), nullptr);
+  EXPECT_EQ(created, expected);
+
+  // Under a hidden parent nothing is created until the parent is shown.
+  created.clear();
+  engine::Node* hidden = scene.CreateNode("hidden");
+  hidden->SetActive(false);
+  ASSERT_NE(store.Instantiate("Prefabs/Good", hidden), nullptr);
+  EXPECT_TRUE(created.empty());
+  hidden->SetActive(true);
+  EXPECT_EQ(created, expected);
+}
+
+TEST_F(ResourceStoreTest, RefusedFieldValueLeavesNoNodesBehind) {
+  engine::LogCapture log;
+  auto t = store.LoadTemplate("Broken/WrongPeer");  // Peer refers to a node, not to a ResPiece
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(store.Instantiate(*t), nullptr);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"RES: [Broken/WrongPeer] " + FileOf("Broken/WrongPeer") +
+                                                   ": /components/0/fields/Peer: a value field Peer accepts "
+                                                   "(object is not of the expected class)"});
+  EXPECT_EQ(scene.NodeCount(), 0u);
+  EXPECT_TRUE(created.empty());
+}
+
+TEST_F(ResourceStoreTest, LoadAllTemplatesKeepsRootsCarryingTheClassInFileOrder) {
+  engine::LogCapture log;
+  auto names = [](const std::vector<std::shared_ptr<const engine::Template>>& list) {
+    std::vector<std::string> out;
+    for (const auto& t : list) out.push_back(t->Root().name);
+    return out;
+  };
+  // B_Decor carries a road only below its root; readme.txt is not a template.
+  EXPECT_EQ(names(store.LoadAllTemplates<ResRoadBase>("Roads")), (std::vector<std::string>{"Curve", "Straight"}));
+  EXPECT_EQ(names(store.LoadAllTemplates<ResCurve>("Roads/")), std::vector<std::string>{"Curve"});
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+TEST_F(ResourceStoreTest, SettingIsMadeOncePerPath) {
+  auto debug = store.LoadSetting<ResSetting>("Setting/Debug");
+  ASSERT_NE(debug, nullptr);
+  EXPECT_FALSE(debug->IsOpenDebug);
+  EXPECT_EQ(debug->Level, 1);
+  EXPECT_EQ(store.LoadSetting<ResSetting>("Setting/Debug"), debug);
+  auto linked = store.LoadSetting<ResSetting>("Setting/Linked");  // names its class by the simple name
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(linked->Next, debug);
+}
+
+TEST_F(ResourceStoreTest, TextAssetsByPath) {
+  engine::LogCapture log;
+  EXPECT_EQ(store.LoadText("Text/notes"), std::optional<std::string>("hello notes\n"));
+  EXPECT_EQ(store.LoadText("Text/table"), std::optional<std::string>("a,b\n1,2\n"));
+  EXPECT_EQ(store.LoadText("Text/notes.txt"), std::optional<std::string>("hello notes\n"));
+  EXPECT_TRUE(store.Exists("Text/table"));
+  EXPECT_TRUE(store.Exists("Prefabs/Good"));
+  EXPECT_FALSE(store.Exists("Text/none"));
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+  EXPECT_EQ(store.LoadText("Text/none"), std::nullopt);
+  const std::string base = kRoot + "/Text/none";
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"RES: [Text/none] not found (" + base + ".txt, " + base + ".csv, " +
+                                                   base + ".json)"});
+}
+
+enum class Load { Template, Setting, SettingAsOtherClass };
+
+struct BrokenCase {
+  Load load;
+  std::string path;
+  std::vector<std::string> errors;  // after "RES: [path] "; "@" stands for the file of the path
+};
+
+std::string Expand(const std::string& path, const std::string& text) {
+  std::string out = "RES: [" + path + "] ";
+  for (char c : text) out += c == '@' ? FileOf(path) : std::string(1, c);
+  return out;
+}
+
+class BrokenFileTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenFileTest, LogsItsOneFaultAndAnswersNone) {
+  const BrokenCase& c = GetParam();
+  engine::Scene scene;
+  engine::ResourceStore store(kRoot, &scene);
+  engine::LogCapture log;
+  bool none = false;
+  switch (c.load) {
+    case Load::Template: none = store.Instantiate(c.path) == nullptr; break;
+    case Load::Setting: none = store.LoadSetting<ResSetting>(c.path) == nullptr; break;
+    case Load::SettingAsOtherClass: none = store.LoadSetting<ResOtherSetting>(c.path) == nullptr; break;
+  }
+  EXPECT_TRUE(none);
+  std::vector<std::string> expected;
+  for (const auto& e : c.errors) expected.push_back(e.rfind("RES: ", 0) == 0 ? e : Expand(c.path, e));
+  EXPECT_EQ(log.Errors(), expected);
+  EXPECT_EQ(scene.NodeCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenFileTest,
+    ::testing::Values(
+        BrokenCase{Load::Template, "Broken/Absent", {"not found (@)"}},
+        BrokenCase{Load::Template, "../Prefabs/Good", {"not a resource path (absolute or with a \"..\" segment)"}},
+        BrokenCase{Load::Template, "/etc/hosts", {"not a resource path (absolute or with a \"..\" segment)"}},
+        BrokenCase{Load::Template, "Broken/Syntax",
+                   {"@:3:1: syntax error while parsing object key - unexpected '}'; expected string literal"}},
+        BrokenCase{Load::Template, "Broken/Truncated",
+                   {"@:3:1: syntax error while parsing object - unexpected end of input; expected '}'"}},
+        BrokenCase{Load::Template, "Broken/UnknownKey",
+                   {"@: /postion: one of name, tag, active, position, euler, scale, components, children"}},
+        BrokenCase{Load::Template, "Broken/MissingName", {"@: /children/1/name: the node's name (a text)"}},
+        BrokenCase{Load::Template, "Broken/UnknownClass",
+                   {"@: /components/0/type: a registered class, found \"ResFixture.Nope\""}},
+        BrokenCase{Load::Template, "Broken/NotBehaviour",
+                   {"@: /components/1/type: a behaviour class (ResFixture.ResSetting is not one)"}},
+        BrokenCase{Load::Template, "Broken/UnknownField",
+                   {"@: /children/0/components/0/fields/Lenght: a field of ResFixture.ResPiece (it has no field "
+                    "\"Lenght\")"}},
+        BrokenCase{Load::Template, "Broken/WrongKind", {"@: /components/0/fields/Length: a whole number, found 1.5"}},
+        BrokenCase{Load::Template, "Broken/BadEnum",
+                   {"@: /components/0/fields/Kind: a member of ResKind (Walk, Fly), found \"Swim\""}},
+        BrokenCase{Load::Template, "Broken/BadNodeRef",
+                   {"@: /components/0/fields/Target/node: a node path inside the template (no node \"Body/Feet\")"}},
+        BrokenCase{Load::Template, "Broken/BadComponentRef",
+                   {"@: /components/0/fields/Peer/component: a behaviour of class ResFixture.ResDecor on the "
+                    "template root"}},
+        BrokenCase{Load::Template, "Broken/MissingAsset",
+                   {"RES: [Setting/Missing] not found (" + FileOf("Setting/Missing") + ")",
+                    "@: /components/0/fields/Config/asset: a setting asset that loads (\"Setting/Missing\")"}},
+        BrokenCase{Load::Setting, "Setting/BehaviourType", {"@: /type: a plain class (ResFixture.ResPiece is a behaviour)"}},
+        BrokenCase{Load::Setting, "Setting/NodeRef",
+                   {"@: /fields/Next/node: an asset reference (setting assets have no nodes)"}},
+        BrokenCase{Load::Setting, "Setting/CycleA",
+                   {"@: (document): a setting that does not refer back to itself",
+                    "RES: [Setting/CycleB] " + FileOf("Setting/CycleB") +
+                        ": /fields/Next/asset: a setting asset that loads (\"Setting/CycleA\")",
+                    "@: /fields/Next/asset: a setting asset that loads (\"Setting/CycleB\")"}},
+        BrokenCase{Load::SettingAsOtherClass, "Setting/Debug",
+                   {"@: /type: a setting of class ResFixture.ResOtherSetting (the file makes ResFixture.ResSetting)"}}));
+
+}  // namespace
