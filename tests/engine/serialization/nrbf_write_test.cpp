@@ -10,6 +10,9 @@
 #include "engine/core/errors.h"            // SerializationError
 #include "engine/serialization/nrbf.h"     // Write, Read
 
+// GCC 12 at -O2 warns falsely that growing these byte vectors writes out of bounds.
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+
 namespace {
 
 using engine::Value;
@@ -18,6 +21,9 @@ using engine::nrbf::Member;
 using engine::nrbf::PrimitiveType;
 
 void Append(std::vector<uint8_t>& bytes, std::string_view text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
+void Append(std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> more) {
+  bytes.insert(bytes.end(), more.begin(), more.end());
+}
 
 ClassRecord Read(const std::vector<uint8_t>& bytes) { return engine::nrbf::Read(bytes.data(), bytes.size()); }
 
@@ -33,12 +39,12 @@ TEST(NrbfWrite, GameDataStreamIsByteExact) {
       0x0C, 0x02, 0x00, 0x00, 0x00, 0x40};
   Append(expected, kLibrary);
   // ClassWithMembersAndTypes: type 5, ObjectId 1, Name of 8 bytes
-  expected.insert(expected.end(), {0x05, 0x01, 0x00, 0x00, 0x00, 0x08});
+  Append(expected, {0x05, 0x01, 0x00, 0x00, 0x00, 0x08});
   Append(expected, "GameData");
   // MemberCount 1, first member name of 5 bytes
-  expected.insert(expected.end(), {0x01, 0x00, 0x00, 0x00, 0x05});
+  Append(expected, {0x01, 0x00, 0x00, 0x00, 0x05});
   Append(expected, "Level");
-  expected.insert(expected.end(), {
+  Append(expected, {
       0x00,                    // BinaryTypeEnum: Primitive
       0x08,                    // PrimitiveTypeEnum: Int32
       0x02, 0x00, 0x00, 0x00,  // LibraryId 2

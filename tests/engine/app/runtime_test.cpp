@@ -1,0 +1,115 @@
+// The runtime's frame order and the headless loop's scripted input and events.
+#include <filesystem>  // a data folder per test
+#include <string>      // recorded order
+#include <vector>      // recorded order
+#include <unistd.h>    // getpid
+
+#include <gtest/gtest.h>  // tests
+
+#include "engine/app/headless_loop.h"  // under test
+#include "engine/app/runtime.h"        // under test
+#include "engine/core/errors.h"        // script errors
+#include "engine/prefs/pref_store.h"   // saved at the safe point
+
+namespace {
+std::vector<std::string> order;
+
+class Probe : public engine::Behaviour {
+public:
+  std::vector<std::string> seen;
+
+protected:
+  void OnFrame() override {
+    auto& in = engine::Runtime::Current().GetInput();
+    order.push_back("frame");
+    if (in.PointerPressedThisFrame()) seen.push_back("down@" + std::to_string(int(in.PointerPosition().x)));
+    if (in.PointerReleasedThisFrame()) seen.push_back("up");
+    if (in.KeyPressedThisFrame('1')) seen.push_back("key1");
+  }
+  void OnPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+  void OnFocus(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
+  void OnQuit() override { seen.push_back("quit"); }
+};
+
+struct StageProbe : engine::FrameSystem {
+  explicit StageProbe(std::string n) : name(std::move(n)) {}
+  void Step(engine::Runtime&, float) override { order.push_back(name); }
+  std::string name;
+};
+
+engine::RuntimeConfig TempConfig() {
+  engine::RuntimeConfig c;
+  c.paths.persistentData = std::filesystem::temp_directory_path() / ("beatskate-rt-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(c.paths.persistentData);
+  return c;
+}
+
+TEST(Runtime, ScriptedInputAndEventsReachBehavioursInFrameOrder) {
+  order.clear();
+  auto config = TempConfig();
+  {
+    engine::Runtime rt(config);
+    Probe* probe = rt.GetScene().CreateNode("probe")->AddBehaviour<Probe>();
+    StageProbe audio("audio"), tweens("tweens");
+    rt.AddSystem(engine::FrameStage::Audio, &audio);
+    rt.AddSystem(engine::FrameStage::Tweens, &tweens);
+    engine::HeadlessOptions options;
+    options.maxFrames = 10;
+    options.script = engine::ParseInputScript(
+        "# a tap, a key and the app going to the background\n"
+        "2 down 540 960\n"
+        "3 up\n"
+        "4 key 1\n"
+        "5 pause\n"
+        "6 resume\n"
+        "7 blur\n");
+    rt.Prefs().SetString("k", "v");
+    auto result = engine::RunHeadless(rt, options);
+    EXPECT_EQ(result.frames, 10);
+    EXPECT_NEAR(result.seconds, 10.0 / 60.0, 1e-6);  // frames are float seconds
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"down@540", "up", "key1", "pause", "resume", "blur", "quit"}));
+    EXPECT_EQ((std::vector<std::string>(order.begin(), order.begin() + 3)),
+              (std::vector<std::string>{"frame", "tweens", "audio"}));
+    EXPECT_TRUE(std::filesystem::exists(rt.Prefs().File()));  // dirty preferences saved at the safe point
+  }
+  std::filesystem::remove_all(config.paths.persistentData);
+}
+
+TEST(Runtime, HeadlessLoopStopsOnTimeConditionOrScriptedQuit) {
+  auto config = TempConfig();
+  engine::Runtime rt(config);
+  engine::HeadlessOptions byTime;
+  byTime.maxSeconds = 0.5;
+  EXPECT_EQ(engine::RunHeadless(rt, byTime).frames, 30);
+  engine::HeadlessOptions byScript;
+  byScript.script = engine::ParseInputScript("4 quit");
+  auto quit = engine::RunHeadless(rt, byScript);
+  EXPECT_TRUE(quit.quitByScript);
+  EXPECT_EQ(quit.frames, 3);
+  engine::HeadlessOptions byCondition;
+  int n = 0;
+  byCondition.stopWhen = [&] { return ++n == 7; };
+  EXPECT_EQ(engine::RunHeadless(rt, byCondition).frames, 7);
+  std::filesystem::remove_all(config.paths.persistentData);
+}
+
+TEST(Runtime, BadScriptLinesNameTheLine) {
+  for (const char* bad : {"x down 1 2", "3", "3 down 1", "3 jump", "3 key nokey"}) {
+    try {
+      engine::ParseInputScript(std::string("1 up\n") + bad);
+      ADD_FAILURE() << bad;
+    } catch (const engine::FormatError& e) {
+      EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(AppInfo, ModuleNameCarriesTheVersionAsFourNumbers) {
+  engine::AppInfo info;
+  info.version = "1.02";
+  EXPECT_EQ(info.ModuleFullName(), "Beatskate, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null");
+  info.version = "2.10.3";
+  EXPECT_EQ(info.ModuleFullName(), "Beatskate, Version=2.10.3.0, Culture=neutral, PublicKeyToken=null");
+}
+
+}  // namespace
