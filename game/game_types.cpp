@@ -3,6 +3,7 @@
 #include <memory>  // attribute records
 
 #include "engine/reflect/class_builder.h"                 // registration
+#include "game/framework/buff/register_buff_types.h"      // buffs
 #include "game/framework/event/call_back_manager.h"       // managers
 #include "game/framework/event/event_attribute.h"
 #include "game/framework/event/event_manager.h"
@@ -84,4 +85,5 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
   RegisterBases(r);
   RegisterSaveRecords(r);
   RegisterFrameworks(r);
+  RegisterBuffTypes(r);
 }
