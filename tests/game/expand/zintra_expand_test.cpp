@@ -1,0 +1,27 @@
+// The behaviours below a node without its own.
+#include <gtest/gtest.h>  // tests
+
+#include "engine/scene/scene.h"                  // nodes
+#include "game/framework/expand/zintra_expand.h" // under test
+
+namespace {
+class Mark : public engine::Behaviour {
+public:
+  int id = 0;
+};
+
+TEST(ZintraExpand, DropsTheNodesOwnAndSkipsHiddenBranches) {
+  engine::Scene scene;
+  engine::Node* root = scene.CreateNode("root");
+  engine::Node* a = scene.CreateNode("a", root);
+  engine::Node* hidden = scene.CreateNode("hidden", root);
+  engine::Node* b = scene.CreateNode("b", root);
+  int next = 0;
+  for (engine::Node* n : {root, a, hidden, b}) n->AddBehaviour<Mark>()->id = next++;
+  hidden->SetActive(false);
+  std::vector<int> ids;
+  for (Mark* m : Expand::ZintraExpand::GetComponentsInChildrenWithoutSelf<Mark>(*root)) ids.push_back(m->id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 3}));
+}
+
+}  // namespace
