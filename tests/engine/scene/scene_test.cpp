@@ -137,6 +137,7 @@ TEST_F(SceneTest, DelayedCallFiresOnceAtTheFrameItFallsDue) {
   EXPECT_NE(log.Errors()[0].find("Missing"), std::string::npos);
 
   r->CallLater("Ping", 0.1f);
+  auto keep = r->shared_from_this();  // the scene frees what it destroys; keep it to look at
   scene.Destroy(n);
   Frame();
   Frame();
