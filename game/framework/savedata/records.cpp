@@ -16,10 +16,19 @@ const std::string& KeyOf(const engine::Object& handle) {
   return engine::TypeRegistry::Main().Require(typeid(handle)).name;
 }
 
-// The stored record of the handle's class, or null when nothing (or another class) is stored.
+// Replaces T's current record with the stored one; nothing stored, or a record of another
+// class, keeps the current one. True when a record was loaded.
 template <class T>
-std::shared_ptr<T> LoadStored(const T& handle) {
-  return std::dynamic_pointer_cast<T>(DataConver::LoadPlayerPrefs(KeyOf(handle)));
+bool LoadCurrent(const T& handle) {
+  auto loaded = std::dynamic_pointer_cast<T>(DataConver::LoadPlayerPrefs(KeyOf(handle)));
+  if (!loaded) return false;
+  T::set_Ins(std::move(loaded));
+  return true;
+}
+
+template <class T>
+void SaveCurrent(const T& handle) {
+  DataConver::SaveToPlayerPrefs(*T::Ins(), KeyOf(handle));
 }
 }  // namespace
 
@@ -42,11 +51,8 @@ void GameData::AddLevel() { Level = Level + 1 <= 3 ? Level + 1 : 1; }
 std::shared_ptr<GameData> GameData::Ins() { return CurrentRecord<GameData>(); }
 void GameData::set_Ins(std::shared_ptr<GameData> value) { CurrentRecord<GameData>() = std::move(value); }
 
-void GameData::GetData() {
-  if (auto loaded = LoadStored(*this)) set_Ins(loaded);
-}
-
-void GameData::SaveData() { DataConver::SaveToPlayerPrefs(*Ins(), KeyOf(*this)); }
+void GameData::GetData() { LoadCurrent(*this); }
+void GameData::SaveData() { SaveCurrent(*this); }
 
 // PlayerData
 
@@ -58,13 +64,9 @@ std::shared_ptr<PlayerData> PlayerData::Ins() { return CurrentRecord<PlayerData>
 void PlayerData::set_Ins(std::shared_ptr<PlayerData> value) { CurrentRecord<PlayerData>() = std::move(value); }
 
 void PlayerData::GetData() {
-  if (auto loaded = LoadStored(*this)) {
-    engine::Log::Info("has data");
-    set_Ins(loaded);
-  }
+  if (LoadCurrent(*this)) engine::Log::Info("has data");
 }
-
-void PlayerData::SaveData() { DataConver::SaveToPlayerPrefs(*Ins(), KeyOf(*this)); }
+void PlayerData::SaveData() { SaveCurrent(*this); }
 
 // ModelData
 
@@ -75,10 +77,7 @@ ModelData::ModelData(const engine::SerializationInfo& info) : ModelData() { Data
 std::shared_ptr<ModelData> ModelData::Ins() { return CurrentRecord<ModelData>(); }
 void ModelData::set_Ins(std::shared_ptr<ModelData> value) { CurrentRecord<ModelData>() = std::move(value); }
 
-void ModelData::GetData() {
-  if (auto loaded = LoadStored(*this)) set_Ins(loaded);
-}
-
-void ModelData::SaveData() { DataConver::SaveToPlayerPrefs(*Ins(), KeyOf(*this)); }
+void ModelData::GetData() { LoadCurrent(*this); }
+void ModelData::SaveData() { SaveCurrent(*this); }
 
 }  // namespace Vantro::SaveData

@@ -5,28 +5,17 @@
 #include <memory>       // shared_ptr slot
 #include <type_traits>  // the restriction
 
-#include "game/framework/savedata/base_data.h"  // BaseData
+#include "game/framework/savedata/base_data.h"   // BaseData
+#include "game/framework/singleton/singleton.h"  // the shared slot logic
 
 namespace Vantro::SaveData {
 
 template <class T>
-class SingletonRewrite {
+class SingletonRewrite : public Vantro::Singleton::LazyInstance<T, SingletonRewrite<T>> {
   static_assert(std::is_base_of_v<BaseData, T>, "SingletonRewrite holds save records only");
 
 public:
   SingletonRewrite() = delete;
-  static std::shared_ptr<T> ins() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_shared<T>();
-    return slot;
-  }
-  static void set_ins(std::shared_ptr<T> value) { Slot() = std::move(value); }
-
-private:
-  static std::shared_ptr<T>& Slot() {
-    static std::shared_ptr<T> instance;
-    return instance;
-  }
 };
 
 // The current-record slot every record class keeps: first filled from the holder above.
@@ -36,6 +25,5 @@ std::shared_ptr<T>& CurrentRecord() {
   if (!current) current = SingletonRewrite<T>::ins();
   return current;
 }
-
 
 }  // namespace Vantro::SaveData

@@ -8,9 +8,9 @@
 
 namespace Vantro::Singleton {
 
-template <class T>
-class Singleton {
-public:
+// One class-level slot per (T, Holder): each holder keeps its own instance of T.
+template <class T, class Holder>
+struct LazyInstance {
   static std::shared_ptr<T> ins() {
     auto& slot = Slot();
     if (!slot) slot = std::make_shared<T>();
@@ -25,23 +25,14 @@ private:
   }
 };
 
+template <class T>
+class Singleton : public LazyInstance<T, Singleton<T>> {};
+
 // A class-level holder only: nothing derives from it and no object of it is made.
 template <class T>
-class SingletonRewrite {
+class SingletonRewrite : public LazyInstance<T, SingletonRewrite<T>> {
 public:
   SingletonRewrite() = delete;
-  static std::shared_ptr<T> ins() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_shared<T>();
-    return slot;
-  }
-  static void set_ins(std::shared_ptr<T> value) { Slot() = std::move(value); }
-
-private:
-  static std::shared_ptr<T>& Slot() {
-    static std::shared_ptr<T> instance;
-    return instance;
-  }
 };
 
 }  // namespace Vantro::Singleton
