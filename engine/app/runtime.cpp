@@ -23,7 +23,7 @@ Runtime::Runtime(RuntimeConfig config)
 }
 
 Runtime::~Runtime() {
-  if (prefs_->IsDirty()) prefs_->Save();
+  SaveDirtyPrefs();
   if (CurrentSlot() == this) CurrentSlot() = previous_;
 }
 
@@ -52,22 +52,26 @@ void Runtime::Frame(float dt) {
     for (FrameSystem* s : copy) s->Step(*this, dt);
   }
   scene_.FlushDestroyed();
-  if (prefs_->IsDirty()) prefs_->Save();
+  SaveDirtyPrefs();
   input_.BeginFrame();
 }
 
 void Runtime::Pause(bool paused) {
   scene_.SendPause(paused);
-  if (paused && prefs_->IsDirty()) prefs_->Save();
+  if (paused) SaveDirtyPrefs();
 }
 
 void Runtime::Focus(bool focused) {
   scene_.SendFocus(focused);
-  if (!focused && prefs_->IsDirty()) prefs_->Save();
+  if (!focused) SaveDirtyPrefs();
 }
 
 void Runtime::Quit() {
   scene_.SendQuit();
+  SaveDirtyPrefs();
+}
+
+void Runtime::SaveDirtyPrefs() {
   if (prefs_->IsDirty()) prefs_->Save();
 }
 

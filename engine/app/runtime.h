@@ -72,6 +72,8 @@ public:
   void Quit();
 
 private:
+  void SaveDirtyPrefs();
+
   RuntimeConfig config_;
   Scene scene_;
   Input input_;

@@ -56,19 +56,10 @@ std::shared_ptr<Node> Scene::TakeRoot(Node* node) {
 
 void Scene::Destroy(Node* node) {
   if (IsGone(node)) return;
-  const bool wasActive = node->ActiveInHierarchy();
-  if (wasActive) node->PropagateActive(false);  // OnDisable for the subtree
+  if (node->ActiveInHierarchy()) node->PropagateActive(false);  // OnDisable for the subtree
   DestroyTree(*node);
-  std::shared_ptr<Node> self;
-  if (node->parent_) {
-    for (auto& c : node->parent_->children_)
-      if (c.get() == node) self = c;
-  } else {
-    for (auto& r : roots_)
-      if (r.get() == node) self = r;
-  }
   if (walking_ > 0) {
-    doomed_.push_back(self);
+    doomed_.push_back(std::static_pointer_cast<Node>(node->shared_from_this()));
   } else if (node->parent_) {
     node->DetachFromParent();
   } else {

@@ -7,9 +7,9 @@
 #include <functional>     // callbacks
 #include <string>         // ids
 #include <unordered_map>  // id -> list
-#include <vector>         // binding order
 
 #include "engine/core/value.h"                        // the value passed
+#include "game/framework/event/guarded_list.h"        // walk-guarded callback lists
 #include "game/framework/singleton/mono_singleton.h"  // single instance
 
 class CallBackManager : public Vantro::Singleton::MonoSingleton<CallBackManager> {
@@ -19,9 +19,5 @@ public:
   void BindCallBack(const std::string& id, Callback callback);
   void CallBack(const std::string& id, const engine::Value& value);
 
-  struct Entry {
-    std::vector<Callback> list;
-    unsigned version = 0;
-  };
-  std::unordered_map<std::string, Entry> callbackDic;
+  std::unordered_map<std::string, Vantro::Event::GuardedList<Callback>> callbackDic;
 };

@@ -9,10 +9,11 @@
 #pragma once
 
 #include <unordered_map>  // the table
-#include <vector>         // subscriptions per name
+#include <vector>         // arguments
 
 #include "engine/core/value.h"                 // event names and arguments
-#include "game/framework/event/method_data.h"  // subscriptions
+#include "game/framework/event/guarded_list.h"  // walk-guarded subscriber lists
+#include "game/framework/event/method_data.h"   // subscriptions
 
 namespace Vantro::Event {
 
@@ -21,12 +22,8 @@ public:
   void AddListen(const engine::Value& name, MethodData data);
   void Dispather(const engine::Value& name, const std::vector<engine::Value>& args);
 
-  struct Entry {
-    std::vector<MethodData> list;
-    unsigned version = 0;  // grows with every change, to catch changes during a walk
-  };
   // The shared table: event name -> subscriptions.
-  static std::unordered_map<engine::Value, Entry>& dic();
+  static std::unordered_map<engine::Value, GuardedList<MethodData>>& dic();
 };
 
 }  // namespace Vantro::Event

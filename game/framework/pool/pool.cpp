@@ -59,20 +59,21 @@ void Pool::Despawn(engine::Node* obj) {
   if (it == _spawnList.end()) return;
   engine::Ref<engine::Node> ref = *it;
   _spawnList.erase(it);
-  if (engine::Node* n = ref.Get()) {
-    n->SetActive(false);
-    _despawnList.push_back(ref);
-  }
+  GiveBack(ref);
 }
 
 void Pool::DespawnAll() {
   while (!_spawnList.empty()) {
     engine::Ref<engine::Node> ref = _spawnList.back();
     _spawnList.pop_back();
-    if (engine::Node* n = ref.Get()) {
-      n->SetActive(false);
-      _despawnList.push_back(ref);
-    }
+    GiveBack(ref);
+  }
+}
+
+void Pool::GiveBack(const engine::Ref<engine::Node>& copy) {
+  if (engine::Node* n = copy.Get()) {
+    n->SetActive(false);
+    _despawnList.push_back(copy);
   }
 }
 

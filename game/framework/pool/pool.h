@@ -47,6 +47,7 @@ public:
 private:
   static void LogMissingBehaviour();
   void Prune();  // forgets copies that the scene destroyed
+  void GiveBack(const engine::Ref<engine::Node>& copy);  // hides it and queues it for reuse
 
   std::vector<engine::Ref<engine::Node>> _spawnList;
   std::vector<engine::Ref<engine::Node>> _despawnList;
