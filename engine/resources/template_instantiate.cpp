@@ -27,13 +27,13 @@ Node* InstantiateTemplate(const Template& t, Scene& scene, Node* parent) {
 
   // The root stays hidden until every field is set: no callback sees a half-built copy.
   made[0] = scene.CreateNode(t.nodes[0].name, parent);
-  made[0]->SetActive(false);
+  made[0]->SetShown(false);
   for (std::size_t i = 0; i < t.nodes.size(); ++i) {
     const TemplateNode& d = t.nodes[i];
     Node* n = made[i];
     for (std::size_t c : d.children) {
       made[c] = scene.CreateNode(t.nodes[c].name, n);
-      made[c]->SetActive(t.nodes[c].active);
+      made[c]->SetShown(t.nodes[c].active);
     }
     n->SetTag(d.tag);
     n->SetLocalPosition(d.position);
@@ -68,7 +68,7 @@ Node* InstantiateTemplate(const Template& t, Scene& scene, Node* parent) {
     }
   }
 
-  made[0]->SetActive(t.nodes[0].active);
+  made[0]->SetShown(t.nodes[0].active);
   return made[0];
 }
 

@@ -10,12 +10,12 @@ Scene& Behaviour::GetScene() const { return node_->GetScene(); }
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled || IsDestroyed()) return;
   enabled_ = enabled;
-  if (!node_ || !node_->ActiveInHierarchy()) return;
-  if (enabled) node_->GetScene().BehaviourBecameActive(*this);
-  else node_->GetScene().BehaviourBecameInactive(*this);
+  if (!node_ || !node_->ShownInHierarchy()) return;
+  if (enabled) node_->GetScene().BehaviourBecameLive(*this);
+  else node_->GetScene().BehaviourBecameIdle(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return inEnabledList_ && !IsDestroyed(); }
+bool Behaviour::IsShownAndEnabled() const { return inEnabledList_ && !IsDestroyed(); }
 
 void Behaviour::CallLater(const std::string& method, float delaySeconds) {
   if (node_) node_->GetScene().ScheduleCall(*this, method, delaySeconds);

@@ -5,7 +5,7 @@
 //   OnEnable      each time it becomes enabled on a shown node (right after OnCreate the first time)
 //   OnFirstFrame  once, in the first-frame phase of the next frame, before its first OnFrame
 //   OnFrame       every frame while enabled on a shown node
-//   OnTriggerEnter  when one of its node's trigger colliders first touches another
+//   OnContactBegin  when one of its node's trigger colliders first touches another
 //   OnPause / OnFocus / OnQuit   application events, to enabled behaviours on shown nodes
 //   OnDisable     when it stops being enabled on a shown node (also before destruction)
 //   OnDestroy     once, when it or its node is destroyed
@@ -33,7 +33,7 @@ public:
   Scene& GetScene() const;
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const;
+  bool IsShownAndEnabled() const;
 
   // Calls the public parameterless method `method` of this behaviour's registered class once,
   // `delaySeconds` from now (in the delayed-call phase of the frame it falls due). Dropped if the
@@ -50,7 +50,7 @@ protected:
   virtual void OnDisable() {}
   virtual void OnFirstFrame() {}
   virtual void OnFrame() {}
-  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnContactBegin(Collider& /*other*/) {}
   virtual void OnPause(bool /*paused*/) {}
   virtual void OnFocus(bool /*focused*/) {}
   virtual void OnQuit() {}

@@ -52,31 +52,31 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 Node::~Node() = default;
 
-bool Node::ActiveInHierarchy() const {
+bool Node::ShownInHierarchy() const {
   for (const Node* n = this; n; n = n->parent_)
-    if (!n->active_) return false;
+    if (!n->shown_) return false;
   return !IsDestroyed();
 }
 
-void Node::SetActive(bool active) {
-  if (active_ == active || IsDestroyed()) return;
-  const bool before = ActiveInHierarchy();
-  active_ = active;
-  const bool after = ActiveInHierarchy();
-  if (before != after) PropagateActive(after);
+void Node::SetShown(bool active) {
+  if (shown_ == active || IsDestroyed()) return;
+  const bool before = ShownInHierarchy();
+  shown_ = active;
+  const bool after = ShownInHierarchy();
+  if (before != after) PropagateShown(after);
 }
 
-void Node::PropagateActive(bool nowActive) {
+void Node::PropagateShown(bool nowShown) {
   // Copies: a callback may attach behaviours or children while we walk.
   auto behaviours = behaviours_;
   for (auto& b : behaviours) {
     if (b->IsDestroyed()) continue;
-    if (nowActive) scene_->BehaviourBecameActive(*b);
-    else scene_->BehaviourBecameInactive(*b);
+    if (nowShown) scene_->BehaviourBecameLive(*b);
+    else scene_->BehaviourBecameIdle(*b);
   }
   auto children = children_;
   for (auto& c : children)
-    if (!c->IsDestroyed() && c->active_ && c->parent_ == this) c->PropagateActive(nowActive);
+    if (!c->IsDestroyed() && c->shown_ && c->parent_ == this) c->PropagateShown(nowShown);
 }
 
 void Node::DetachFromParent() {
@@ -90,7 +90,7 @@ void Node::DetachFromParent() {
 void Node::SetParent(Node* parent, bool keepWorldPose) {
   if (parent == parent_ || parent == this || IsDestroyed()) return;
   if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
-  const bool before = ActiveInHierarchy();
+  const bool before = ShownInHierarchy();
   const glm::vec3 worldPos = Position();
   const glm::quat worldRot = Rotation();
   const glm::vec3 worldScale = LossyScale();
@@ -117,8 +117,8 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
     SetRotation(worldRot);
     localScale_ = parent_ ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale;
   }
-  const bool after = ActiveInHierarchy();
-  if (before != after) PropagateActive(after);
+  const bool after = ShownInHierarchy();
+  if (before != after) PropagateShown(after);
 }
 
 Node* Node::FindChild(const std::string& path) const {
@@ -206,7 +206,7 @@ void Node::Attach(std::shared_ptr<Behaviour> behaviour) {
   if (!behaviour || IsDestroyed()) return;
   behaviour->node_ = this;
   behaviours_.push_back(behaviour);
-  if (ActiveInHierarchy()) scene_->BehaviourBecameActive(*behaviour);
+  if (ShownInHierarchy()) scene_->BehaviourBecameLive(*behaviour);
 }
 
 }  // namespace engine

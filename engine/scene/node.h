@@ -39,9 +39,9 @@ public:
   Scene& GetScene() const { return *scene_; }
 
   // Shown flag of this node, and whether it and every ancestor are shown.
-  bool ActiveSelf() const { return active_; }
-  bool ActiveInHierarchy() const;
-  void SetActive(bool active);
+  bool ShownSelf() const { return shown_; }
+  bool ShownInHierarchy() const;
+  void SetShown(bool active);
 
   // Hierarchy. SetParent(nullptr) makes the node a scene root.
   Node* Parent() const { return parent_; }
@@ -132,19 +132,19 @@ private:
   static T* LiveAs(const std::shared_ptr<Behaviour>& b);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeHidden, bool self) const {
-    if (!self && !includeHidden && !active_) return;
+    if (!self && !includeHidden && !shown_) return;
     for (auto* t : GetBehaviours<T>()) out.push_back(t);
     for (auto& c : children_)
       if (!c->IsDestroyed()) c->CollectInChildren<T>(out, includeHidden, false);
   }
   void DetachFromParent();
   // Runs enable/disable and first-creation callbacks after the shown-in-hierarchy state changed.
-  void PropagateActive(bool nowActive);
+  void PropagateShown(bool nowShown);
 
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
-  bool active_ = true;
+  bool shown_ = true;
   Node* parent_ = nullptr;
   std::vector<std::shared_ptr<Node>> children_;
   std::vector<std::shared_ptr<Behaviour>> behaviours_;

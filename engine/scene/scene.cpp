@@ -56,7 +56,7 @@ std::shared_ptr<Node> Scene::TakeRoot(Node* node) {
 
 void Scene::Destroy(Node* node) {
   if (IsGone(node)) return;
-  if (node->ActiveInHierarchy()) node->PropagateActive(false);  // OnDisable for the subtree
+  if (node->ShownInHierarchy()) node->PropagateShown(false);  // OnDisable for the subtree
   DestroyTree(*node);
   if (walking_ > 0) {
     doomed_.push_back(std::static_pointer_cast<Node>(node->shared_from_this()));
@@ -76,7 +76,7 @@ void Scene::DestroyTree(Node& node) {
 
 void Scene::DestroyOne(Behaviour& b) {
   if (b.IsDestroyed()) return;
-  BehaviourBecameInactive(b);
+  BehaviourBecameIdle(b);
   if (b.created_) Guard(b, "OnDestroy", [&] { b.OnDestroy(); });
   b.MarkDestroyed();
   CancelCalls(b, "");
@@ -152,7 +152,7 @@ Node* Scene::FindNode(const std::string& name) const {
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
-    if (n->IsDestroyed() || !n->active_) continue;
+    if (n->IsDestroyed() || !n->shown_) continue;
     if (n->name_ == name) return n;
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
   }
@@ -178,13 +178,13 @@ void Scene::ReportFailure(Behaviour& b, const char* what, std::exception_ptr fai
   Log::Error(std::string(what) + " of " + ClassLabel(b) + where + " failed: " + FailureText(failure));
 }
 
-void Scene::BehaviourBecameActive(Behaviour& b) {
+void Scene::BehaviourBecameLive(Behaviour& b) {
   if (b.IsDestroyed()) return;
   if (!b.created_) {
     b.created_ = true;
     Guard(b, "OnCreate", [&] { b.OnCreate(); });
   }
-  if (b.IsDestroyed() || !b.enabled_ || b.inEnabledList_ || !b.node_ || !b.node_->ActiveInHierarchy()) return;
+  if (b.IsDestroyed() || !b.enabled_ || b.inEnabledList_ || !b.node_ || !b.node_->ShownInHierarchy()) return;
   b.inEnabledList_ = true;
   b.slot_ = enabled_.size();
   enabled_.push_back(std::static_pointer_cast<Behaviour>(b.shared_from_this()));
@@ -192,7 +192,7 @@ void Scene::BehaviourBecameActive(Behaviour& b) {
   Guard(b, "OnEnable", [&] { b.OnEnable(); });
 }
 
-void Scene::BehaviourBecameInactive(Behaviour& b) {
+void Scene::BehaviourBecameIdle(Behaviour& b) {
   if (!b.inEnabledList_) return;
   b.inEnabledList_ = false;
   if (b.slot_ < enabled_.size() && enabled_[b.slot_].get() == &b) enabled_[b.slot_].reset();

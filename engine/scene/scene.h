@@ -50,7 +50,7 @@ public:
   template <class T>
   T* FindBehaviour() const {
     for (auto& r : roots_) {
-      if (r->IsDestroyed() || !r->ActiveSelf()) continue;
+      if (r->IsDestroyed() || !r->ShownSelf()) continue;
       if (T* t = r->GetBehaviourInChildren<T>()) return t;
     }
     return nullptr;
@@ -59,7 +59,7 @@ public:
   std::vector<T*> FindBehaviours() const {
     std::vector<T*> out;
     for (auto& r : roots_) {
-      if (r->IsDestroyed() || !r->ActiveSelf()) continue;
+      if (r->IsDestroyed() || !r->ShownSelf()) continue;
       for (T* t : r->GetBehavioursInChildren<T>()) out.push_back(t);
     }
     return out;
@@ -100,8 +100,8 @@ private:
   friend class Behaviour;
   void AddRoot(std::shared_ptr<Node> node);
   std::shared_ptr<Node> TakeRoot(Node* node);
-  void BehaviourBecameActive(Behaviour& b);    // creation and enable callbacks as due
-  void BehaviourBecameInactive(Behaviour& b);  // disable callback as due
+  void BehaviourBecameLive(Behaviour& b);    // creation and enable callbacks as due
+  void BehaviourBecameIdle(Behaviour& b);  // disable callback as due
   void DestroyTree(Node& node);
   void DestroyOne(Behaviour& b);
   void ReportFailure(Behaviour& b, const char* what, std::exception_ptr failure);

@@ -22,13 +22,13 @@ void Pool::Prune() {
 engine::Node* Pool::Spawn(const engine::Template& prefab, const std::function<void()>& OnSpawn) {
   Prune();
   // Reclaim: only the oldest copy handed out is looked at.
-  if (!_spawnList.empty() && !_spawnList.front()->ActiveSelf()) Despawn(_spawnList.front().Get());
+  if (!_spawnList.empty() && !_spawnList.front()->ShownSelf()) Despawn(_spawnList.front().Get());
 
   engine::Node* copy = nullptr;
   if (!_despawnList.empty()) {
     copy = _despawnList.front().Get();
     _despawnList.erase(_despawnList.begin());
-    copy->SetActive(true);
+    copy->SetShown(true);
     _spawnList.emplace_back(copy);
   } else {
     if (static_cast<int64_t>(_spawnList.size() + _despawnList.size()) >= _count) {
@@ -72,7 +72,7 @@ void Pool::DespawnAll() {
 
 void Pool::GiveBack(const engine::Ref<engine::Node>& copy) {
   if (engine::Node* n = copy.Get()) {
-    n->SetActive(false);
+    n->SetShown(false);
     _despawnList.push_back(copy);
   }
 }

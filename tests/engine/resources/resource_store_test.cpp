@@ -119,8 +119,8 @@ TEST_F(ResourceStoreTest, CopyCarriesTreePoseAndEveryFieldKind) {
   EXPECT_EQ(foot->LocalPosition(), glm::vec3(1, 2, 3));
   EXPECT_NEAR(foot->LocalEulerAngles().y, 90.0f, 1e-3f);
   EXPECT_EQ(foot->LocalScale(), glm::vec3(2, 2, 2));
-  EXPECT_TRUE(root->FindChild("Body")->ActiveSelf());
-  EXPECT_FALSE(root->FindChild("Tail")->ActiveSelf());
+  EXPECT_TRUE(root->FindChild("Body")->ShownSelf());
+  EXPECT_FALSE(root->FindChild("Tail")->ShownSelf());
 
   auto* piece = root->GetBehaviour<ResPiece>();
   ASSERT_NE(piece, nullptr);
@@ -159,10 +159,10 @@ TEST_F(ResourceStoreTest, CreationCallbacksSeeAllFieldsAndChildren) {
   // Under a hidden parent nothing is created until the parent is shown.
   created.clear();
   engine::Node* hidden = scene.CreateNode("hidden");
-  hidden->SetActive(false);
+  hidden->SetShown(false);
   ASSERT_NE(store.Instantiate("Prefabs/Good", hidden), nullptr);
   EXPECT_TRUE(created.empty());
-  hidden->SetActive(true);
+  hidden->SetShown(true);
   EXPECT_EQ(created, expected);
 }
 

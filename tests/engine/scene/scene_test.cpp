@@ -65,7 +65,7 @@ protected:
 TEST_F(SceneTest, LifecycleRunsInOrderAndHiddenNodesWaitForCreation) {
   engine::Node* shown = scene.CreateNode("shown");
   engine::Node* hidden = scene.CreateNode("hidden");
-  hidden->SetActive(false);
+  hidden->SetShown(false);
   // The label is set after attach, so creation callbacks report the default label "r".
   Add(shown, "a");
   Add(hidden, "b");
@@ -75,7 +75,7 @@ TEST_F(SceneTest, LifecycleRunsInOrderAndHiddenNodesWaitForCreation) {
   Frame();
   EXPECT_EQ(events, (std::vector<std::string>{"a.first", "a.frame", "a.frame"}));
   events.clear();
-  hidden->SetActive(true);
+  hidden->SetShown(true);
   Frame();
   EXPECT_EQ(events, (std::vector<std::string>{"b.create", "b.enable", "b.first", "a.frame", "b.frame"}));
   events.clear();
@@ -166,7 +166,7 @@ TEST_F(SceneTest, FindsBehavioursDepthFirstOwnFirstShownOnly) {
   engine::Node* hidden = scene.CreateNode("hidden", root);
   for (auto [node, label] : {std::pair{root, "root"}, {b, "b"}, {a1, "a1"}, {a, "a"}, {hidden, "h"}})
     Add(node, label);
-  hidden->SetActive(false);
+  hidden->SetShown(false);
   std::vector<std::string> order;
   for (Recorder* r : root->GetBehavioursInChildren<Recorder>()) order.push_back(r->label);
   EXPECT_EQ(order, (std::vector<std::string>{"root", "a", "a1", "b"}));
@@ -181,15 +181,15 @@ TEST_F(SceneTest, ShownInHierarchyFollowsEveryAncestor) {
   engine::Node* c = scene.CreateNode("c", p);
   Recorder* r = Add(c, "c");
   events.clear();
-  p->SetActive(false);
-  EXPECT_TRUE(c->ActiveSelf());
-  EXPECT_FALSE(c->ActiveInHierarchy());
-  EXPECT_FALSE(r->IsActiveAndEnabled());
-  c->SetActive(false);
-  p->SetActive(true);  // child still hidden by its own flag
-  EXPECT_FALSE(c->ActiveInHierarchy());
-  c->SetActive(true);
-  EXPECT_TRUE(r->IsActiveAndEnabled());
+  p->SetShown(false);
+  EXPECT_TRUE(c->ShownSelf());
+  EXPECT_FALSE(c->ShownInHierarchy());
+  EXPECT_FALSE(r->IsShownAndEnabled());
+  c->SetShown(false);
+  p->SetShown(true);  // child still hidden by its own flag
+  EXPECT_FALSE(c->ShownInHierarchy());
+  c->SetShown(true);
+  EXPECT_TRUE(r->IsShownAndEnabled());
   EXPECT_EQ(events, (std::vector<std::string>{"c.disable", "c.enable"}));
 }
 

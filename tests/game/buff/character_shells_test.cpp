@@ -10,14 +10,14 @@ using namespace Vantro::Game;
 TEST(CharacterShells, CreationFindsThePartsOnTheOwnNode) {
   engine::Scene scene;
   engine::Node* node = scene.CreateNode("Player");
-  node->SetActive(false);  // every part is attached before any is created
+  node->SetShown(false);  // every part is attached before any is created
   auto* player = node->AddBehaviour<PlayerAttack>();
   auto* model = node->AddBehaviour<CharacterModel>();
   auto* attack = node->AddBehaviour<CharacterAttack>();
   auto* move = node->AddBehaviour<CharacterMove>();
   auto* buff = node->AddBehaviour<CharacterBuff>();
   auto* ai = node->AddBehaviour<AIMove>();
-  node->SetActive(true);
+  node->SetShown(true);
 
   for (CharacterBase* part : {static_cast<CharacterBase*>(player), static_cast<CharacterBase*>(attack),
                               static_cast<CharacterBase*>(ai)}) {

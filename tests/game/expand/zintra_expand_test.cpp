@@ -18,7 +18,7 @@ TEST(ZintraExpand, DropsTheNodesOwnAndSkipsHiddenBranches) {
   engine::Node* b = scene.CreateNode("b", root);
   int next = 0;
   for (engine::Node* n : {root, a, hidden, b}) n->AddBehaviour<Mark>()->id = next++;
-  hidden->SetActive(false);
+  hidden->SetShown(false);
   std::vector<int> ids;
   for (Mark* m : Expand::ZintraExpand::GetComponentsInChildrenWithoutSelf<Mark>(*root)) ids.push_back(m->id);
   EXPECT_EQ(ids, (std::vector<int>{1, 3}));

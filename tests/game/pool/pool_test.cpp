@@ -31,9 +31,9 @@ TEST_F(PoolTest, FullPoolRefusesAndAGivenBackCopyIsReused) {
   EXPECT_EQ(log.Errors(), (std::vector<std::string>{"This Pool is Full"}));
   EXPECT_EQ(spawned, 2);
   pool.Despawn(a);
-  EXPECT_FALSE(a->ActiveSelf());
+  EXPECT_FALSE(a->ShownSelf());
   EXPECT_EQ(pool.Spawn(Burst()), a);
-  EXPECT_TRUE(a->ActiveSelf());
+  EXPECT_TRUE(a->ShownSelf());
 }
 
 TEST_F(PoolTest, GrowingPoolRaisesItsCapacity) {
@@ -47,11 +47,11 @@ TEST_F(PoolTest, OnlyTheOldestSelfHiddenCopyIsReclaimed) {
   Pool pool(10, false);
   engine::Node* a = pool.Spawn(Burst());
   engine::Node* b = pool.Spawn(Burst());
-  b->SetActive(false);  // hides itself while not the oldest: stays handed out
+  b->SetShown(false);  // hides itself while not the oldest: stays handed out
   engine::Node* c = pool.Spawn(Burst());
   EXPECT_NE(c, b);
   EXPECT_TRUE(pool.ContainPrefab(b));
-  a->SetActive(false);  // the oldest hides itself: the next spawn takes it back and reuses it
+  a->SetShown(false);  // the oldest hides itself: the next spawn takes it back and reuses it
   EXPECT_EQ(pool.Spawn(Burst()), a);
 }
 
@@ -88,7 +88,7 @@ TEST_F(PoolTest, PoolListsPlaceCopiesUnderTheirNode) {
   list->Despawn(copy);
   list->Despawn(copy);  // a second give-back does nothing
   list->Despawn(poolNode);  // not a copy: left alone
-  EXPECT_TRUE(poolNode->ActiveSelf());
+  EXPECT_TRUE(poolNode->ShownSelf());
   EXPECT_EQ(list->Spawn(Burst()), copy);
   EXPECT_EQ(list->Spawn(Burst()) == copy, false);
 
