@@ -6,6 +6,7 @@
 #include <string>   // arguments
 
 #include "app/demo_scene.h"               // the demo
+#include "engine/app/engine_setup.h"      // the engine's classes
 #include "engine/app/headless_loop.h"     // the loop
 #include "engine/app/runtime.h"           // the engine
 #include "engine/core/errors.h"           // script errors
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   }
 
   engine::TypeRegistry& registry = engine::TypeRegistry::Main();
+  engine::RegisterEngineTypes(registry);
   RegisterGameTypes(registry);
   RegisterDemoTypes(registry);
   registry.Seal();

@@ -2,8 +2,10 @@
 
 #include <algorithm>  // remove for systems
 
+#include "engine/app/engine_setup.h"          // asset kinds
 #include "engine/core/errors.h"               // no current runtime
 #include "engine/prefs/pref_store.h"          // preferences
+#include "engine/resources/asset_kinds.h"    // the loader table
 #include "engine/resources/resource_store.h"  // resources
 
 namespace engine {
@@ -18,6 +20,7 @@ Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
       prefs_(std::make_unique<PrefStore>(config_.paths.persistentData / "prefs.json")),
       resources_(std::make_unique<ResourceStore>(config_.paths.assets, &scene_)) {
+  RegisterEngineAssetKinds(AssetKinds::Main());
   previous_ = CurrentSlot();
   CurrentSlot() = this;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/errors.h"                    // FormatError from the readers, no scene
 #include "engine/core/log.h"                       // error lines
+#include "engine/resources/asset_kinds.h"          // loaders of other content kinds
 #include "engine/resources/json_error.h"           // parse positions
 #include "engine/resources/resource_path.h"        // path checks, candidate files
 #include "engine/resources/setting_loader.h"       // setting documents
@@ -178,6 +179,37 @@ void ResourceStore::ReportSettingClass(const std::string& path, const Object& ob
   const ClassEntry* have = registry.ClassOf(obj);
   Log::Error(Line(path, FileText(path) + ": /type: a setting of class " + (want ? want->fullName : wanted.name()) +
                             " (the file makes " + (have ? have->fullName : "an unregistered class") + ")"));
+}
+
+std::shared_ptr<Object> ResourceStore::LoadAssetObject(const std::string& path, std::type_index type) {
+  if (!CheckPath(path)) return nullptr;
+  const AssetKind* kind = AssetKinds::Main().Find(type);
+  if (!kind) {
+    Log::Error(Line(path, std::string("no asset kind loads class ") + type.name()));
+    return nullptr;
+  }
+  const std::string key = std::string(type.name()) + '\n' + path;
+  if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+  std::string tried;
+  for (const auto& ext : kind->extensions) {
+    const std::filesystem::path file = root_ / (path + ext);
+    auto bytes = ReadFile(file);
+    if (!bytes) {
+      tried += (tried.empty() ? "" : ", ") + file.string();
+      continue;
+    }
+    try {
+      auto asset = kind->load(AssetSource{path, file, *bytes, *this});
+      if (!asset) throw FormatError("the " + kind->name + " loader made nothing");
+      assets_.emplace(key, asset);
+      return asset;
+    } catch (const std::exception& e) {
+      Log::Error(Line(path, file.string() + ": " + e.what()));
+      return nullptr;
+    }
+  }
+  Log::Error(Line(path, kind->name + " not found (" + tried + ")"));
+  return nullptr;
 }
 
 }  // namespace engine

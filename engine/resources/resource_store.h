@@ -67,6 +67,15 @@ public:
   }
   std::shared_ptr<Object> LoadSettingObject(const std::string& path);
 
+  // An asset of a registered kind (asset_kinds.h) at <root>/<path><ext>, for the first of the
+  // kind's extensions whose file exists; made once per path and class. Null after logging when
+  // no kind loads T, no file exists or the loader fails.
+  template <class T>
+  std::shared_ptr<T> LoadAsset(const std::string& path) {
+    return std::static_pointer_cast<T>(LoadAssetObject(path, typeid(T)));
+  }
+  std::shared_ptr<Object> LoadAssetObject(const std::string& path, std::type_index type);
+
 private:
   std::vector<std::shared_ptr<const Template>> LoadAllTemplatesOf(const std::string& folder, std::type_index type);
   void ReportSettingClass(const std::string& path, const Object& obj, std::type_index wanted) const;
@@ -77,6 +86,7 @@ private:
   std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
   std::unordered_map<std::string, std::shared_ptr<Object>> settings_;
   std::unordered_set<std::string> loadingSettings_;
+  std::unordered_map<std::string, std::shared_ptr<Object>> assets_;  // by class name + '\n' + path
 };
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>  // test runner
 
-#include "support/fixture_types.h"  // fixture registrations
+#include "engine/app/engine_setup.h"  // the engine's own classes
+#include "support/fixture_types.h"      // fixture registrations
 
 namespace testing_support {
 namespace {
@@ -30,6 +31,7 @@ void RunRegistrations(engine::TypeRegistry& registry) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  engine::RegisterEngineTypes(engine::TypeRegistry::Main());
   testing_support::RunRegistrations(engine::TypeRegistry::Main());
   engine::TypeRegistry::Main().Seal();
   return RUN_ALL_TESTS();

@@ -1,0 +1,14 @@
+#include "engine/app/engine_setup.h"
+
+#include "engine/reflect/type_registry.h"   // the catalogue being filled
+#include "engine/resources/asset_kinds.h"   // the loader table being filled
+
+namespace engine {
+
+// Each module adds one line here: Register<Module>Types(registry);
+void RegisterEngineTypes(TypeRegistry& registry) { (void)registry; }
+
+// Each module adds one line here: Register<Module>AssetKinds(kinds);
+void RegisterEngineAssetKinds(AssetKinds& kinds) { (void)kinds; }
+
+}  // namespace engine
