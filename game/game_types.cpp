@@ -3,6 +3,7 @@
 #include <memory>  // attribute records
 
 #include "engine/reflect/class_builder.h"                 // registration
+#include "game/data/register_data_types.h"                // level tables
 #include "game/framework/buff/register_buff_types.h"      // buffs
 #include "game/framework/event/call_back_manager.h"       // managers
 #include "game/framework/event/event_attribute.h"
@@ -84,6 +85,7 @@ void RegisterFrameworks(engine::TypeRegistry& r) {
 void RegisterGameTypes(engine::TypeRegistry& r) {
   RegisterBases(r);
   RegisterSaveRecords(r);
+  RegisterDataTypes(r);
   RegisterFrameworks(r);
   RegisterBuffTypes(r);
 }

@@ -50,7 +50,7 @@ AppPaths AppPaths::Default() {
     if (dir == dir.root_path()) break;
   }
   if (p.assets.empty()) p.assets = BEATSKATE_SOURCE_ASSETS;
-  p.streamingAssets = p.assets / "StreamingAssets";
+  p.streamingAssets = p.assets / "streaming";
   p.persistentData = DefaultDataFolder();
   return p;
 }

@@ -38,6 +38,7 @@ ENGINE_ERROR_KIND(ParameterCountError)    // invoke with the wrong number of arg
 ENGINE_ERROR_KIND(TargetError)            // invoke on a missing target or one of another class
 ENGINE_ERROR_KIND(AmbiguousMatchError)    // one attribute asked for, several found
 ENGINE_ERROR_KIND(SerializationError)     // a stream that cannot be written or read
+ENGINE_ERROR_KIND(IOError)                // a file that exists but cannot be read
 
 #undef ENGINE_ERROR_KIND
 

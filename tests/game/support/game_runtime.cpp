@@ -13,7 +13,7 @@ namespace {
 engine::RuntimeConfig Config(const std::filesystem::path& data) {
   engine::RuntimeConfig c;
   c.paths.assets = std::filesystem::path(BEATSKATE_TEST_FIXTURES) / "game" / "fixtures" / "assets";
-  c.paths.streamingAssets = c.paths.assets / "StreamingAssets";
+  c.paths.streamingAssets = c.paths.assets / "streaming";
   c.paths.persistentData = data;
   return c;
 }

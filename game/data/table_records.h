@@ -1,0 +1,51 @@
+// The records of the level tables, one per data row, fields in the tables' column order.
+// Other code reads them in place through shared pointers and never changes them; a table that
+// is read again makes new records, so a piece or cube bound to an old row keeps it alive.
+#pragma once
+
+#include <cstdint>  // integer fields
+#include <string>   // text fields
+
+// One level: its road table, cube table (also the song card's title) and music clip.
+struct LevelInfo {
+  int32_t level = 0;
+  std::string roadName;
+  std::string songName;
+  std::string musicName;
+};
+
+// One track piece of the current level; times in milliseconds from the start of the song.
+struct RoadInfo {
+  int32_t index = 0;
+  float time = 0;
+  std::string type;    // key of a RoadGameObjectInfo
+  std::string length;  // the length factor as written; the piece parses it
+  int32_t color = 0;   // colour theme while the runner is on the piece
+  bool speedup = false;
+  float lasttime = 0;  // duration
+};
+
+// One cube of the current level.
+struct CubeInfo {
+  int32_t index = 0;
+  float time = 0;      // when the runner reaches it, milliseconds
+  float location = 0;  // lateral offset in steps of 0.65 units
+  std::string type;    // cube kind of the track settings
+};
+
+// One kind of track piece.
+struct RoadGameObjectInfo {
+  std::string type;
+  std::string gameobjectname;  // template under "Prefabs/Road/"
+  int32_t curvetype = 0;       // 1: cubes lie along an arc
+  float radius = 0;
+  float euler = 0;
+};
+
+// One character.
+struct CharacterInfo {
+  int32_t id = 0;
+  float speed = 0;  // not in the CSV table: stays 0
+  std::string name;
+  int32_t hp = 0;
+};

@@ -1,0 +1,90 @@
+// The common CSV rules: line cutting, the header, empty lines, trimming, columns, conversions.
+#include <functional>  // failing reads
+#include <string>      // texts
+#include <vector>      // expected columns
+
+#include <gtest/gtest.h>  // tests
+
+#include "engine/core/errors.h"   // conversion failures
+#include "game/data/csv_rules.h"  // under test
+
+namespace {
+
+using Columns = std::vector<std::vector<std::string>>;
+
+Columns ColumnsOf(const std::string& text) {
+  Columns out;
+  for (const auto& row : Csv::CutRows(text)) out.push_back(row.columns);
+  return out;
+}
+
+TEST(CsvRules, CutsLinesAndColumns) {
+  struct Case {
+    const char* what;
+    std::string text;
+    Columns expected;
+  };
+  const Case cases[] = {
+      {"empty text", "", {}},
+      {"header only", "a,b", {}},
+      {"header line is skipped even with data", "1,2\n3,4", {{"3", "4"}}},
+      {"trailing line feed adds nothing", "h\n1,2\n", {{"1", "2"}}},
+      {"last line without line feed", "h\n1,2\n3,4", {{"1", "2"}, {"3", "4"}}},
+      {"CR LF like LF", "h\r\n1,2\r\n3,4\r\n", {{"1", "2"}, {"3", "4"}}},
+      {"empty line skipped", "h\n1\n\n2", {{"1"}, {"2"}}},
+      {"carriage return alone is a row", "h\n\r\n1", {{""}, {"1"}}},
+      {"spaces alone are a row", "h\n   \n", {{""}}},
+      {"columns keep inner spaces", "h\n a , b ,c", {{"a ", " b ", "c"}}},
+      {"no quoting", "h\n\"a,b\"", {{"\"a", "b\""}}},
+      {"empty columns", "h\n,,", {{"", "", ""}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ColumnsOf(c.text), c.expected) << c.what;
+}
+
+TEST(CsvRules, RowsKnowTheirLineNumbers) {
+  auto rows = Csv::CutRows("h\n\n1\n2");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].line, 3);
+  EXPECT_EQ(rows[1].line, 4);
+}
+
+TEST(CsvRules, ConvertsColumns) {
+  Csv::Row row{5, {" 2", "-1.5 ", "true", "FALSE", " True ", " short", "+7"}};
+  Csv::RowReader r("T.csv", row);
+  EXPECT_EQ(r.Int(0, "a"), 2);
+  EXPECT_FLOAT_EQ(r.Number(1, "b"), -1.5f);
+  EXPECT_TRUE(r.Bool(2, "c"));
+  EXPECT_FALSE(r.Bool(3, "d"));
+  EXPECT_TRUE(r.Bool(4, "e"));
+  EXPECT_EQ(r.Text(5, "f"), " short");
+  EXPECT_EQ(r.Int(6, "g"), 7);
+}
+
+TEST(CsvRules, FailuresNameFileLineAndColumn) {
+  Csv::Row row{4, {"1.5", "abc", "1", "0", "yes", ""}};
+  Csv::RowReader r("road1.csv", row);
+  struct Case {
+    const char* what;
+    std::function<void()> read;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"integer with a fraction", [&] { r.Int(0, "index"); }, "road1.csv:4: column 0 (index): \"1.5\" is not a whole number"},
+      {"number that is not one", [&] { r.Number(1, "time"); }, "road1.csv:4: column 1 (time): \"abc\" is not a number"},
+      {"boolean 1", [&] { r.Bool(2, "speedup"); }, "road1.csv:4: column 2 (speedup): \"1\" is not True or False"},
+      {"boolean 0", [&] { r.Bool(3, "speedup"); }, "\"0\" is not True or False"},
+      {"boolean yes", [&] { r.Bool(4, "speedup"); }, "\"yes\" is not True or False"},
+      {"empty number", [&] { r.Number(5, "lasttime"); }, "column 5 (lasttime): \"\" is not a number"},
+      {"missing column", [&] { r.Text(6, "lasttime"); }, "road1.csv:4: column 6 (lasttime) is missing: the line has 6 column(s)"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.read();
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const engine::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
+}  // namespace
