@@ -29,6 +29,9 @@ void Apply(Runtime& rt, const InputEvent& e, HeadlessResult& result) {
     case InputEvent::Kind::PointerDown: in.SetPointer(true, e.position); break;
     case InputEvent::Kind::PointerMove: in.MovePointer(e.position); break;
     case InputEvent::Kind::PointerUp: in.SetPointer(false, in.PointerPosition()); break;
+    case InputEvent::Kind::TouchDown: in.TouchDown(e.touch, e.position); break;
+    case InputEvent::Kind::TouchMove: in.TouchMove(e.touch, e.position); break;
+    case InputEvent::Kind::TouchUp: in.TouchUp(e.touch); break;
     case InputEvent::Kind::KeyDown: in.SetKey(e.key, true); break;
     case InputEvent::Kind::KeyUp: in.SetKey(e.key, false); break;
     case InputEvent::Kind::Pause: rt.Pause(true); break;
@@ -64,6 +67,13 @@ std::vector<InputEvent> ParseInputScript(const std::string& text) {
     if (verb == "down") { e.kind = InputEvent::Kind::PointerDown; needXY(); }
     else if (verb == "move") { e.kind = InputEvent::Kind::PointerMove; needXY(); }
     else if (verb == "up") e.kind = InputEvent::Kind::PointerUp;
+    else if (verb == "touch" || verb == "touchmove" || verb == "touchup") {
+      e.kind = verb == "touch" ? InputEvent::Kind::TouchDown
+               : verb == "touchmove" ? InputEvent::Kind::TouchMove : InputEvent::Kind::TouchUp;
+      if (!(words >> e.touch))
+        throw FormatError("input script line " + std::to_string(number) + ": " + verb + " needs a touch id");
+      if (verb != "touchup") needXY();
+    }
     else if (verb == "key" || verb == "keyup") {
       e.kind = verb == "key" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
       std::string k;

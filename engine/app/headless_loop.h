@@ -2,7 +2,9 @@
 // pointer, key and application events, until a frame count, a time or a condition.
 //
 // Script lines:  <frame> <verb> [args]    ('#' starts a comment)
-//   down X Y | move X Y | up | key K | keyup K | pause | resume | blur | focus | quit
+//   down X Y | move X Y | up              the mouse (primary pointer), window coordinates
+//   touch ID X Y | touchmove ID X Y | touchup ID   a finger by id (the first one drives the pointer)
+//   key K | keyup K | pause | resume | blur | focus | quit
 // K is a single printable character or one of: escape enter left right up down backspace.
 // Events of frame N are fed just before frame N runs (frames count from 1).
 // Does: drive Runtime::Frame and the application events. Does not: sleep or read the clock.
@@ -20,11 +22,14 @@ namespace engine {
 class Runtime;
 
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Pause, Resume, Blur, Focus, Quit };
+  enum class Kind {
+    PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Pause, Resume, Blur, Focus, Quit
+  };
   int64_t frame = 1;
   Kind kind = Kind::PointerDown;
   glm::vec2 position{0.0f};
   int key = 0;
+  int touch = 0;  // touch id
 };
 
 struct HeadlessOptions {

@@ -1,11 +1,16 @@
 #include "engine/input/input.h"
 
+#include <algorithm>  // remove_if of lifted touches
+
 namespace engine {
 
 void Input::BeginFrame() {
   pressed_ = false;
   released_ = false;
   keysPressed_.clear();
+  touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const TouchPoint& t) { return t.releasedThisFrame; }),
+                 touches_.end());
+  for (TouchPoint& t : touches_) t.pressedThisFrame = false;
 }
 
 void Input::SetPointer(bool held, const glm::vec2& position) {
@@ -21,6 +26,41 @@ void Input::SetKey(int key, bool held) {
     keysHeld_.insert(key);
   } else {
     keysHeld_.erase(key);
+  }
+}
+
+TouchPoint* Input::FindTouch(int id) {
+  for (TouchPoint& t : touches_)
+    if (t.id == id && !t.releasedThisFrame) return &t;
+  return nullptr;
+}
+
+void Input::TouchDown(int id, const glm::vec2& position) {
+  if (FindTouch(id)) return TouchMove(id, position);  // a repeated down is a move
+  const bool first = !primaryActive_;
+  if (!first && !multiTouchEnabled) return;  // a second finger, not reported
+  touches_.push_back(TouchPoint{id, position, true, false});
+  if (first) {
+    primaryTouch_ = id;
+    primaryActive_ = true;
+    SetPointer(true, position);
+  }
+}
+
+void Input::TouchMove(int id, const glm::vec2& position) {
+  TouchPoint* t = FindTouch(id);
+  if (!t) return;
+  t->position = position;
+  if (primaryActive_ && id == primaryTouch_) MovePointer(position);
+}
+
+void Input::TouchUp(int id) {
+  TouchPoint* t = FindTouch(id);
+  if (!t) return;
+  t->releasedThisFrame = true;
+  if (primaryActive_ && id == primaryTouch_) {
+    primaryActive_ = false;
+    SetPointer(false, t->position);
   }
 }
 

@@ -1,28 +1,47 @@
-// Input: the state of the primary pointer and the keyboard for the current frame.
+// Input: the state of the pointer, the touch points and the keyboard for the current frame.
 //
-// Does: tell whether the pointer was pressed or released this frame, whether it is held, and
-// where it is in screen pixels; keep the multi-touch switch; tell which keys went down this
-// frame or are held. A backend (window, script) feeds raw changes; BeginFrame clears the
-// per-frame edges.
+// Does: tell whether the primary pointer was pressed or released this frame, whether it is
+// held, and where it is in window coordinates (not framebuffer pixels: a drag of 100 means the
+// same on every screen density); keep the touch points by id and the multi-touch switch; tell
+// which keys went down this frame or are held. A backend (window, script) feeds raw changes;
+// BeginFrame clears the per-frame edges (the runtime calls it after each frame).
+//
+// The primary pointer is the mouse, or the touch that went down while no other touch was down;
+// a later finger never takes it over. With the multi-touch switch off, only that first touch
+// is reported at all: a finger put down while another is held is ignored until it lifts.
+// A press and a release fed before the same frame report both edges; held then tells the
+// state after the last change.
 // Does not: read devices itself, map gestures or queue text input.
 #pragma once
 
-#include <set>  // held and pressed keys
+#include <set>     // held and pressed keys
+#include <vector>  // touch points
 
-#include <glm/glm.hpp>  // screen positions
+#include <glm/glm.hpp>  // window positions
 
 namespace engine {
 
 // Key codes: ASCII for printable keys ('0'..'9', 'A'..'Z' upper case, ' '), plus these.
 enum Key : int { KeyEscape = 256, KeyEnter, KeyLeft, KeyRight, KeyUp, KeyDown, KeyBackspace };
 
+struct TouchPoint {
+  int id = 0;
+  glm::vec2 position{0.0f};       // window coordinates
+  bool pressedThisFrame = false;  // went down before this frame
+  bool releasedThisFrame = false; // lifted before this frame (reported for this one frame)
+};
+
 class Input {
 public:
-  // Pointer (mouse or first touch).
+  // Primary pointer (mouse or first touch).
   bool PointerPressedThisFrame() const { return pressed_; }
   bool PointerReleasedThisFrame() const { return released_; }
   bool PointerHeld() const { return held_; }
   const glm::vec2& PointerPosition() const { return position_; }
+
+  // Touch points down now or lifted this frame, in the order they went down.
+  const std::vector<TouchPoint>& Touches() const { return touches_; }
+  // Off: only the first touch is reported (the game's runner switches it off).
   bool multiTouchEnabled = true;
 
   bool KeyPressedThisFrame(int key) const { return keysPressed_.count(key) > 0; }
@@ -33,12 +52,20 @@ public:
   void SetPointer(bool held, const glm::vec2& position);
   void MovePointer(const glm::vec2& position) { position_ = position; }
   void SetKey(int key, bool held);
+  void TouchDown(int id, const glm::vec2& position);
+  void TouchMove(int id, const glm::vec2& position);
+  void TouchUp(int id);
 
 private:
+  TouchPoint* FindTouch(int id);
+
   bool pressed_ = false;
   bool released_ = false;
   bool held_ = false;
   glm::vec2 position_{0.0f};
+  std::vector<TouchPoint> touches_;
+  int primaryTouch_ = -1;  // id of the touch that drives the pointer; -1: none
+  bool primaryActive_ = false;
   std::set<int> keysPressed_;
   std::set<int> keysHeld_;
 };

@@ -15,6 +15,7 @@
 #include <memory>            // make_shared factories
 #include <string>            // names
 #include <tuple>             // argument unpacking
+#include <typeindex>         // parameter types
 #include <type_traits>       // factory and behaviour detection
 #include <utility>           // index_sequence
 
@@ -82,7 +83,7 @@ public:
   template <class R, class... A>
   ClassBuilder& StaticMethod(const std::string& name, R (*f)(A...), AttributeList attrs = {},
                              Access access = Access::Public) {
-    auto& m = NewMethod(name, sizeof...(A), std::move(attrs), access);
+    auto& m = NewMethod<A...>(name, std::move(attrs), access);
     m.isStatic = true;
     m.call = [f](Object*, const std::vector<Value>& args) {
       return detail::CallWith<R, decltype(f), A...>(f, args, std::index_sequence_for<A...>{});
@@ -109,10 +110,12 @@ public:
   ClassEntry& Entry() { return entry_; }
 
 private:
-  MethodEntry& NewMethod(const std::string& name, int count, AttributeList attrs, Access access) {
+  template <class... A>
+  MethodEntry& NewMethod(const std::string& name, AttributeList attrs, Access access) {
     auto m = std::make_unique<MethodEntry>();
     m->name = name;
-    m->parameterCount = count;
+    m->parameterCount = static_cast<int>(sizeof...(A));
+    m->parameterTypes = {std::type_index(typeid(std::decay_t<A>))...};
     m->attributes = std::move(attrs);
     m->access = access;
     m->owner = &entry_;
@@ -123,7 +126,7 @@ private:
 
   template <class R, class... A, class F>
   ClassBuilder& AddInstance(const std::string& name, AttributeList attrs, Access access, F body) {
-    auto& m = NewMethod(name, sizeof...(A), std::move(attrs), access);
+    auto& m = NewMethod<A...>(name, std::move(attrs), access);
     m.call = [body](Object* target, const std::vector<Value>& args) {
       T* t = dynamic_cast<T*>(target);
       auto bound = [&](A... a) -> R { return body(t, std::forward<A>(a)...); };

@@ -82,7 +82,7 @@ void TypeRegistry::Seal() {
       for (const MethodEntry* inherited : e->base->methods) {
         if (inherited->isStatic) continue;
         bool overridden = std::any_of(e->declaredMethods.begin(), e->declaredMethods.end(), [&](auto& own) {
-          return !own->isStatic && own->name == inherited->name && own->parameterCount == inherited->parameterCount;
+          return !own->isStatic && own->name == inherited->name && own->parameterTypes == inherited->parameterTypes;
         });
         if (!overridden) e->methods.push_back(inherited);
       }

@@ -40,6 +40,9 @@ struct MethodEntry {
   std::string name;
   bool isStatic = false;
   int parameterCount = 0;
+  // The parameters' C++ types without references and const, in order: a derived method
+  // overrides a base's one only when name and this whole list agree.
+  std::vector<std::type_index> parameterTypes;
   AttributeList attributes;
   Access access = Access::Public;
   const ClassEntry* owner = nullptr;  // the declaring class

@@ -80,11 +80,13 @@ void Node::PropagateShown(bool nowShown) {
 }
 
 void Node::DetachFromParent() {
-  if (parent_) {
-    auto& sib = parent_->children_;
-    sib.erase(std::remove_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; }), sib.end());
-    parent_ = nullptr;
-  }
+  if (!parent_) return;
+  // The parent's list may hold the last reference to this node: clear the link first and
+  // keep the node alive until the erase is done.
+  auto self = shared_from_this();
+  auto& sib = parent_->children_;
+  parent_ = nullptr;
+  sib.erase(std::remove_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; }), sib.end());
 }
 
 void Node::SetParent(Node* parent, bool keepWorldPose) {

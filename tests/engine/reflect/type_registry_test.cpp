@@ -1,4 +1,7 @@
 // Type registry: visibility of methods and fields, invoke checks, ancestry, lookups.
+#include <string>  // text parameters
+#include <vector>  // method lists
+
 #include <gtest/gtest.h>  // tests
 
 #include "engine/core/errors.h"            // failure kinds
@@ -132,6 +135,36 @@ TEST(TypeRegistryRules, DuplicatesAndUnregisteredBasesAreRejected) {
   EXPECT_THROW(engine::RegisterClass<Other>(reg, "Base"), engine::DuplicateKeyError);
   engine::TypeRegistry empty;
   EXPECT_THROW(engine::RegisterClass<Derived>(empty, "Derived").Base<Base>(), engine::KeyNotFoundError);
+}
+
+// A derived method of the same name and count but other parameter kinds sits beside the base's
+// one; only the same parameter list (after dropping references and const) overrides.
+TEST(TypeRegistryRules, OverridingIsDecidedByTheWholeParameterList) {
+  struct Plain : engine::Object {
+    int Bar(int x) { return x; }
+    int Baz(int x, float) { return x; }
+    int Qux(const std::string& s) { return static_cast<int>(s.size()); }
+  };
+  struct Shadow : Plain {
+    int Bar(std::string s) { return static_cast<int>(s.size()) + 100; }
+    int Baz(int x, float) { return x + 100; }
+    int Qux(std::string s) { return static_cast<int>(s.size()) + 100; }
+  };
+  engine::TypeRegistry reg;
+  engine::RegisterClass<Plain>(reg, "Plain")
+      .Method("Bar", &Plain::Bar)
+      .Method("Baz", &Plain::Baz)
+      .Method("Qux", &Plain::Qux);
+  engine::RegisterClass<Shadow>(reg, "Shadow")
+      .Base<Plain>()
+      .Method("Bar", &Shadow::Bar)
+      .Method("Baz", &Shadow::Baz)
+      .Method("Qux", &Shadow::Qux);
+  reg.Seal();
+  std::vector<std::string> seen;
+  for (const engine::MethodEntry* m : reg.FindByFullName("Shadow")->methods)
+    seen.push_back(m->owner->name + "." + m->name);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Shadow.Bar", "Shadow.Baz", "Shadow.Qux", "Plain.Bar"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"               // captured failures
 #include "engine/reflect/class_builder.h"  // registering the fixture behaviour
+#include "engine/resources/template_instantiate.h"  // a copy that fails half-way
 #include "engine/scene/scene.h"            // under test
 #include "support/fixture_types.h"         // fixture registration
 
@@ -98,6 +99,58 @@ TEST_F(SceneTest, DestroyedBehaviourAndNodeCountAsAbsent) {
   EXPECT_EQ(scene.FindNode("child"), nullptr);
   EXPECT_EQ(scene.FindBehaviour<Recorder>(), nullptr);
   EXPECT_EQ(scene.NodeCount(), 0u);
+}
+
+// Outside a frame walk a destroyed node is unlinked at once; the unlinking must not touch the
+// node after its parent's list let go of it (the sanitizer build sees such a write).
+TEST_F(SceneTest, DestroyingANodeUnderAParentOutsideAWalkUnlinksIt) {
+  struct Case {
+    const char* what;
+    int depth;  // 1: a child, 2: a grandchild
+  };
+  for (const Case& c : {Case{"child", 1}, Case{"grandchild", 2}}) {
+    SCOPED_TRACE(c.what);
+    engine::Scene s;
+    engine::Node* top = s.CreateNode("top");
+    engine::Node* parent = top;
+    for (int i = 1; i < c.depth; ++i) parent = s.CreateNode("mid", parent);
+    engine::Node* victim = s.CreateNode("victim", parent);
+    engine::Ref<engine::Node> ref(victim);
+    s.Destroy(victim);
+    EXPECT_FALSE(ref.IsAlive());
+    EXPECT_EQ(parent->ChildCount(), 0u);
+    EXPECT_EQ(s.NodeCount(), static_cast<std::size_t>(c.depth));
+  }
+}
+
+// A copy under a parent whose field refuses its value is taken away again, leaving the parent
+// as it was.
+TEST_F(SceneTest, TemplateCopyFailingHalfWayUnderAParentLeavesTheParentAlone) {
+  engine::ClassEntry cls;
+  cls.fullName = "SceneFixture.Refuser";
+  cls.construct = [] { return std::static_pointer_cast<engine::Object>(std::make_shared<Recorder>()); };
+  engine::FieldEntry field;
+  field.name = "Bad";
+  field.set = [](engine::Object&, const engine::Value&) { throw engine::ArgumentError("refused"); };
+  engine::Template t;
+  t.path = "Fixture/Refuser";
+  t.file = "refuser.json";
+  t.nodes.resize(2);
+  t.nodes[0].name = "copy";
+  t.nodes[0].children = {1};
+  t.nodes[1].name = "inner";
+  engine::TemplateComponent comp;
+  comp.entry = &cls;
+  comp.fields.push_back(engine::TemplateField{&field, engine::Value(1), engine::kNoTemplateNode,
+                                              engine::kNoTemplateNode, "/components/0/fields/Bad"});
+  t.nodes[1].components.push_back(comp);
+
+  engine::Node* parent = scene.CreateNode("parent");
+  engine::LogCapture log;
+  EXPECT_EQ(engine::InstantiateTemplate(t, scene, parent), nullptr);
+  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(parent->ChildCount(), 0u);
+  EXPECT_EQ(scene.NodeCount(), 1u);
 }
 
 TEST_F(SceneTest, DestroyInsideACallbackIsSafeAndDeferred) {

@@ -1,0 +1,115 @@
+// Input edges: press, hold and release within and across frames; touches and the multi-touch
+// switch; keys; the touch verbs of the headless script.
+#include <string>  // case names
+#include <vector>  // event tables
+
+#include <gtest/gtest.h>  // tests
+
+#include "engine/app/headless_loop.h"  // touch verbs
+#include "engine/core/errors.h"        // script errors
+#include "engine/input/input.h"        // under test
+
+namespace {
+
+struct Edges {
+  bool pressed, held, released;
+};
+Edges Of(const engine::Input& in) { return {in.PointerPressedThisFrame(), in.PointerHeld(), in.PointerReleasedThisFrame()}; }
+
+TEST(Input, PointerEdgesWithinAndAcrossFrames) {
+  engine::Input in;
+  // Pressed and released before the same frame: both edges, not held afterwards.
+  in.SetPointer(true, {10, 20});
+  in.SetPointer(false, {10, 20});
+  Edges e = Of(in);
+  EXPECT_TRUE(e.pressed);
+  EXPECT_TRUE(e.released);
+  EXPECT_FALSE(e.held);
+  in.BeginFrame();
+  e = Of(in);
+  EXPECT_FALSE(e.pressed || e.released || e.held);
+
+  // Down frame: pressed and held; next frame only held; release frame only released.
+  in.SetPointer(true, {5, 5});
+  e = Of(in);
+  EXPECT_TRUE(e.pressed && e.held && !e.released);
+  in.BeginFrame();
+  in.MovePointer({50, 5});
+  e = Of(in);
+  EXPECT_TRUE(!e.pressed && e.held && !e.released);
+  EXPECT_EQ(in.PointerPosition(), glm::vec2(50, 5));
+  in.BeginFrame();
+  in.SetPointer(false, {50, 5});
+  e = Of(in);
+  EXPECT_TRUE(!e.pressed && !e.held && e.released);
+}
+
+TEST(Input, FirstTouchDrivesThePointerAndTheSwitchHidesOthers) {
+  for (bool multi : {true, false}) {
+    SCOPED_TRACE(multi ? "multi-touch on" : "multi-touch off");
+    engine::Input in;
+    in.multiTouchEnabled = multi;
+    in.TouchDown(7, {100, 200});
+    in.TouchDown(9, {300, 400});  // a second finger
+    EXPECT_TRUE(in.PointerPressedThisFrame());
+    EXPECT_EQ(in.PointerPosition(), glm::vec2(100, 200));
+    ASSERT_EQ(in.Touches().size(), multi ? 2u : 1u);
+    EXPECT_EQ(in.Touches()[0].id, 7);
+    EXPECT_TRUE(in.Touches()[0].pressedThisFrame);
+    in.BeginFrame();
+    in.TouchMove(9, {310, 400});  // the second finger never moves the pointer
+    in.TouchMove(7, {120, 200});
+    EXPECT_EQ(in.PointerPosition(), glm::vec2(120, 200));
+    EXPECT_FALSE(in.Touches()[0].pressedThisFrame);
+    // The first finger lifts: the pointer is released; the second does not take it over.
+    in.TouchUp(7);
+    EXPECT_TRUE(in.PointerReleasedThisFrame());
+    EXPECT_FALSE(in.PointerHeld());
+    EXPECT_TRUE(in.Touches()[0].releasedThisFrame);
+    in.BeginFrame();
+    in.TouchMove(9, {0, 0});
+    EXPECT_FALSE(in.PointerHeld());
+    EXPECT_EQ(in.PointerPosition(), glm::vec2(120, 200));
+    EXPECT_EQ(in.Touches().size(), multi ? 1u : 0u);
+    in.TouchUp(9);
+    in.BeginFrame();
+    EXPECT_TRUE(in.Touches().empty());
+    // With no finger down, the next touch is the primary pointer again.
+    in.TouchDown(9, {1, 2});
+    EXPECT_TRUE(in.PointerPressedThisFrame());
+    EXPECT_EQ(in.Touches().size(), 1u);
+  }
+}
+
+TEST(Input, TapWithinOneFrameAndKeys) {
+  engine::Input in;
+  in.TouchDown(1, {4, 4});
+  in.TouchUp(1);
+  EXPECT_TRUE(in.PointerPressedThisFrame() && in.PointerReleasedThisFrame());
+  ASSERT_EQ(in.Touches().size(), 1u);
+  EXPECT_TRUE(in.Touches()[0].pressedThisFrame && in.Touches()[0].releasedThisFrame);
+
+  in.SetKey('A', true);
+  in.SetKey('A', false);
+  in.SetKey('B', true);
+  EXPECT_TRUE(in.KeyPressedThisFrame('A'));  // went down this frame though already up again
+  EXPECT_FALSE(in.KeyHeld('A'));
+  in.BeginFrame();
+  in.SetKey('B', true);  // a repeat is no new edge
+  EXPECT_FALSE(in.KeyPressedThisFrame('B'));
+  EXPECT_TRUE(in.KeyHeld('B'));
+  EXPECT_TRUE(in.Touches().empty());
+}
+
+TEST(Input, ScriptTouchVerbs) {
+  auto events = engine::ParseInputScript("3 touch 2 10 20\n4 touchmove 2 30 20\n5 touchup 2\n");
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, engine::InputEvent::Kind::TouchDown);
+  EXPECT_EQ(events[0].touch, 2);
+  EXPECT_EQ(events[1].position, glm::vec2(30, 20));
+  EXPECT_EQ(events[2].kind, engine::InputEvent::Kind::TouchUp);
+  for (const char* bad : {"1 touch\n", "1 touch 1 5\n", "1 touchup\n"})
+    EXPECT_THROW(engine::ParseInputScript(bad), engine::FormatError) << bad;
+}
+
+}  // namespace
