@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <fstream>   // shipped tables
+#include <set>       // kinds used
+#include <sstream>   // file text
+#include <string>
+
+#include "tools/content/level_checker.h"
+#include "tools/content/level_writer.h"
+#include "tools/content/score.h"
+
+using namespace content;
+
+namespace {
+
+const std::filesystem::path kSource = std::filesystem::path(BEATSKATE_TEST_FIXTURES) / "..";
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<Score> ShippedScores() { return LoadScores(kSource / "tools" / "scores"); }
+
+Score ScoreFromText(const std::string& text) {
+  auto file = std::filesystem::temp_directory_path() / "beatskate_score_test.json";
+  std::ofstream(file) << text;
+  Score s = LoadScore(file);
+  std::filesystem::remove(file);
+  return s;
+}
+
+// A small score: 4 bars at 120 bpm (8 s) with melody pickups, obstacles and every special kind.
+const char* kSmall = R"({"level":1,"songName":"T","musicName":"T","roadName":"r","bpm":120,"speed":10,
+  "motifs":{"m":{"length":4,"notes":[[0,0,1],[1,4,1],[2,7,1],[3,2,1]]}},
+  "sections":[{"name":"a","bars":4,"lead":"m","pickups":"melody","obstacles":true,
+    "pieces":[["straight",4],["arcRight",3],["straight",3],["ramp",1],["air",2],["dip",1],["straight",2]]}]})";
+
+}  // namespace
+
+TEST(LevelWriter, ShippedTablesMatchTheirScores) {
+  const auto tables = kSource / "assets" / "streaming";
+  std::vector<Score> scores = ShippedScores();
+  ASSERT_EQ(scores.size(), 3u);
+  EXPECT_EQ(ReadText(tables / "LevelData.csv"), LevelDataCsv(scores));
+  EXPECT_EQ(ReadText(tables / "RoadGameObjectData.csv"), RoadGameObjectDataCsv());
+  EXPECT_EQ(ReadText(tables / "CharacterData.csv"), CharacterDataCsv());
+  for (const Score& s : scores) {
+    WrittenLevel level = WriteLevel(s);
+    EXPECT_EQ(ReadText(tables / (s.roadName + ".csv")), level.RoadCsv())
+        << s.roadName << ".csv is out of date: run write_levels tools/scores assets/streaming";
+    EXPECT_EQ(ReadText(tables / (s.songName + ".csv")), level.CubeCsv())
+        << s.songName << ".csv is out of date: run write_levels tools/scores assets/streaming";
+  }
+}
+
+TEST(LevelWriter, ShippedLevelsKeepEveryRuleAndUseEveryKind) {
+  std::set<std::string> kinds;
+  std::set<double> tempos;
+  for (const Score& s : ShippedScores()) {
+    WrittenLevel level = WriteLevel(s);
+    EXPECT_EQ(CheckLevel(level, s.LengthSeconds(), s.speed), std::vector<std::string>{})
+        << "level " << s.level;
+    EXPECT_GE(s.LengthSeconds(), 60.0);
+    tempos.insert(s.bpm);
+    std::set<int> themes;
+    bool speedup = false;
+    for (const auto& p : level.pieces) {
+      kinds.insert(p.type);
+      themes.insert(p.color);
+      speedup = speedup || p.speedup;
+    }
+    EXPECT_TRUE(speedup) << "level " << s.level;
+    EXPECT_GE(themes.size(), 3u) << "level " << s.level;
+    std::set<std::string> cubeTypes;
+    for (const auto& c : level.cubes) cubeTypes.insert(c.type);
+    EXPECT_EQ(cubeTypes, (std::set<std::string>{"dead", "diamond", "short"})) << "level " << s.level;
+  }
+  EXPECT_EQ(tempos.size(), 3u);
+  for (const PieceKind& k : PieceKinds()) EXPECT_TRUE(kinds.count(k.type)) << k.type;
+}
+
+TEST(LevelWriter, SmallScoreChainsAtOneSpeedAndKeepsCubesOnTheLine) {
+  Score s = ScoreFromText(kSmall);
+  WrittenLevel level = WriteLevel(s);
+  EXPECT_EQ(CheckLevel(level, s.LengthSeconds(), s.speed), std::vector<std::string>{});
+  ASSERT_EQ(level.pieces.size(), 8u);
+  EXPECT_EQ(level.pieces[1].lasttime, 1571);  // a quarter circle of radius 10 at 10 units/s
+  EXPECT_EQ(level.pieces[2].time + level.pieces[2].lasttime, 5000);  // back on the beat
+  EXPECT_EQ(level.pieces.back().time, 8000);
+  bool obstacle = false;
+  for (const auto& c : level.cubes) obstacle = obstacle || c.type == "dead";
+  EXPECT_TRUE(obstacle);
+}
+
+TEST(LevelWriter, RefusesScoresThatBreakARule) {
+  struct Case {
+    const char* pieces;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"([["air",8],["straight",8]])", "the first piece must be straight"},
+      {R"([["straight",8],["ramp",2],["straight",6]])", "a flight must follow it"},
+      {R"([["straight",8],["loop",8]])", "no piece kind of that name"},
+      {R"([["straight",13],["arcRight",3]])", "the section ends at"},
+      {R"([["straight",12.5],["arcRight",3],["straight",0.5]])", "too short"},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string(R"({"level":1,"songName":"T","musicName":"T","roadName":"r",
+        "bpm":120,"sections":[{"name":"a","bars":4,"pieces":)") + c.pieces + "}]}";
+    Score s = ScoreFromText(text);
+    try {
+      WriteLevel(s);
+      ADD_FAILURE() << "accepted " << c.pieces;
+    } catch (const LevelError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("section a"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(LevelWriter, ScoreErrorsNameTheField) {
+  struct Case {
+    const char* text;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"({"level":1})", "missing \"musicName\""},
+      {R"({"level":1,"songName":"T","musicName":"T","roadName":"r","bpm":"fast","sections":[]})",
+       "score.bpm: a number is expected"},
+      {R"({"level":1,"songName":"T","musicName":"T","roadName":"r","bpm":120,
+           "sections":[{"bars":4,"drums":"polka","pieces":[["straight",16]]}]})",
+       "sections[0].drums: unknown value \"polka\""},
+      {R"({"level":1,"songName":"T","musicName":"T","roadName":"r","bpm":120,
+           "sections":[{"bars":4,"lead":"x","pieces":[["straight",16]]}]})",
+       "sections[0].lead: no motif \"x\""},
+  };
+  for (const Case& c : cases) {
+    try {
+      ScoreFromText(c.text);
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const ScoreError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(LevelChecker, FindsEachBrokenRule) {
+  Score s = ScoreFromText(kSmall);
+  const WrittenLevel good = WriteLevel(s);
+  std::size_t airIndex = 4, firstPickup = 0, obstacle = 0;
+  for (std::size_t i = 0; i < good.cubes.size(); ++i)
+    if (good.cubes[i].type == "dead") obstacle = i;
+  struct Case {
+    const char* fault;
+    void (*mend)(WrittenLevel&, std::size_t, std::size_t, std::size_t);
+  };
+  const Case cases[] = {
+      {"but the next starts at", [](WrittenLevel& l, std::size_t, std::size_t, std::size_t) { l.pieces[2].lasttime += 5; }},
+      {"runs at", [](WrittenLevel& l, std::size_t, std::size_t, std::size_t) { l.pieces[0].length = "3"; }},
+      {"off the feet's line",
+       [](WrittenLevel& l, std::size_t air, std::size_t, std::size_t) {
+         l.cubes.back().time = l.pieces[air].time + 100;
+         l.cubes.back().type = "short";
+         std::stable_sort(l.cubes.begin(), l.cubes.end(),
+                          [](const WrittenCube& a, const WrittenCube& b) { return a.time < b.time; });
+       }},
+      {"faster than a finger",
+       [](WrittenLevel& l, std::size_t, std::size_t first, std::size_t) {
+         l.cubes.insert(l.cubes.begin() + long(first) + 1,
+                        WrittenCube{l.cubes[first].time + 50, -l.cubes[first].location - 2, "short"});
+       }},
+      {"lies under the feet",
+       [](WrittenLevel& l, std::size_t, std::size_t, std::size_t dead) {
+         l.cubes[dead].location = l.cubes[dead - 1].location;
+         l.cubes[dead].time = l.cubes[dead - 1].time + 1;
+       }},
+      {"not where the song ends", [](WrittenLevel& l, std::size_t, std::size_t, std::size_t) {
+         l.pieces.back().time += 10;
+       }},
+  };
+  for (const Case& c : cases) {
+    WrittenLevel broken = good;
+    c.mend(broken, airIndex, firstPickup, obstacle);
+    auto faults = CheckLevel(broken, s.LengthSeconds(), s.speed);
+    bool found = false;
+    for (const auto& f : faults) found = found || f.find(c.fault) != std::string::npos;
+    EXPECT_TRUE(found) << c.fault;
+  }
+}

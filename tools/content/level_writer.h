@@ -1,0 +1,77 @@
+// Writes a level's tables from its score, keeping the rules that make every level winnable with
+// every pickup:
+//  - pieces chain without gaps (each `time` + `lasttime` is the next `time`, whole milliseconds),
+//    the first piece is straight and starts at 0, and the last piece starts where the song ends;
+//  - one ground speed: stretched pieces get the `length` that makes them last their time at the
+//    level's speed, and fixed pieces last exactly their path length at that speed;
+//  - every piece but a ramp ends at height 0, so a ramp is always followed by a flight;
+//  - no cube lies on a flight, a dip or a ramp (the feet leave the line there);
+//  - pickups follow the melody (or the beat) across the lanes, never asking the sway to move
+//    faster than FeetModel::MaxSwayRate; obstacles sit where the sway plan keeps both feet clear.
+// A score that breaks a rule raises LevelError naming the level, the section and the piece.
+#pragma once
+
+#include <stdexcept>  // LevelError
+#include <string>     // table texts
+#include <vector>     // piece kinds, scores
+
+#include "tools/content/score.h"
+
+namespace content {
+
+struct LevelError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class PieceMotion { Straight, Air, Arc, Dip, Ramp };
+
+// One kind of track piece: its row of the piece-kind table and the path its template gives.
+struct PieceKind {
+  std::string type;
+  std::string gameobjectname;
+  int curvetype = 0;
+  float radius = 0;
+  float euler = 0;
+  PieceMotion motion = PieceMotion::Straight;
+  double pathLength = 10;  // world units the runner covers (before stretching, for stretched kinds)
+  double rise = 0;         // height gained at the end of the piece
+};
+
+// The shipped piece kinds, in table order. The templates under "Prefabs/Road/" agree with them.
+const std::vector<PieceKind>& PieceKinds();
+const PieceKind* FindPieceKind(const std::string& type);
+bool Stretched(const PieceKind& kind);
+bool TakesCubes(const PieceKind& kind);
+
+struct WrittenPiece {
+  int time = 0;      // ms
+  std::string type;
+  std::string length;
+  int color = 0;
+  bool speedup = false;
+  int lasttime = 0;  // ms
+};
+
+struct WrittenCube {
+  double time = 0;  // ms
+  double location = 0;
+  std::string type;  // "short", "diamond" or "dead"
+};
+
+struct WrittenLevel {
+  std::vector<WrittenPiece> pieces;
+  std::vector<WrittenCube> cubes;
+  std::string RoadCsv() const;
+  std::string CubeCsv() const;
+};
+
+WrittenLevel WriteLevel(const Score& score);
+
+std::string LevelDataCsv(const std::vector<Score>& scores);
+std::string RoadGameObjectDataCsv();
+std::string CharacterDataCsv();
+
+// A number as the tables write it: at most `decimals` places, trailing zeros dropped.
+std::string TableNumber(double value, int decimals);
+
+}  // namespace content
