@@ -4,6 +4,7 @@
 #include <set>       // kinds used
 #include <sstream>   // file text
 #include <string>
+#include <unistd.h>  // getpid for unique file names
 
 #include "tools/content/level_checker.h"
 #include "tools/content/level_writer.h"
@@ -25,7 +26,10 @@ std::string ReadText(const std::filesystem::path& file) {
 std::vector<Score> ShippedScores() { return LoadScores(kSource / "tools" / "scores"); }
 
 Score ScoreFromText(const std::string& text) {
-  auto file = std::filesystem::temp_directory_path() / "beatskate_score_test.json";
+  // Tests run as parallel processes: each writes its own file.
+  static int count = 0;
+  auto file = std::filesystem::temp_directory_path() /
+              ("beatskate_score_" + std::to_string(::getpid()) + "_" + std::to_string(++count) + ".json");
   std::ofstream(file) << text;
   Score s = LoadScore(file);
   std::filesystem::remove(file);

@@ -2,6 +2,7 @@
 
 #include <cmath>    // fabs
 #include <fstream>  // the written file
+#include <unistd.h>  // getpid for a unique file name
 
 #include "tools/content/level_writer.h"
 #include "tools/content/ogg_writer.h"
@@ -53,7 +54,8 @@ TEST(Synth, EffectsAreShortAndAudibleAndTheOggFileIsVorbis) {
   }
   EXPECT_THROW(RenderEffect("Boom"), std::invalid_argument);
 
-  auto file = std::filesystem::temp_directory_path() / "beatskate_synth_test.ogg";
+  auto file = std::filesystem::temp_directory_path() /
+              ("beatskate_synth_" + std::to_string(::getpid()) + ".ogg");
   WriteOgg(RenderEffect("Get"), file);
   std::ifstream in(file, std::ios::binary);
   std::string head(64, '\0');
