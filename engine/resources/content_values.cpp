@@ -11,7 +11,7 @@ namespace {
 // ", found 1.5" for numbers, ", found string" for anything else.
 std::string Found(const nlohmann::json& j) { return ", found " + (j.is_number() ? j.dump() : std::string(j.type_name())); }
 
-Value ReadInt(const nlohmann::json& j, const std::string& at) {
+Value ReadInt(const nlohmann::json& j, const JsonAt& at) {
   if (!j.is_number_integer()) ThrowSchema(at, "a whole number" + Found(j));
   if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
                              : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
@@ -19,7 +19,7 @@ Value ReadInt(const nlohmann::json& j, const std::string& at) {
   return Value(static_cast<int32_t>(j.get<int64_t>()));
 }
 
-Value ReadEnum(const FieldEntry& field, const nlohmann::json& j, const std::string& at) {
+Value ReadEnum(const FieldEntry& field, const nlohmann::json& j, const JsonAt& at) {
   const EnumTable* table = EnumRegistry::Main().Find(field.enumType);
   if (j.is_number_integer()) {
     if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
@@ -39,34 +39,33 @@ Value ReadEnum(const FieldEntry& field, const nlohmann::json& j, const std::stri
   return Value(EnumValue{field.enumType, *n, name});
 }
 
-const std::string& TextAt(const nlohmann::json& obj, const char* key, const std::string& at, const char* what) {
+const std::string& TextAt(const nlohmann::json& obj, const char* key, const JsonAt& at, const char* what) {
   const auto& v = obj.at(key);
-  if (!v.is_string()) ThrowSchema(JsonPointerKey(at, key), std::string(what) + Found(v));
+  if (!v.is_string()) ThrowSchema(at.Key(key), std::string(what) + Found(v));
   return v.get_ref<const std::string&>();
 }
 
-void ReadObject(FieldInput& in, const nlohmann::json& j, const AssetLoader& assets, bool nodesAllowed) {
-  const std::string& at = in.pointer;
+void ReadObject(FieldInput& in, const nlohmann::json& j, const JsonAt& at, const AssetLoader& assets, bool nodesAllowed) {
   const char* shape = nodesAllowed ? "null, {\"node\": path} or {\"asset\": path}" : "null or {\"asset\": path}";
   if (j.is_null()) return;  // none
   if (!j.is_object()) ThrowSchema(at, std::string(shape) + Found(j));
   for (const auto& item : j.items())
     if (item.key() != "node" && item.key() != "component" && item.key() != "asset")
-      ThrowSchema(JsonPointerKey(at, item.key()), "one of node, component, asset");
+      ThrowSchema(at.Key(item.key()), "one of node, component, asset");
   if (j.contains("asset")) {
     if (j.size() != 1) ThrowSchema(at, "an asset reference alone, {\"asset\": path}");
     const std::string& path = TextAt(j, "asset", at, "a resource path");
     auto asset = assets ? assets(path) : nullptr;
-    if (!asset) ThrowSchema(JsonPointerKey(at, "asset"), "a setting asset that loads (\"" + path + "\")");
+    if (!asset) ThrowSchema(at.Key("asset"), "a setting asset that loads (\"" + path + "\")");
     in.value = Value(std::move(asset));
     return;
   }
   if (!j.contains("node")) ThrowSchema(at, shape);
-  if (!nodesAllowed) ThrowSchema(JsonPointerKey(at, "node"), "an asset reference (setting assets have no nodes)");
+  if (!nodesAllowed) ThrowSchema(at.Key("node"), "an asset reference (setting assets have no nodes)");
   in.isNodeReference = true;
   in.node.path = TextAt(j, "node", at, "a node path");
   if (j.contains("component")) {
-    const std::string cat = JsonPointerKey(at, "component");
+    const JsonAt cat = at.Key("component");
     const ClassEntry& cls = ReadClassName(j.at("component"), cat);
     if (!cls.isBehaviour) ThrowSchema(cat, "a behaviour class (" + cls.fullName + " is not one)");
     in.node.component = &cls;
@@ -75,8 +74,8 @@ void ReadObject(FieldInput& in, const nlohmann::json& j, const AssetLoader& asse
 
 }  // namespace
 
-const ClassEntry& ReadClassName(const nlohmann::json& name, const std::string& pointer) {
-  if (!name.is_string()) ThrowSchema(pointer, "a class name" + Found(name));
+const ClassEntry& ReadClassName(const nlohmann::json& name, const JsonAt& at) {
+  if (!name.is_string()) ThrowSchema(at, "a class name" + Found(name));
   const std::string& text = name.get_ref<const std::string&>();
   const TypeRegistry& registry = TypeRegistry::Main();
   if (const ClassEntry* e = registry.FindByFullName(text)) return *e;
@@ -87,45 +86,45 @@ const ClassEntry& ReadClassName(const nlohmann::json& name, const std::string& p
     all += (all.empty() ? "" : ", ") + e->fullName;
     if (!match) match = e;
   }
-  if (!match) ThrowSchema(pointer, "a registered class, found \"" + text + "\"");
-  if (all != match->fullName) ThrowSchema(pointer, "a full class name (\"" + text + "\" names " + all + ")");
+  if (!match) ThrowSchema(at, "a registered class, found \"" + text + "\"");
+  if (all != match->fullName) ThrowSchema(at, "a full class name (\"" + text + "\" names " + all + ")");
   return *match;
 }
 
-std::vector<FieldInput> ReadFields(const ClassEntry& cls, const nlohmann::json& fields, const std::string& pointer,
+std::vector<FieldInput> ReadFields(const ClassEntry& cls, const nlohmann::json& fields, const JsonAt& fieldsAt,
                                    const AssetLoader& assets, bool nodesAllowed) {
-  if (!fields.is_object()) ThrowSchema(pointer, "an object of field values" + Found(fields));
+  if (!fields.is_object()) ThrowSchema(fieldsAt, "an object of field values" + Found(fields));
   std::vector<FieldInput> out;
   for (const auto& item : fields.items()) {
     FieldInput in;
-    in.pointer = JsonPointerKey(pointer, item.key());
+    const JsonAt at = fieldsAt.Key(item.key());
     in.field = cls.FindField(item.key());
-    if (!in.field) ThrowSchema(in.pointer, "a field of " + cls.fullName + " (it has no field \"" + item.key() + "\")");
+    if (!in.field) ThrowSchema(at, "a field of " + cls.fullName + " (it has no field \"" + item.key() + "\")");
     const nlohmann::json& j = item.value();
     switch (in.field->valueType) {
       case TypeTag::Bool:
-        if (!j.is_boolean()) ThrowSchema(in.pointer, "true or false" + Found(j));
+        if (!j.is_boolean()) ThrowSchema(at, "true or false" + Found(j));
         in.value = Value(j.get<bool>());
         break;
       case TypeTag::Int32:
-        in.value = ReadInt(j, in.pointer);
+        in.value = ReadInt(j, at);
         break;
       case TypeTag::Float:
-        if (!j.is_number()) ThrowSchema(in.pointer, "a number" + Found(j));
+        if (!j.is_number()) ThrowSchema(at, "a number" + Found(j));
         in.value = Value(j.get<double>());
         break;
       case TypeTag::Text:
-        if (!j.is_string()) ThrowSchema(in.pointer, "a text" + Found(j));
+        if (!j.is_string()) ThrowSchema(at, "a text" + Found(j));
         in.value = Value(j.get<std::string>());
         break;
       case TypeTag::Enum:
-        in.value = ReadEnum(*in.field, j, in.pointer);
+        in.value = ReadEnum(*in.field, j, at);
         break;
       case TypeTag::Object:
-        ReadObject(in, j, assets, nodesAllowed);
+        ReadObject(in, j, at, assets, nodesAllowed);
         break;
       case TypeTag::Other:
-        ThrowSchema(in.pointer, "a field content files can set (" + item.key() + " has a type they cannot hold)");
+        ThrowSchema(at, "a field content files can set (" + item.key() + " has a type they cannot hold)");
     }
     out.push_back(std::move(in));
   }

@@ -18,6 +18,7 @@
 
 #include "engine/core/value.h"             // converted values
 #include "engine/reflect/type_registry.h"  // classes and fields
+#include "engine/resources/json_error.h"   // places in the document
 
 namespace engine {
 
@@ -31,18 +32,17 @@ struct NodeReference {
 
 struct FieldInput {
   const FieldEntry* field = nullptr;
-  std::string pointer;  // of the value in the file
   Value value;
   bool isNodeReference = false;
   NodeReference node;
 };
 
 // The class named by `name`: its full name, or a simple name only one registered class has.
-const ClassEntry& ReadClassName(const nlohmann::json& name, const std::string& pointer);
+const ClassEntry& ReadClassName(const nlohmann::json& name, const JsonAt& at);
 
 // Every entry of a "fields" object, converted for class `cls`. Node references are allowed
 // only when `nodesAllowed` (templates; setting assets have no nodes).
-std::vector<FieldInput> ReadFields(const ClassEntry& cls, const nlohmann::json& fields, const std::string& pointer,
+std::vector<FieldInput> ReadFields(const ClassEntry& cls, const nlohmann::json& fields, const JsonAt& at,
                                    const AssetLoader& assets, bool nodesAllowed);
 
 }  // namespace engine

@@ -27,7 +27,14 @@ std::string JsonParseWhat(const nlohmann::json::parse_error& error) {
   return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
-std::string JsonPointerKey(const std::string& parent, const std::string& key) {
+std::string JsonFailureWhat(const nlohmann::json::exception& error) {
+  if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&error)) return JsonParseWhat(*parse);
+  const std::string full = error.what();
+  const std::size_t tagEnd = full.find("] ");
+  return full.rfind('[', 0) == 0 && tagEnd != std::string::npos ? full.substr(tagEnd + 2) : full;
+}
+
+std::string JsonPointerKey(const std::string& parent, std::string_view key) {
   std::string out = parent + "/";
   for (char c : key) {
     if (c == '~') out += "~0";
@@ -41,8 +48,16 @@ std::string JsonPointerIndex(const std::string& parent, std::size_t index) {
   return parent + "/" + std::to_string(index);
 }
 
+std::string JsonAt::Pointer() const {
+  if (!parent_) return "";
+  const std::string up = parent_->Pointer();
+  return isIndex_ ? JsonPointerIndex(up, index_) : JsonPointerKey(up, key_);
+}
+
 void ThrowSchema(const std::string& pointer, const std::string& expected) {
   throw FormatError((pointer.empty() ? std::string("(document)") : pointer) + ": " + expected);
 }
+
+void ThrowSchema(const JsonAt& at, const std::string& expected) { ThrowSchema(at.Pointer(), expected); }
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/core/errors.h"                    // FormatError from the readers, no scene
 #include "engine/core/log.h"                       // error lines
 #include "engine/resources/asset_kinds.h"          // loaders of other content kinds
-#include "engine/resources/json_error.h"           // parse positions
+#include "engine/resources/json_read.h"            // documents with a depth limit
 #include "engine/resources/resource_path.h"        // path checks, candidate files
 #include "engine/resources/setting_loader.h"       // setting documents
 #include "engine/resources/template_instantiate.h" // copies
@@ -49,12 +49,9 @@ std::optional<nlohmann::json> ReadJson(const std::string& path, const std::strin
     Log::Error(Line(path, "not found (" + file + ")"));
     return std::nullopt;
   }
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    Log::Error(Line(path, file + ":" + JsonPositionText(*text, e.byte) + ": " + JsonParseWhat(e)));
-    return std::nullopt;
-  }
+  JsonReadResult read = ReadJsonText(*text);
+  if (!read.doc) Log::Error(Line(path, file + ":" + read.fault));
+  return std::move(read.doc);
 }
 
 std::filesystem::path AbsoluteRoot(std::filesystem::path root) {

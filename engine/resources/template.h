@@ -25,7 +25,6 @@ struct TemplateField {
   Value value;                            // used when `node` is kNoTemplateNode
   std::size_t node = kNoTemplateNode;     // a reference to that node of the copy
   std::size_t component = kNoTemplateNode;  // ... or to that behaviour of the node
-  std::string pointer;                    // where the value sits in the file, for errors
 };
 
 struct TemplateComponent {
@@ -53,6 +52,10 @@ struct Template {
   const TemplateNode& Root() const { return nodes.front(); }
   // True when the root carries a behaviour of class `cls` or derived from it.
   bool RootCarries(const ClassEntry& cls) const;
+  // The JSON pointer of a node, or of a field value of one of its components, in the file
+  // ("/children/1/components/0/fields/Length"); made only for error lines.
+  std::string NodePointer(std::size_t node) const;
+  std::string FieldPointer(std::size_t node, std::size_t component, const std::string& field) const;
 };
 
 }  // namespace engine

@@ -60,7 +60,7 @@ Node* InstantiateTemplate(const Template& t, Scene& scene, Node* parent) {
         try {
           f.field->set(*behaviours[i][c], v);
         } catch (const std::exception& e) {
-          LogFault(t, f.pointer, "a value field " + f.field->name + " accepts (" + e.what() + ")");
+          LogFault(t, t.FieldPointer(i, c, f.field->name), "a value field " + f.field->name + " accepts (" + e.what() + ")");
           scene.Destroy(made[0]);
           return nullptr;
         }

@@ -1,6 +1,8 @@
 #include "engine/resources/template_loader.h"
 
-#include <string>  // pointers, names
+#include <cfloat>  // float range of pose values
+#include <cmath>   // magnitudes
+#include <string>  // names
 #include <vector>  // pending references
 
 #include "engine/resources/json_error.h"  // schema failures, pointers
@@ -11,7 +13,6 @@ namespace {
 struct PendingReference {
   std::size_t node, component, field;
   NodeReference target;
-  std::string pointer;
 };
 
 class TreeReader {
@@ -19,88 +20,91 @@ public:
   explicit TreeReader(const AssetLoader& assets) : assets_(assets) {}
 
   Template Read(const nlohmann::json& doc) {
-    ReadNode(doc, "");
+    ReadNode(doc, JsonAt());
     for (const auto& ref : pending_) Resolve(ref);
     return std::move(out_);
   }
 
 private:
-  std::size_t ReadNode(const nlohmann::json& j, const std::string& at) {
+  // Recursion is bounded: documents are parsed with a depth limit (json_read.h).
+  std::size_t ReadNode(const nlohmann::json& j, const JsonAt& at) {
     if (!j.is_object()) ThrowSchema(at, std::string("a node object, found ") + j.type_name());
     for (const auto& item : j.items()) {
       static const char* const keys[] = {"name", "tag", "active", "position", "euler", "scale", "components", "children"};
       bool known = false;
       for (const char* k : keys) known = known || item.key() == k;
       if (!known)
-        ThrowSchema(JsonPointerKey(at, item.key()), "one of name, tag, active, position, euler, scale, components, children");
+        ThrowSchema(at.Key(item.key()), "one of name, tag, active, position, euler, scale, components, children");
     }
     const std::size_t index = out_.nodes.size();
     out_.nodes.emplace_back();
     TemplateNode node;
-    if (!j.contains("name") || !j.at("name").is_string()) ThrowSchema(JsonPointerKey(at, "name"), "the node's name (a text)");
+    if (!j.contains("name") || !j.at("name").is_string()) ThrowSchema(at.Key("name"), "the node's name (a text)");
     node.name = j.at("name").get<std::string>();
     if (j.contains("tag")) {
-      if (!j.at("tag").is_string()) ThrowSchema(JsonPointerKey(at, "tag"), "a tag (a text)");
+      if (!j.at("tag").is_string()) ThrowSchema(at.Key("tag"), "a tag (a text)");
       node.tag = j.at("tag").get<std::string>();
     }
     if (j.contains("active")) {
-      if (!j.at("active").is_boolean()) ThrowSchema(JsonPointerKey(at, "active"), "true or false");
+      if (!j.at("active").is_boolean()) ThrowSchema(at.Key("active"), "true or false");
       node.active = j.at("active").get<bool>();
     }
-    if (j.contains("position")) node.position = ReadVec3(j.at("position"), JsonPointerKey(at, "position"));
-    if (j.contains("euler")) node.euler = ReadVec3(j.at("euler"), JsonPointerKey(at, "euler"));
-    if (j.contains("scale")) node.scale = ReadVec3(j.at("scale"), JsonPointerKey(at, "scale"));
+    if (j.contains("position")) node.position = ReadVec3(j.at("position"), at.Key("position"));
+    if (j.contains("euler")) node.euler = ReadVec3(j.at("euler"), at.Key("euler"));
+    if (j.contains("scale")) node.scale = ReadVec3(j.at("scale"), at.Key("scale"));
     if (j.contains("components")) {
-      const std::string cat = JsonPointerKey(at, "components");
+      const JsonAt cat = at.Key("components");
       const auto& list = j.at("components");
       if (!list.is_array()) ThrowSchema(cat, "a list of components");
       for (std::size_t i = 0; i < list.size(); ++i)
-        node.components.push_back(ReadComponent(list[i], JsonPointerIndex(cat, i), index, i));
+        node.components.push_back(ReadComponent(list[i], cat.Index(i), index, i));
     }
     out_.nodes[index] = std::move(node);
     if (j.contains("children")) {
-      const std::string cat = JsonPointerKey(at, "children");
+      const JsonAt cat = at.Key("children");
       const auto& list = j.at("children");
       if (!list.is_array()) ThrowSchema(cat, "a list of child nodes");
       for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::size_t child = ReadNode(list[i], JsonPointerIndex(cat, i));
+        const std::size_t child = ReadNode(list[i], cat.Index(i));
         out_.nodes[index].children.push_back(child);
       }
     }
     return index;
   }
 
-  TemplateComponent ReadComponent(const nlohmann::json& j, const std::string& at, std::size_t node, std::size_t slot) {
+  TemplateComponent ReadComponent(const nlohmann::json& j, const JsonAt& at, std::size_t node, std::size_t slot) {
     if (!j.is_object()) ThrowSchema(at, std::string("a component object, found ") + j.type_name());
     for (const auto& item : j.items())
       if (item.key() != "type" && item.key() != "enabled" && item.key() != "fields")
-        ThrowSchema(JsonPointerKey(at, item.key()), "one of type, enabled, fields");
-    const std::string tat = JsonPointerKey(at, "type");
+        ThrowSchema(at.Key(item.key()), "one of type, enabled, fields");
+    const JsonAt tat = at.Key("type");
     if (!j.contains("type")) ThrowSchema(tat, "the component's class name");
     TemplateComponent c;
     c.entry = &ReadClassName(j.at("type"), tat);
     if (!c.entry->isBehaviour) ThrowSchema(tat, "a behaviour class (" + c.entry->fullName + " is not one)");
     if (!c.entry->construct) ThrowSchema(tat, "a behaviour class that can be made (" + c.entry->fullName + " is abstract)");
     if (j.contains("enabled")) {
-      if (!j.at("enabled").is_boolean()) ThrowSchema(JsonPointerKey(at, "enabled"), "true or false");
+      if (!j.at("enabled").is_boolean()) ThrowSchema(at.Key("enabled"), "true or false");
       c.enabled = j.at("enabled").get<bool>();
     }
     if (j.contains("fields")) {
-      auto inputs = ReadFields(*c.entry, j.at("fields"), JsonPointerKey(at, "fields"), assets_, true);
+      auto inputs = ReadFields(*c.entry, j.at("fields"), at.Key("fields"), assets_, true);
       for (auto& in : inputs) {
-        if (in.isNodeReference) pending_.push_back({node, slot, c.fields.size(), in.node, in.pointer});
-        c.fields.push_back(TemplateField{in.field, std::move(in.value), kNoTemplateNode, kNoTemplateNode, in.pointer});
+        if (in.isNodeReference) pending_.push_back({node, slot, c.fields.size(), in.node});
+        c.fields.push_back(TemplateField{in.field, std::move(in.value), kNoTemplateNode, kNoTemplateNode});
       }
     }
     return c;
   }
 
-  static glm::vec3 ReadVec3(const nlohmann::json& j, const std::string& at) {
+  static glm::vec3 ReadVec3(const nlohmann::json& j, const JsonAt& at) {
     if (!j.is_array() || j.size() != 3) ThrowSchema(at, "three numbers [x, y, z]");
     glm::vec3 v;
-    for (int i = 0; i < 3; ++i) {
-      if (!j[i].is_number()) ThrowSchema(JsonPointerIndex(at, i), std::string("a number, found ") + j[i].type_name());
-      v[i] = j[i].get<float>();
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (!j[i].is_number()) ThrowSchema(at.Index(i), std::string("a number, found ") + j[i].type_name());
+      const double d = j[i].get<double>();
+      if (std::fabs(d) > FLT_MAX) ThrowSchema(at.Index(i), "a number within float range, found " + j[i].dump());
+      v[static_cast<glm::length_t>(i)] = static_cast<float>(d);
     }
     return v;
   }
@@ -128,9 +132,12 @@ private:
 
   void Resolve(const PendingReference& ref) {
     const std::size_t target = FindNode(ref.target.path);
-    if (target == kNoTemplateNode)
-      ThrowSchema(JsonPointerKey(ref.pointer, "node"), "a node path inside the template (no node \"" + ref.target.path + "\")");
     TemplateField& f = out_.nodes[ref.node].components[ref.component].fields[ref.field];
+    const std::string pointer = target == kNoTemplateNode || ref.target.component
+                                    ? out_.FieldPointer(ref.node, ref.component, f.field->name)
+                                    : std::string();
+    if (target == kNoTemplateNode)
+      ThrowSchema(JsonPointerKey(pointer, "node"), "a node path inside the template (no node \"" + ref.target.path + "\")");
     f.node = target;
     if (!ref.target.component) return;
     const auto& comps = out_.nodes[target].components;
@@ -140,7 +147,7 @@ private:
         return;
       }
     }
-    ThrowSchema(JsonPointerKey(ref.pointer, "component"),
+    ThrowSchema(JsonPointerKey(pointer, "component"),
                 "a behaviour of class " + ref.target.component->fullName + " on " +
                     (ref.target.path.empty() ? std::string("the template root") : "node \"" + ref.target.path + "\""));
   }
@@ -151,13 +158,6 @@ private:
 };
 
 }  // namespace
-
-bool Template::RootCarries(const ClassEntry& cls) const {
-  if (nodes.empty()) return false;
-  for (const auto& c : Root().components)
-    if (c.entry == &cls || c.entry->IsSubclassOf(cls)) return true;
-  return false;
-}
 
 Template ReadTemplate(const nlohmann::json& doc, const AssetLoader& assets) { return TreeReader(assets).Read(doc); }
 

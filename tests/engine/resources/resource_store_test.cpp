@@ -1,5 +1,7 @@
 // Resource store: templates copied into the scene with their fields and references, setting
 // assets shared per path, text assets, and one clear error line for every broken file.
+#include <filesystem>  // a root of generated files
+#include <fstream>     // writing them
 #include <memory>    // shared settings
 #include <optional>  // text results
 #include <string>    // paths, lines
@@ -10,6 +12,7 @@
 #include "engine/core/log.h"                  // captured error lines
 #include "engine/reflect/class_builder.h"     // fixture registration
 #include "engine/reflect/enum_registry.h"     // fixture enumeration names
+#include "engine/resources/json_read.h"       // the depth limit
 #include "engine/resources/resource_store.h"  // under test
 #include "engine/scene/scene.h"               // where copies go
 #include "support/fixture_types.h"            // registration before the seal
@@ -261,6 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"@:3:1: syntax error while parsing object key - unexpected '}'; expected string literal"}},
         BrokenCase{Load::Template, "Broken/Truncated",
                    {"@:3:1: syntax error while parsing object - unexpected end of input; expected '}'"}},
+        BrokenCase{Load::Template, "Broken/HugeNumber", {"@:2:58: number overflow parsing '1e400'"}},
+        BrokenCase{Load::Template, "Broken/FarPosition",
+                   {"@: /children/0/position/1: a number within float range, found 1e+39"}},
+        BrokenCase{Load::Template, "Broken/BigScale", {"@: /scale/2: a number within float range, found -3.5e+38"}},
         BrokenCase{Load::Template, "Broken/UnknownKey",
                    {"@: /postion: one of name, tag, active, position, euler, scale, components, children"}},
         BrokenCase{Load::Template, "Broken/MissingName", {"@: /children/1/name: the node's name (a text)"}},
@@ -292,5 +299,46 @@ INSTANTIATE_TEST_SUITE_P(
                     "@: /fields/Next/asset: a setting asset that loads (\"Setting/CycleB\")"}},
         BrokenCase{Load::SettingAsOtherClass, "Setting/Debug",
                    {"@: /type: a setting of class ResFixture.ResOtherSetting (the file makes ResFixture.ResSetting)"}}));
+
+// A template whose nodes nest `levels` deep: {"name": "n", "children": [{"name": "n", ...}]}.
+std::string NestedTemplate(std::size_t levels) {
+  std::string text;
+  for (std::size_t i = 0; i < levels; ++i) text += "{\"name\": \"n\", \"children\": [";
+  text += "{\"name\": \"leaf\"}";
+  for (std::size_t i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
+TEST(ResourceStoreNesting, DeepFilesAreRefusedWithOneLineAndShallowOnesLoad) {
+  const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "res_nesting";
+  std::filesystem::create_directories(root);
+  auto write = [&](const std::string& name, const std::string& text) { std::ofstream(root / (name + ".json")) << text; };
+  write("Deep", NestedTemplate(20000));  // far past the limit: once crashed the reader's recursion
+  write("Deepest", NestedTemplate(engine::kJsonMaxDepth / 2));  // its leaf opens one level too many
+  write("Deeper", NestedTemplate(engine::kJsonMaxDepth / 2 - 1));  // the deepest tree that loads
+  write("DeepList", std::string(300, '[') + std::string(300, ']'));
+
+  engine::Scene scene;
+  engine::ResourceStore store(root, &scene);
+  engine::LogCapture log;
+  EXPECT_EQ(store.LoadTemplate("Deep"), nullptr);
+  EXPECT_EQ(store.LoadTemplate("Deepest"), nullptr);
+  EXPECT_EQ(store.LoadSetting<ResSetting>("DeepList"), nullptr);
+  // The brace that opens level 257 begins the 129th node text (27 characters each).
+  const std::string limit = ": nesting deeper than 256 levels of lists and objects";
+  const std::string col = std::to_string(128 * 27 + 1);
+  EXPECT_EQ(log.Errors(), (std::vector<std::string>{
+                              "RES: [Deep] " + (root / "Deep.json").string() + ":1:" + col + limit,
+                              "RES: [Deepest] " + (root / "Deepest.json").string() + ":1:" + col + limit,
+                              "RES: [DeepList] " + (root / "DeepList.json").string() + ":1:257" + limit}));
+
+  log.Clear();
+  engine::Node* copy = store.Instantiate("Deeper");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+  std::size_t depth = 0;
+  for (engine::Node* n = copy; n->ChildCount() > 0; n = n->Child(0)) ++depth;
+  EXPECT_EQ(depth, engine::kJsonMaxDepth / 2 - 1);
+}
 
 }  // namespace

@@ -141,14 +141,15 @@ TEST_F(SceneTest, TemplateCopyFailingHalfWayUnderAParentLeavesTheParentAlone) {
   t.nodes[1].name = "inner";
   engine::TemplateComponent comp;
   comp.entry = &cls;
-  comp.fields.push_back(engine::TemplateField{&field, engine::Value(1), engine::kNoTemplateNode,
-                                              engine::kNoTemplateNode, "/components/0/fields/Bad"});
+  comp.fields.push_back(engine::TemplateField{&field, engine::Value(1), engine::kNoTemplateNode, engine::kNoTemplateNode});
   t.nodes[1].components.push_back(comp);
 
   engine::Node* parent = scene.CreateNode("parent");
   engine::LogCapture log;
   EXPECT_EQ(engine::InstantiateTemplate(t, scene, parent), nullptr);
-  EXPECT_EQ(log.Errors().size(), 1u);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(log.Errors()[0].rfind("RES: [Fixture/Refuser] refuser.json: /children/0/components/0/fields/", 0), 0u)
+      << log.Errors()[0];
   EXPECT_EQ(parent->ChildCount(), 0u);
   EXPECT_EQ(scene.NodeCount(), 1u);
 }
