@@ -1,0 +1,29 @@
+// Ogg Vorbis decoding through stb_vorbis (the Debian libstb build): whole files to samples,
+// and readers that decode a kept file piece by piece for clips too long to hold decoded.
+//
+// Does: tell a file's channels, rate and length; decode all of it; open a reader over bytes
+// that stay alive as long as the reader. Faults raise FormatError with stb_vorbis's error code.
+// Does not: seek other than back to the start, or write Ogg files.
+#pragma once
+
+#include <cstdint>      // frame counts
+#include <memory>       // readers, shared bytes
+#include <string>       // kept bytes
+#include <string_view>  // file bytes
+
+#include "engine/audio/audio_clip.h"  // ClipReader
+#include "engine/audio/pcm.h"         // decoded samples
+
+namespace engine {
+
+struct OggFacts {
+  int channels = 0;
+  int sampleRate = 0;
+  std::int64_t frames = 0;
+};
+
+OggFacts InspectOgg(std::string_view bytes);
+Pcm DecodeOgg(std::string_view bytes);
+std::unique_ptr<ClipReader> OpenOggReader(std::shared_ptr<const std::string> bytes);
+
+}  // namespace engine
