@@ -1,14 +1,15 @@
 #include "engine/app/engine_setup.h"
 
+#include "engine/audio/audio_setup.h"       // audio sources and clips
 #include "engine/reflect/type_registry.h"   // the catalogue being filled
 #include "engine/resources/asset_kinds.h"   // the loader table being filled
 
 namespace engine {
 
 // Each module adds one line here: Register<Module>Types(registry);
-void RegisterEngineTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterEngineTypes(TypeRegistry& registry) { RegisterAudioTypes(registry); }
 
 // Each module adds one line here: Register<Module>AssetKinds(kinds);
-void RegisterEngineAssetKinds(AssetKinds& kinds) { (void)kinds; }
+void RegisterEngineAssetKinds(AssetKinds& kinds) { RegisterAudioAssetKinds(kinds); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>  // remove for systems
 
 #include "engine/app/engine_setup.h"          // asset kinds
+#include "engine/audio/mixer.h"               // stepping the sound backend
 #include "engine/core/errors.h"               // no current runtime
 #include "engine/prefs/pref_store.h"          // preferences
 #include "engine/resources/asset_kinds.h"    // the loader table
@@ -18,6 +19,7 @@ Runtime*& CurrentSlot() {
 
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
+      mixer_(OpenMixer(config_.audio, config_.audioDevice)),
       prefs_(std::make_unique<PrefStore>(config_.paths.persistentData / "prefs.json")),
       resources_(std::make_unique<ResourceStore>(config_.paths.assets, &scene_)) {
   RegisterEngineAssetKinds(AssetKinds::Main());
@@ -54,6 +56,7 @@ void Runtime::Frame(float dt) {
     auto copy = list;
     for (FrameSystem* s : copy) s->Step(*this, dt);
   }
+  mixer_->Step(dt);  // audio last: what the frame asked to play starts at once
   scene_.FlushDestroyed();
   SaveDirtyPrefs();
   input_.BeginFrame();

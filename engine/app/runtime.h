@@ -4,25 +4,29 @@
 // One frame (Frame):
 //   1. clock advance         5. delayed calls that fell due
 //   2. (input was fed)       6. frame systems by stage: tweens, animation, trigger contacts,
-//   3. first-frame calls        rendering, audio
+//   3. first-frame calls        rendering, audio — the mixer steps last, after every system
 //   4. every-frame calls     7. safe point: destroyed nodes unlinked; dirty preferences saved
 // Input is fed by the loop's driver (window backend or headless script) before Frame runs.
 //
 // Does: own the engine services, expose the current instance to code that has no other way
 // in (singleton bases, resource loads), forward pause, focus and quit to behaviours.
-// Does not: open windows or devices; backends plug in as FrameSystems.
+// Does not: open windows; other backends plug in as FrameSystems. The sound backend is the
+// one OpenMixer picks for RuntimeConfig::audio.
 #pragma once
 
 #include <array>       // systems per stage
 #include <memory>      // owned services
+#include <string>      // the sound device's name
 #include <vector>      // system lists
 
 #include "engine/app/app_info.h"  // version, platform, folders
+#include "engine/audio/open_mixer.h"  // sound output choice
 #include "engine/input/input.h"   // pointer and keys
 #include "engine/scene/scene.h"   // the world
 
 namespace engine {
 
+class Mixer;
 class PrefStore;
 class ResourceStore;
 class Runtime;
@@ -39,6 +43,10 @@ public:
 struct RuntimeConfig {
   AppPaths paths = AppPaths::Default();
   AppInfo info;
+  // Device: OpenAL Soft's default device, or the headless twin after one log line when none
+  // opens. Headless (tests, tools): the twin at once.
+  AudioOutput audio = AudioOutput::Headless;
+  std::string audioDevice;  // the device to open; empty: the default one
 };
 
 class Runtime {
@@ -59,6 +67,8 @@ public:
   const AppInfo& Info() const { return config_.info; }
   const AppPaths& Paths() const { return config_.paths; }
   const FrameClock& Clock() const { return scene_.Clock(); }
+  // The sound backend; audio sources hold it weakly.
+  const std::shared_ptr<Mixer>& AudioMixer() const { return mixer_; }
 
   void AddSystem(FrameStage stage, FrameSystem* system);
   void RemoveSystem(FrameSystem* system);
@@ -75,6 +85,7 @@ private:
   void SaveDirtyPrefs();
 
   RuntimeConfig config_;
+  std::shared_ptr<Mixer> mixer_;  // before the scene: its sources are freed while it lives
   Scene scene_;
   Input input_;
   std::unique_ptr<PrefStore> prefs_;

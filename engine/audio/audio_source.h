@@ -1,0 +1,51 @@
+// AudioSource: a behaviour that plays sound for its node — a main clip (from the start,
+// looping or not) and one-shots on top — through the running engine's mixer.
+//
+// Does: read `clip`, `loop` and `volume` when Play starts the main sound; play one-shots of any
+// clip at `volume` times a scale without touching the main sound; stop both; tell whether
+// anything still plays and the main sound's position as heard. Its mixer source is made on
+// the first Play and freed when the behaviour is destroyed; disabling it or hiding its node
+// stops its sound. Without a running engine every call does nothing and nothing plays.
+// Does not: place sound in space (every source plays at the listener), fade or pause.
+#pragma once
+
+#include <memory>  // clips, the mixer
+
+#include "engine/audio/mixer.h"       // SourceId
+#include "engine/scene/behaviour.h"   // the base
+
+namespace engine {
+
+class AudioClip;
+
+class AudioSource : public Behaviour {
+public:
+  std::shared_ptr<AudioClip> clip;  // the main sound, read by Play
+  bool loop = false;                // read by Play
+  float volume = 1.0f;              // 0..1; read by Play and PlayOneShot
+
+  // Plays `clip` from its start, replacing the main sound; without a clip it stays silent.
+  void Play();
+  // Plays `oneShot` once at volume * volumeScale, on top of whatever plays.
+  void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
+  void Stop();
+  bool IsPlaying() const;
+  // The main sound's position in seconds as heard; 0 when it is not playing.
+  double Time() const;
+
+  ~AudioSource() override;
+
+protected:
+  void OnDisable() override;
+  void OnDestroy() override;
+
+private:
+  Mixer* Source();        // the mixer, making this behaviour's source on first use; may be null
+  Mixer* Live() const;    // the mixer when this behaviour's source is alive, else null
+  void Release();
+
+  std::weak_ptr<Mixer> mixer_;
+  SourceId id_;
+};
+
+}  // namespace engine

@@ -1,0 +1,405 @@
+#include "engine/audio/openal/openal_mixer.h"
+
+#include <algorithm>  // remove_if
+#include <cmath>      // fmod
+
+#include <AL/al.h>     // sources, buffers
+#include <AL/alc.h>    // device, context
+#include <AL/alext.h>  // AL_SOFT_source_latency, ALC_SOFT_device_clock
+
+#include "engine/audio/audio_clip.h"  // samples and readers
+#include "engine/core/log.h"          // fault lines
+
+namespace engine {
+
+struct OpenAlMixer::Device {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  LPALGETSOURCEDVSOFT getSourcedv = nullptr;        // AL_SOFT_source_latency
+  LPALCGETINTEGER64VSOFT getInteger64v = nullptr;   // ALC_SOFT_device_clock
+  std::string name;
+  int rate = 44100;
+  int refresh = 43;
+
+  ~Device() {
+    if (context) {
+      if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
+      alcDestroyContext(context);
+    }
+    if (device) alcCloseDevice(device);  // the wave driver finishes its file here
+  }
+};
+
+struct OpenAlMixer::Stream {
+  std::unique_ptr<ClipReader> reader;
+  std::vector<unsigned> buffers;          // every buffer this stream owns
+  std::deque<std::pair<unsigned, std::int64_t>> queued;  // buffer and its frames, in play order
+  std::vector<unsigned> idle;             // owned, not queued
+  std::int64_t framesDone = 0;            // frames of the buffers already played and taken back
+  bool ended = false;                     // the reader has no more frames (never when looping)
+};
+
+namespace {
+
+constexpr const char* Tag = "AUDIO: ";
+
+ALenum FormatOf(const AudioClip& clip) { return clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
+
+ALint State(unsigned al) {
+  ALint state = AL_STOPPED;
+  alGetSourcei(al, AL_SOURCE_STATE, &state);
+  return state;
+}
+
+}  // namespace
+
+std::unique_ptr<OpenAlMixer> OpenAlMixer::Open(std::string* reason, const char* deviceName) {
+  auto d = std::make_unique<Device>();
+  d->device = alcOpenDevice(deviceName);
+  if (!d->device) {
+    if (reason) *reason = "no sound device opens";
+    return nullptr;
+  }
+  d->context = alcCreateContext(d->device, nullptr);
+  if (!d->context || alcMakeContextCurrent(d->context) != ALC_TRUE) {
+    if (reason) *reason = "the sound device gives no context";
+    return nullptr;
+  }
+  if (const ALCchar* n = alcGetString(d->device, ALC_DEVICE_SPECIFIER)) d->name = n;
+  ALCint value = 0;
+  alcGetIntegerv(d->device, ALC_FREQUENCY, 1, &value);
+  if (value > 0) d->rate = value;
+  value = 0;
+  alcGetIntegerv(d->device, ALC_REFRESH, 1, &value);
+  if (value > 0) d->refresh = value;
+  if (alIsExtensionPresent("AL_SOFT_source_latency"))
+    d->getSourcedv = reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"));
+  if (alcIsExtensionPresent(d->device, "ALC_SOFT_device_clock"))
+    d->getInteger64v = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(d->device, "alcGetInteger64vSOFT"));
+  alGetError();
+  return std::unique_ptr<OpenAlMixer>(new OpenAlMixer(std::move(d)));
+}
+
+OpenAlMixer::OpenAlMixer(std::unique_ptr<Device> device) : device_(std::move(device)) {}
+
+OpenAlMixer::~OpenAlMixer() {
+  sources_.ForEach([this](Source& s) {
+    Halt(s.main);
+    alDeleteSources(1, &s.main.al);
+    for (Voice& o : s.oneShots) {
+      Halt(o);
+      alDeleteSources(1, &o.al);
+    }
+  });
+  for (unsigned al : spare_) alDeleteSources(1, &al);
+  for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.buffer);
+}
+
+void OpenAlMixer::Fault(const std::string& what) {
+  // One line for the first fault; a device that keeps failing would fill the log otherwise.
+  if (faulted_) return;
+  faulted_ = true;
+  Log::Error(Tag + what + " (OpenAL error " + std::to_string(alGetError()) + "); later faults are not logged");
+}
+
+SourceId OpenAlMixer::CreateSource() {
+  Source s;
+  s.main.al = TakeSpareSource();
+  if (!s.main.al) return SourceId{};
+  return sources_.Add(std::move(s));
+}
+
+void OpenAlMixer::DestroySource(SourceId source) {
+  Source* s = sources_.Get(source);
+  if (!s) return;
+  Halt(s->main);
+  spare_.push_back(s->main.al);
+  for (Voice& o : s->oneShots) {
+    Halt(o);
+    spare_.push_back(o.al);
+  }
+  sources_.Remove(source);
+}
+
+bool OpenAlMixer::IsAlive(SourceId source) const { return sources_.Get(source) != nullptr; }
+
+unsigned OpenAlMixer::TakeSpareSource() {
+  if (!spare_.empty()) {
+    unsigned al = spare_.back();
+    spare_.pop_back();
+    return al;
+  }
+  alGetError();
+  ALuint al = 0;
+  alGenSources(1, &al);
+  if (alGetError() != AL_NO_ERROR) {
+    Fault("no more OpenAL sources");
+    return 0;
+  }
+  alSourcei(al, AL_SOURCE_RELATIVE, AL_TRUE);  // at the listener: no panning, no distance
+  alSource3f(al, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  alSourcef(al, AL_ROLLOFF_FACTOR, 0.0f);
+  return al;
+}
+
+unsigned OpenAlMixer::BufferOf(const std::shared_ptr<const AudioClip>& clip) {
+  auto it = buffers_.find(clip.get());
+  if (it != buffers_.end()) {
+    if (it->second.clip.lock() == clip) return it->second.buffer;
+    alDeleteBuffers(1, &it->second.buffer);  // a freed clip's buffer; its address was reused
+    buffers_.erase(it);
+  }
+  alGetError();
+  ALuint b = 0;
+  alGenBuffers(1, &b);
+  alBufferData(b, FormatOf(*clip), clip->Samples().data(), ALsizei(clip->Samples().size() * sizeof(std::int16_t)),
+               clip->SampleRate());
+  if (alGetError() != AL_NO_ERROR) {
+    Fault("clip \"" + clip->Name() + "\" could not be handed to the device");
+    alDeleteBuffers(1, &b);
+    return 0;
+  }
+  buffers_.emplace(clip.get(), ClipBuffer{clip, b});
+  return b;
+}
+
+void OpenAlMixer::DropExpiredBuffers() {
+  for (auto it = buffers_.begin(); it != buffers_.end();) {
+    if (it->second.clip.expired()) {
+      alDeleteBuffers(1, &it->second.buffer);
+      it = buffers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void OpenAlMixer::Halt(Voice& voice) {
+  alSourceStop(voice.al);
+  alSourcei(voice.al, AL_BUFFER, 0);  // also takes back every queued buffer
+  if (voice.stream) alDeleteBuffers(ALsizei(voice.stream->buffers.size()), voice.stream->buffers.data());
+  voice.stream.reset();
+  voice.clip.reset();
+  voice.active = false;
+}
+
+void OpenAlMixer::FillStream(Voice& voice, unsigned buffer) {
+  Stream& st = *voice.stream;
+  const AudioClip& clip = *voice.clip;
+  const auto frames = std::int64_t(StreamBufferSeconds * clip.SampleRate());
+  scratch_.resize(std::size_t(frames * clip.Channels()));
+  std::int64_t got = 0;
+  bool rewound = false;  // a read right after a rewind that gives nothing: the clip is empty
+  while (got < frames && !st.ended) {
+    const std::int64_t n = st.reader->Read(scratch_.data() + got * clip.Channels(), frames - got);
+    got += n;
+    if (n > 0) rewound = false;
+    if (got < frames) {
+      if (voice.loop && !rewound) {
+        st.reader->Rewind();
+        rewound = true;
+      } else {
+        st.ended = true;
+      }
+    }
+  }
+  if (got == 0) {
+    st.idle.push_back(buffer);
+    return;
+  }
+  alBufferData(buffer, FormatOf(clip), scratch_.data(), ALsizei(got * clip.Channels() * sizeof(std::int16_t)),
+               clip.SampleRate());
+  alSourceQueueBuffers(voice.al, 1, &buffer);
+  st.queued.emplace_back(buffer, got);
+}
+
+bool OpenAlMixer::Start(Voice& voice, std::shared_ptr<const AudioClip> clip, bool loop, float gain) {
+  Halt(voice);
+  if (!clip || clip->Frames() == 0) return false;
+  voice.clip = std::move(clip);
+  voice.loop = loop;
+  alSourcef(voice.al, AL_GAIN, gain);
+  if (voice.clip->Length() >= AudioClip::StreamSeconds) {
+    voice.stream = std::make_unique<Stream>();
+    Stream& st = *voice.stream;
+    st.reader = voice.clip->OpenReader();
+    st.buffers.resize(StreamBuffers);
+    alGenBuffers(StreamBuffers, st.buffers.data());
+    alSourcei(voice.al, AL_LOOPING, AL_FALSE);  // the stream loops by rewinding its reader
+    for (unsigned b : st.buffers) FillStream(voice, b);
+  } else {
+    const unsigned b = BufferOf(voice.clip);
+    if (!b) {
+      voice.clip.reset();
+      return false;
+    }
+    alSourcei(voice.al, AL_BUFFER, ALint(b));
+    alSourcei(voice.al, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  }
+  alSourcePlay(voice.al);
+  voice.active = true;
+  return true;
+}
+
+void OpenAlMixer::Play(SourceId source, std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
+  Source* s = sources_.Get(source);
+  if (!s) return;
+  s->volume = volume;
+  s->loop = loop;
+  Start(s->main, std::move(clip), loop, volume);
+}
+
+void OpenAlMixer::PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) {
+  Source* s = sources_.Get(source);
+  if (!s || !clip || clip->Frames() == 0) return;
+  Voice v;
+  v.al = TakeSpareSource();
+  if (!v.al) return;
+  v.scale = volumeScale;
+  if (!Start(v, std::move(clip), false, s->volume * volumeScale)) {
+    spare_.push_back(v.al);
+    return;
+  }
+  s->oneShots.push_back(std::move(v));
+}
+
+void OpenAlMixer::Stop(SourceId source) {
+  Source* s = sources_.Get(source);
+  if (!s) return;
+  Halt(s->main);
+  for (Voice& o : s->oneShots) {
+    Halt(o);
+    spare_.push_back(o.al);
+  }
+  s->oneShots.clear();
+}
+
+void OpenAlMixer::SetVolume(SourceId source, float volume) {
+  Source* s = sources_.Get(source);
+  if (!s) return;
+  s->volume = volume;
+  alSourcef(s->main.al, AL_GAIN, volume);
+  for (Voice& o : s->oneShots) alSourcef(o.al, AL_GAIN, volume * o.scale);
+}
+
+void OpenAlMixer::SetLoop(SourceId source, bool loop) {
+  Source* s = sources_.Get(source);
+  if (!s) return;
+  s->loop = loop;
+  s->main.loop = loop;
+  if (!s->main.stream) alSourcei(s->main.al, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+bool OpenAlMixer::VoicePlaying(const Voice& voice) const {
+  if (!voice.active) return false;
+  if (voice.stream) {
+    // A starved stream (stopped with frames still to come) is still playing: Step restarts it.
+    return !(voice.stream->ended && State(voice.al) == AL_STOPPED);
+  }
+  return State(voice.al) != AL_STOPPED;
+}
+
+bool OpenAlMixer::IsPlaying(SourceId source) const {
+  const Source* s = sources_.Get(source);
+  if (!s) return false;
+  if (VoicePlaying(s->main)) return true;
+  for (const Voice& o : s->oneShots)
+    if (VoicePlaying(o)) return true;
+  return false;
+}
+
+double OpenAlMixer::HeardPosition(SourceId source) const {
+  const Source* s = sources_.Get(source);
+  if (!s || !VoicePlaying(s->main)) return 0.0;
+  const Voice& v = s->main;
+  double offset = 0;
+  double latency = 3.0 / device_->refresh;  // without the extension: OpenAL Soft's three periods
+  if (device_->getSourcedv) {
+    ALdouble values[2] = {0, 0};
+    device_->getSourcedv(v.al, AL_SEC_OFFSET_LATENCY_SOFT, values);
+    offset = values[0];
+    latency = values[1];
+  } else {
+    ALfloat seconds = 0;
+    alGetSourcef(v.al, AL_SEC_OFFSET, &seconds);
+    offset = seconds;
+  }
+  const double length = v.clip->Length();
+  double at = offset - latency;
+  if (v.stream) at += double(v.stream->framesDone) / v.clip->SampleRate();
+  if (v.loop) return std::fmod(std::fmod(at, length) + length, length);
+  return std::clamp(at, 0.0, length);
+}
+
+double OpenAlMixer::QueuedSeconds(SourceId source) const {
+  const Source* s = sources_.Get(source);
+  if (!s || !s->main.stream) return 0.0;
+  std::int64_t frames = 0;
+  for (const auto& q : s->main.stream->queued) frames += q.second;
+  ALint sampleOffset = 0;
+  alGetSourcei(s->main.al, AL_SAMPLE_OFFSET, &sampleOffset);
+  return double(frames - sampleOffset) / s->main.clip->SampleRate();
+}
+
+double OpenAlMixer::DeviceClockSeconds() const {
+  if (!device_->getInteger64v) return 0.0;
+  ALCint64SOFT ns = 0;
+  device_->getInteger64v(device_->device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+  return double(ns) * 1e-9;
+}
+
+void OpenAlMixer::Feed(Voice& voice) {
+  Stream& st = *voice.stream;
+  ALint processed = 0;
+  alGetSourcei(voice.al, AL_BUFFERS_PROCESSED, &processed);
+  for (; processed > 0 && !st.queued.empty(); --processed) {
+    ALuint b = st.queued.front().first;
+    alSourceUnqueueBuffers(voice.al, 1, &b);
+    st.framesDone += st.queued.front().second;
+    st.queued.pop_front();
+    st.idle.push_back(b);
+  }
+  if (voice.loop && voice.clip->Frames() > 0) st.framesDone %= voice.clip->Frames();
+  std::vector<unsigned> refill;
+  refill.swap(st.idle);
+  for (unsigned b : refill) FillStream(voice, b);
+  // A stall longer than the queue starved the source: the device stopped it. Go on.
+  if (!st.queued.empty() && State(voice.al) == AL_STOPPED) alSourcePlay(voice.al);
+}
+
+void OpenAlMixer::Step(float /*dt*/) {
+  sources_.ForEach([this](Source& s) {
+    if (s.main.active) {
+      if (s.main.stream) Feed(s.main);
+      if (!VoicePlaying(s.main)) Halt(s.main);
+    }
+    for (Voice& o : s.oneShots) {
+      if (o.stream) Feed(o);
+      if (!VoicePlaying(o)) {
+        Halt(o);
+        spare_.push_back(o.al);
+        o.al = 0;
+      }
+    }
+    s.oneShots.erase(std::remove_if(s.oneShots.begin(), s.oneShots.end(), [](const Voice& o) { return o.al == 0; }),
+                     s.oneShots.end());
+  });
+  if (++steps_ % 256 == 0) DropExpiredBuffers();
+}
+
+MixerFacts OpenAlMixer::Facts() const {
+  MixerFacts f;
+  f.device = device_->name;
+  f.outputRate = device_->rate;
+  f.periodSeconds = 1.0 / device_->refresh;
+  f.outputLatencySeconds = 3.0 / device_->refresh;
+  if (device_->getInteger64v) {
+    ALCint64SOFT ns = 0;
+    device_->getInteger64v(device_->device, ALC_DEVICE_LATENCY_SOFT, 1, &ns);
+    f.outputLatencySeconds = double(ns) * 1e-9;
+    f.latencyReported = true;
+  }
+  return f;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+// OpenAlMixer: the sound backend on a real device, through OpenAL Soft (libopenal).
+//
+// Platform: desktop Linux with OpenAL Soft 1.19 or later (PipeWire, PulseAudio, ALSA, or the
+// "wave" driver that writes what it mixes to a file); the browser build's built-in OpenAL.
+// Limitations: one OpenAlMixer at a time per process (it makes its context current); every call
+// on the main thread; sources are not placed in space (each plays at the listener).
+// Dependencies: AL/al.h, AL/alc.h, AL/alext.h; clips from engine/audio/audio_clip.h.
+//
+// Does: play short clips from one shared buffer per clip; stream clips of at least
+// AudioClip::StreamSeconds through a queue of StreamBuffers buffers of StreamBufferSeconds each, refilled
+// in Step, so about two seconds are queued and a main-loop stall shorter than that neither
+// starves the song nor makes it look idle (a longer one pauses it; it goes on at the next Step);
+// report the heard position from AL_SOFT_source_latency, else the offset less three periods.
+// Does not: resample or mix itself (the device does), or fall back to silence: OpenMixer does.
+#pragma once
+
+#include <cstdint>        // frame counts
+#include <deque>          // queued stream buffers
+#include <memory>         // clips, readers
+#include <string>         // failure reasons
+#include <unordered_map>  // buffers by clip
+#include <vector>         // one-shots, spare sources
+
+#include "engine/audio/mixer.h"       // the contract
+#include "engine/audio/slot_table.h"  // sources by handle
+
+namespace engine {
+
+class ClipReader;
+
+class OpenAlMixer : public Mixer {
+public:
+  // Clips of AudioClip::StreamSeconds or longer are streamed.
+  static constexpr int StreamBuffers = 8;
+  static constexpr double StreamBufferSeconds = 0.25;
+
+  // Opens the named device (the default one when null). Null, with `reason` saying why, when
+  // no device or context can be had.
+  static std::unique_ptr<OpenAlMixer> Open(std::string* reason, const char* deviceName = nullptr);
+  ~OpenAlMixer() override;
+  OpenAlMixer(const OpenAlMixer&) = delete;
+  OpenAlMixer& operator=(const OpenAlMixer&) = delete;
+
+  SourceId CreateSource() override;
+  void DestroySource(SourceId source) override;
+  bool IsAlive(SourceId source) const override;
+  void Play(SourceId source, std::shared_ptr<const AudioClip> clip, bool loop, float volume) override;
+  void PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) override;
+  void Stop(SourceId source) override;
+  void SetVolume(SourceId source, float volume) override;
+  void SetLoop(SourceId source, bool loop) override;
+  bool IsPlaying(SourceId source) const override;
+  double HeardPosition(SourceId source) const override;
+  void Step(float dt) override;
+  MixerFacts Facts() const override;
+
+  // Seconds queued ahead of the play point on the main sound of a streaming source (0 for
+  // others), and the device's own clock in seconds; for tests and measurements.
+  double QueuedSeconds(SourceId source) const;
+  double DeviceClockSeconds() const;
+
+  struct Device;  // the OpenAL objects; defined in the .cpp
+
+private:
+  struct Stream;
+  struct Voice {
+    unsigned al = 0;  // the OpenAL source
+    std::shared_ptr<const AudioClip> clip;
+    std::unique_ptr<Stream> stream;
+    bool active = false;
+    bool loop = false;
+    float scale = 1;
+  };
+  struct Source {
+    Voice main;
+    std::vector<Voice> oneShots;
+    float volume = 1;
+    bool loop = false;
+  };
+  struct ClipBuffer {
+    std::weak_ptr<const AudioClip> clip;
+    unsigned buffer = 0;
+  };
+
+  explicit OpenAlMixer(std::unique_ptr<Device> device);
+  bool Start(Voice& voice, std::shared_ptr<const AudioClip> clip, bool loop, float gain);
+  void Halt(Voice& voice);
+  bool VoicePlaying(const Voice& voice) const;
+  void Feed(Voice& voice);
+  void FillStream(Voice& voice, unsigned buffer);
+  unsigned BufferOf(const std::shared_ptr<const AudioClip>& clip);
+  unsigned TakeSpareSource();
+  void DropExpiredBuffers();
+  void Fault(const std::string& what);
+
+  std::unique_ptr<Device> device_;
+  SlotTable<Source> sources_;
+  std::vector<unsigned> spare_;  // OpenAL sources free for one-shots
+  std::unordered_map<const AudioClip*, ClipBuffer> buffers_;
+  std::vector<std::int16_t> scratch_;
+  int steps_ = 0;
+  bool faulted_ = false;
+};
+
+}  // namespace engine
