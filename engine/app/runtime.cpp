@@ -28,7 +28,7 @@ Runtime::Runtime(RuntimeConfig config)
 }
 
 Runtime::~Runtime() {
-  SaveDirtyPrefs();
+  SaveDirtyPrefs(true);
   if (CurrentSlot() == this) CurrentSlot() = previous_;
 }
 
@@ -58,27 +58,33 @@ void Runtime::Frame(float dt) {
   }
   mixer_->Step(dt);  // audio last: what the frame asked to play starts at once
   scene_.FlushDestroyed();
-  SaveDirtyPrefs();
+  SaveDirtyPrefs(false);
   input_.BeginFrame();
 }
 
 void Runtime::Pause(bool paused) {
   scene_.SendPause(paused);
-  if (paused) SaveDirtyPrefs();
+  if (paused) SaveDirtyPrefs(true);
 }
 
 void Runtime::Focus(bool focused) {
   scene_.SendFocus(focused);
-  if (!focused) SaveDirtyPrefs();
+  if (!focused) SaveDirtyPrefs(true);
 }
 
 void Runtime::Quit() {
   scene_.SendQuit();
-  SaveDirtyPrefs();
+  SaveDirtyPrefs(true);
 }
 
-void Runtime::SaveDirtyPrefs() {
-  if (prefs_->IsDirty()) prefs_->Save();
+void Runtime::SaveDirtyPrefs(bool now) {
+  if (!prefs_->IsDirty()) return;
+  const double time = scene_.Clock().time;
+  if (!now && !saveBackoff_.Due(time)) return;
+  if (prefs_->Save())
+    saveBackoff_.Succeeded();
+  else
+    saveBackoff_.Failed(time);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 //   2. (input was fed)       6. frame systems by stage: tweens, animation, trigger contacts,
 //   3. first-frame calls        rendering, audio — the mixer steps last, after every system
 //   4. every-frame calls     7. safe point: destroyed nodes unlinked; dirty preferences saved
+//                               (after a failed save, only once its back-off wait is over)
 // Input is fed by the loop's driver (window backend or headless script) before Frame runs.
 //
 // Does: own the engine services, expose the current instance to code that has no other way
@@ -22,6 +23,7 @@
 #include "engine/app/app_info.h"  // version, platform, folders
 #include "engine/audio/open_mixer.h"  // sound output choice
 #include "engine/input/input.h"   // pointer and keys
+#include "engine/prefs/save_backoff.h"  // when a failed save is tried again
 #include "engine/scene/scene.h"   // the world
 
 namespace engine {
@@ -82,7 +84,8 @@ public:
   void Quit();
 
 private:
-  void SaveDirtyPrefs();
+  // Saves dirty preferences; `now` ignores the back-off (pause, focus loss, quit).
+  void SaveDirtyPrefs(bool now);
 
   RuntimeConfig config_;
   std::shared_ptr<Mixer> mixer_;  // before the scene: its sources are freed while it lives
@@ -91,6 +94,7 @@ private:
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<ResourceStore> resources_;
   std::array<std::vector<FrameSystem*>, static_cast<std::size_t>(FrameStage::Count)> systems_;
+  SaveBackoff saveBackoff_;
   Runtime* previous_ = nullptr;
 };
 

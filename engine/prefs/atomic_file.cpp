@@ -1,6 +1,5 @@
 #include "engine/prefs/atomic_file.h"
 
-#include <atomic>        // per-process temporary counter
 #include <cerrno>        // errno after failed system calls
 #include <csignal>       // kill(pid, 0) to ask whether a writer still runs
 #include <cstring>       // strerror for reasons
@@ -17,16 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Temporaries are "<name>.tmp-<pid>-<n>": the pid tells whether the writer is still alive,
-// the counter keeps two saves of one process apart.
+// Temporaries are "<name>.tmp-<pid>-<n>": the pid tells whether the writer is still alive;
+// n is the first number whose file could be created exclusively, so a temporary someone else
+// is still writing (another thread, a file left by an earlier process with our pid) is never
+// opened, truncated or renamed by us.
 std::string TemporaryPrefix(const fs::path& file) { return file.filename().string() + ".tmp-"; }
 
-fs::path TemporaryFor(const fs::path& file) {
-  static std::atomic<unsigned> counter{0};
-  fs::path name = TemporaryPrefix(file) + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter.fetch_add(1));
+fs::path TemporaryFor(const fs::path& file, int n) {
+  fs::path name = TemporaryPrefix(file) + std::to_string(::getpid()) + "-" + std::to_string(n);
   return file.parent_path() / name;
 }
+
+constexpr int kTemporaryAttempts = 1000;
 
 // The folder to flush and scan; a bare file name lives in the working folder.
 fs::path FolderOf(const fs::path& file) {
@@ -68,9 +69,19 @@ void WriteAll(int fd, std::string_view contents, const fs::path& temp) {
   }
 }
 
-void WriteTemporary(const fs::path& temp, std::string_view contents) {
-  Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.Get() < 0) Fail("cannot create temporary file " + temp.string(), errno);
+// Creates a temporary of our own beside `file`; `temp` receives its name.
+int CreateTemporary(const fs::path& file, fs::path& temp) {
+  for (int n = 0; n < kTemporaryAttempts; ++n) {
+    temp = TemporaryFor(file, n);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) Fail("cannot create temporary file " + temp.string(), errno);
+  }
+  temp.clear();
+  Fail("cannot create temporary file beside " + file.string(), EEXIST);
+}
+
+void WriteTemporary(Descriptor& fd, const fs::path& temp, std::string_view contents) {
   WriteAll(fd.Get(), contents, temp);
   if (::fsync(fd.Get()) != 0) Fail("cannot flush " + temp.string(), errno);
   if (!fd.Close()) Fail("cannot close " + temp.string(), errno);
@@ -91,9 +102,10 @@ void ReplaceFileAtomically(const fs::path& file, std::string_view contents) {
   fs::create_directories(folder, ec);
   if (ec) throw SerializationError("cannot create folder " + folder.string() + ": " + ec.message());
 
-  const fs::path temp = TemporaryFor(file);
+  fs::path temp;
+  Descriptor fd(CreateTemporary(file, temp));
   try {
-    WriteTemporary(temp, contents);
+    WriteTemporary(fd, temp, contents);
     if (::rename(temp.c_str(), file.c_str()) != 0) Fail("cannot replace " + file.string(), errno);
   } catch (...) {
     ::unlink(temp.c_str());

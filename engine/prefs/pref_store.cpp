@@ -76,7 +76,8 @@ Values Decode(const std::string& text) {
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Every failure of the parse, a number beyond double range ("out_of_range") included.
     // Drop the library's "[json.exception.parse_error.101] " tag; keep line and column.
     std::string what = e.what();
     const size_t tag_end = what.find("] ");
@@ -133,23 +134,62 @@ PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
   Load();
 }
 
-void PrefStore::Load() {
-  RemoveStaleTemporaries(file_);
+PrefStore::ReadOutcome PrefStore::Read(Values& out, std::string& reason) {
   std::string text;
   const int error = ReadWholeFile(file_, text);
-  if (error == ENOENT || error == ENOTDIR) return;  // no file yet: empty store
+  if (error == ENOENT || error == ENOTDIR) return ReadOutcome::Missing;
   if (error != 0) {
-    Log::Error("Prefs file " + file_.string() + " cannot be read (" + std::strerror(error) +
-               "); started empty");
-    return;
+    reason = std::strerror(error);
+    return ReadOutcome::Unreadable;
   }
   try {
-    values_ = Decode(text);
+    out = Decode(text);
+    return ReadOutcome::Read;
   } catch (const SerializationError& e) {
     const std::string what = e.what();
     Log::Error("Prefs file " + file_.string() + " is corrupt (" + what + "); " + SetAside(file_) +
                " and started empty");
+    return ReadOutcome::Corrupt;
   }
+}
+
+void PrefStore::Load() {
+  RemoveStaleTemporaries(file_);
+  std::string reason;
+  if (Read(values_, reason) == ReadOutcome::Unreadable) {
+    unread_ = true;
+    Log::Error("Prefs file " + file_.string() + " cannot be read (" + reason +
+               "); started empty and it will not be written over until it can be read");
+  }
+}
+
+bool PrefStore::RetryRead() {
+  Values stored;
+  std::string reason;
+  switch (Read(stored, reason)) {
+    case ReadOutcome::Unreadable:
+      ReportFailure("Prefs file " + file_.string() + " not saved: it still cannot be read (" +
+                    reason + ") and is kept as it is");
+      return false;
+    case ReadOutcome::Read:
+      if (clearedWhileUnread_) stored.clear();
+      for (const std::string& key : deletedWhileUnread_) stored.erase(key);
+      for (auto& [key, value] : values_) stored[key] = std::move(value);
+      values_ = std::move(stored);
+      break;
+    case ReadOutcome::Missing:
+    case ReadOutcome::Corrupt:
+      break;  // nothing left to keep: our values are the whole store
+  }
+  unread_ = false;
+  clearedWhileUnread_ = false;
+  deletedWhileUnread_.clear();
+  return true;
+}
+
+void PrefStore::ReportFailure(const std::string& text) {
+  if (text != lastFailure_) Log::Error(text);
+  lastFailure_ = text;
 }
 
 std::string PrefStore::GetString(const std::string& key, const std::string& fallback) const {
@@ -168,10 +208,24 @@ void PrefStore::SetString(const std::string& key, const std::string& value) {
 bool PrefStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void PrefStore::DeleteKey(const std::string& key) {
+  if (unread_) {
+    // The key may be in the file not read yet; the delete must reach it.
+    deletedWhileUnread_.insert(key);
+    values_.erase(key);
+    dirty_ = true;
+    return;
+  }
   if (values_.erase(key) != 0) dirty_ = true;
 }
 
 void PrefStore::DeleteAll() {
+  if (unread_) {
+    clearedWhileUnread_ = true;
+    deletedWhileUnread_.clear();
+    values_.clear();
+    dirty_ = true;
+    return;
+  }
   if (values_.empty()) return;
   values_.clear();
   dirty_ = true;
@@ -186,13 +240,16 @@ std::vector<std::string> PrefStore::Keys() const {
 
 bool PrefStore::Save() {
   if (!dirty_) return true;
+  if (unread_ && !RetryRead()) return false;
   try {
     ReplaceFileAtomically(file_, Encode(values_));
   } catch (const SerializationError& e) {
     const std::string what = e.what();
-    Log::Error("Prefs file " + file_.string() + " not saved: " + what);
+    ReportFailure("Prefs file " + file_.string() + " not saved: " + what);
     return false;
   }
+  if (!lastFailure_.empty()) Log::Info("Prefs file " + file_.string() + " saved after failing before");
+  lastFailure_.clear();
   dirty_ = false;
   return true;
 }

@@ -4,14 +4,21 @@
 // Save() write the whole store back atomically (old file or new one after a crash, never a
 // mix). A corrupt file is reported, set aside as "<file>.corrupt" (".corrupt-N" when taken)
 // and the store starts empty. Keys and values are any valid UTF-8 text, empty included.
-// Does not: save on its own, merge with other writers of the same file (last save wins),
-// hold typed values, or guard itself across threads (one owner at a time).
+// A file that exists but cannot be read (no permission, an I/O error, no descriptors left) is
+// never written over: the store starts empty, Save() reads the file again first and, once it
+// can, keeps the file's values under the changes made since; until then Save() refuses.
+// A failed save logs its reason once; the same failure again is quiet until a save succeeds.
+// Does not: save on its own or decide when to retry (the runtime backs off), hold typed
+// values, or guard itself across threads (one owner at a time).
+// Two processes on one file: each reads it once at start and each save writes its whole
+// store, so the last save wins for the whole file and the other process's changes are gone.
 //
 // File: {"format":"beatskate-prefs","version":1,"values":{"key":"value",...}}
 #pragma once
 
 #include <filesystem>  // the file's path
 #include <map>         // values sorted by key
+#include <set>         // keys deleted while the file could not be read
 #include <string>      // keys and values
 #include <vector>      // key lists
 
@@ -32,17 +39,32 @@ public:
   std::vector<std::string> Keys() const;  // sorted by byte order
 
   // Writes the whole store when dirty. True on success or when there is nothing to write.
-  // On failure logs one error line (file and reason), keeps the old file and stays dirty.
+  // On failure logs one error line (file and reason) unless the last failure was the same,
+  // keeps the old file and stays dirty.
   bool Save();
   bool IsDirty() const { return dirty_; }
+  // True while the file exists but has not been read: saves are refused until it can be.
+  bool IsWaitingToRead() const { return unread_; }
   const std::filesystem::path& File() const { return file_; }
 
 private:
+  enum class ReadOutcome { Missing, Read, Corrupt, Unreadable };
   void Load();
+  // Reads and decodes the file into `out`; a corrupt file is set aside and logged, an
+  // unreadable one leaves `reason` set.
+  ReadOutcome Read(std::map<std::string, std::string>& out, std::string& reason);
+  // Saves are allowed once the file was read (or is gone); merges its values under ours.
+  bool RetryRead();
+  void ReportFailure(const std::string& text);
 
   std::filesystem::path file_;
   std::map<std::string, std::string> values_;
   bool dirty_ = false;
+  // While unread_: what was changed since start, to lay over the file once it can be read.
+  bool unread_ = false;
+  bool clearedWhileUnread_ = false;
+  std::set<std::string> deletedWhileUnread_;
+  std::string lastFailure_;  // the failure logged last; empty after a success
 };
 
 }  // namespace engine

@@ -9,7 +9,10 @@
 #include "engine/app/headless_loop.h"  // under test
 #include "engine/app/runtime.h"        // under test
 #include "engine/core/errors.h"        // script errors
+#include "engine/core/log.h"           // save failures
 #include "engine/prefs/pref_store.h"   // saved at the safe point
+#include "engine/prefs/save_backoff.h" // the retry waits
+#include "engine/support/process_limits.h"  // a write that stops part-way
 
 namespace {
 std::vector<std::string> order;
@@ -102,6 +105,48 @@ TEST(Runtime, BadScriptLinesNameTheLine) {
       EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
     }
   }
+}
+
+// A failing save is not retried every frame: the next try waits for the back-off, except on
+// pause (and focus loss and quit), which save at once.
+TEST(Runtime, AFailingSaveWaitsBeforeTryingAgainAndPauseSavesAtOnce) {
+  auto config = TempConfig();
+  {
+    engine::LogCapture log;
+    engine::Runtime rt(config);
+    rt.Prefs().SetString("big", std::string(20000, 'x'));
+    {
+      testlimits::FileSizeLimit limit(4096);
+      for (int i = 0; i < 30; ++i) rt.Frame(1.0f / 60);
+    }
+    EXPECT_EQ(log.Errors().size(), 1u);
+    // The limit is gone, but the wait after the failure is not over before one second.
+    for (int i = 0; i < 28; ++i) rt.Frame(1.0f / 60);
+    EXPECT_FALSE(std::filesystem::exists(rt.Prefs().File()));
+    EXPECT_TRUE(rt.Prefs().IsDirty());
+    rt.Pause(true);
+    EXPECT_TRUE(std::filesystem::exists(rt.Prefs().File()));
+    EXPECT_FALSE(rt.Prefs().IsDirty());
+  }
+  std::filesystem::remove_all(config.paths.persistentData);
+}
+
+TEST(SaveBackoff, WaitsOneSecondThenDoublesUpToAMinuteAndASuccessEndsIt) {
+  engine::SaveBackoff backoff;
+  EXPECT_TRUE(backoff.Due(0.0));
+  const double waits[] = {1, 2, 4, 8, 16, 32, 60, 60};
+  double now = 10.0;
+  for (double wait : waits) {
+    backoff.Failed(now);
+    EXPECT_EQ(backoff.Wait(), wait);
+    EXPECT_FALSE(backoff.Due(now + wait - 0.01));
+    EXPECT_TRUE(backoff.Due(now + wait));
+    now += wait;
+  }
+  backoff.Succeeded();
+  EXPECT_TRUE(backoff.Due(now));
+  backoff.Failed(now);
+  EXPECT_EQ(backoff.Wait(), 1.0);
 }
 
 TEST(AppInfo, ModuleNameCarriesTheVersionAsFourNumbers) {

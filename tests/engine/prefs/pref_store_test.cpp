@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>  // tests
 
 #include <algorithm>   // sort folder listings
-#include <cerrno>      // ENOTDIR, EISDIR for expected reasons
+#include <cerrno>      // ENOTDIR, EISDIR, EMFILE, EFBIG for expected reasons
 #include <cstring>     // strerror for expected reasons
 #include <filesystem>  // temp folders
 #include <fstream>     // writing and reading raw files
 #include <iterator>    // istreambuf_iterator to read raw files
+#include <optional>    // a store made while descriptors are used up
 #include <string>      // texts
 #include <vector>      // key lists
 
@@ -15,6 +16,7 @@
 
 #include "engine/core/errors.h"  // ArgumentError
 #include "engine/core/log.h"     // LogCapture
+#include "engine/support/process_limits.h"  // writes that stop part-way, no descriptors left
 
 namespace {
 
@@ -165,6 +167,10 @@ TEST_F(PrefStoreTest, CorruptFileIsReportedSetAsideAndTheStoreStartsEmpty) {
        "\"bad\" is number"},
       {"null value", "{\"format\":\"beatskate-prefs\",\"version\":1,\"values\":{\"gone\":null}}",
        "\"gone\" is null"},
+      {"number beyond double range", "{\"format\":\"beatskate-prefs\",\"version\":1,\"values\":{\"GameData\":1e400}}",
+       "number overflow"},
+      {"version beyond double range", "{\"format\":\"beatskate-prefs\",\"version\":-1e999,\"values\":{}}",
+       "number overflow"},
   };
   const fs::path file = dir_ / "prefs.json";
   const fs::path aside = dir_ / "prefs.json.corrupt";
@@ -249,6 +255,108 @@ TEST_F(PrefStoreTest, TemporariesOfDeadWritersAreIgnoredAndRemoved) {
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(store.Keys(), std::vector<std::string>{"kept"});
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"prefs.json", live}));
+}
+
+// A file that exists but could not be read at start (here: no descriptor left) holds the
+// player's progress: it is never written over; once it can be read, its values are kept
+// under the changes made since.
+TEST_F(PrefStoreTest, AFileThatCouldNotBeReadIsNeverWrittenOverAndIsMergedOnceReadable) {
+  const fs::path file = dir_ / "prefs.json";
+  const std::string stored =
+      "{\"format\":\"beatskate-prefs\",\"version\":1,\"values\":"
+      "{\"progress\":\"level 9\",\"name\":\"old\",\"lang\":\"en\"}}";
+  struct Case {
+    const char* what;
+    void (*change)(engine::PrefStore&);
+    std::vector<std::string> keys;  // after the merge
+  };
+  const Case cases[] = {
+      {"set and delete",
+       [](engine::PrefStore& s) {
+         s.SetString("volume", "0.5");
+         s.SetString("lang", "fr");
+         s.DeleteKey("name");
+       },
+       {"lang", "progress", "volume"}},
+      {"delete all then set",
+       [](engine::PrefStore& s) {
+         s.DeleteAll();
+         s.SetString("volume", "0.5");
+       },
+       {"volume"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteRaw(file, stored);
+    engine::LogCapture log;
+    std::optional<engine::PrefStore> store;
+    {
+      testlimits::DescriptorsUsedUp full;
+      store.emplace(file);
+      ASSERT_TRUE(store->IsWaitingToRead());
+      c.change(*store);
+      EXPECT_FALSE(store->Save());
+      EXPECT_FALSE(store->Save());
+    }
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 2u);  // the failed read, then one refusal for both saves
+    EXPECT_TRUE(Contains(errors[0], file.string()) && Contains(errors[0], std::strerror(EMFILE))) << errors[0];
+    EXPECT_TRUE(Contains(errors[1], "not saved")) << errors[1];
+    EXPECT_EQ(ReadRaw(file), stored);
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.corrupt"));
+
+    ASSERT_TRUE(store->Save());
+    EXPECT_FALSE(store->IsWaitingToRead());
+    EXPECT_EQ(store->Keys(), c.keys);
+    engine::PrefStore reread(file);
+    EXPECT_EQ(reread.Keys(), c.keys);
+    EXPECT_EQ(reread.GetString("volume"), "0.5");
+  }
+}
+
+// A write that stops part-way (the file-size limit) keeps the old file and leaves no
+// temporary; the same failure again is not logged again; the next good save says so.
+TEST_F(PrefStoreTest, AWriteFailingPartWayKeepsTheOldFileAndLogsARepeatOnce) {
+  const fs::path file = dir_ / "prefs.json";
+  {
+    engine::PrefStore store(file);
+    store.SetString("progress", "level 3");
+    ASSERT_TRUE(store.Save());
+  }
+  const std::string before = ReadRaw(file);
+  engine::LogCapture log;
+  engine::PrefStore store(file);
+  store.SetString("big", std::string(20000, 'x'));
+  {
+    testlimits::FileSizeLimit limit(4096);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(store.Save());
+  }
+  const std::vector<std::string> errors = log.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(Contains(errors[0], "cannot write")) << errors[0];
+  EXPECT_TRUE(Contains(errors[0], std::strerror(EFBIG))) << errors[0];
+  EXPECT_EQ(ReadRaw(file), before);
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"prefs.json"});
+  EXPECT_TRUE(store.IsDirty());
+
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(log.Lines().size(), 2u);  // the failure and the note that saving works again
+  EXPECT_EQ(engine::PrefStore(file).GetString("big").size(), 20000u);
+}
+
+// A temporary of the same name that someone else is writing is left alone.
+TEST_F(PrefStoreTest, ASaveNeverTouchesATemporaryItDidNotCreate) {
+  const fs::path file = dir_ / "prefs.json";
+  const std::string pid = std::to_string(::getpid());
+  const std::vector<std::string> others = {"prefs.json.tmp-" + pid + "-0", "prefs.json.tmp-" + pid + "-1"};
+  engine::PrefStore store(file);
+  for (const auto& name : others) WriteRaw(dir_ / name, "another writer's half");
+  store.SetString("k", "v");
+  ASSERT_TRUE(store.Save());
+  for (const auto& name : others) EXPECT_EQ(ReadRaw(dir_ / name), "another writer's half") << name;
+  EXPECT_EQ(engine::PrefStore(file).GetString("k"), "v");
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"prefs.json", others[0], others[1]}));
 }
 
 }  // namespace
