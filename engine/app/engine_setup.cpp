@@ -3,13 +3,20 @@
 #include "engine/audio/audio_setup.h"       // audio sources and clips
 #include "engine/reflect/type_registry.h"   // the catalogue being filled
 #include "engine/resources/asset_kinds.h"   // the loader table being filled
+#include "engine/ui/ui_types.h"             // interface widgets, fonts, sprites
 
 namespace engine {
 
 // Each module adds one line here: Register<Module>Types(registry);
-void RegisterEngineTypes(TypeRegistry& registry) { RegisterAudioTypes(registry); }
+void RegisterEngineTypes(TypeRegistry& registry) {
+  RegisterAudioTypes(registry);
+  RegisterUiTypes(registry);
+}
 
 // Each module adds one line here: Register<Module>AssetKinds(kinds);
-void RegisterEngineAssetKinds(AssetKinds& kinds) { RegisterAudioAssetKinds(kinds); }
+void RegisterEngineAssetKinds(AssetKinds& kinds) {
+  RegisterAudioAssetKinds(kinds);
+  RegisterUiAssetKinds(kinds);
+}
 
 }  // namespace engine
