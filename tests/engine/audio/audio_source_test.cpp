@@ -15,6 +15,7 @@
 #include "engine/audio/headless_mixer.h"  // the twin's state
 #include "engine/core/log.h"              // the fallback line
 #include "engine/scene/scene.h"           // nodes
+#include "engine/support/sound_fixtures.h"  // the device tests' driver config
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST_F(AudioSourceTest, VolumeAndClipReachTheMixer) {
 }
 
 TEST(AudioOutputChoice, NoDeviceGivesOneLineAndTheHeadlessTwin) {
+  testing_support::WaveOutputFile();  // the same driver config as the device tests of this process
   engine::LogCapture log;
   engine::RuntimeConfig c = Config();
   c.audio = engine::AudioOutput::Device;

@@ -2,9 +2,13 @@
 
 #include <algorithm>  // clamp, min
 #include <cmath>      // sin, lround
+#include <cstdlib>    // setenv, atexit
 #include <cstring>    // memcpy of floats
+#include <fstream>    // the driver's config file
 #include <random>     // noise
 #include <stdexcept>  // encoder failures
+#include <string>     // file names
+#include <unistd.h>   // getpid
 
 #include <vorbis/vorbisenc.h>  // the encoder
 
@@ -144,6 +148,20 @@ std::string OggBytes(const std::vector<float>& samples, int channels, int rate) 
   vorbis_dsp_clear(&dsp);
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
+  return out;
+}
+
+std::filesystem::path WaveOutputFile() {
+  static std::filesystem::path conf;
+  static const std::filesystem::path out = [] {
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string stem = "beatskate-al-" + std::to_string(::getpid());
+    conf = dir / (stem + ".conf");
+    std::atexit([] { std::filesystem::remove(conf); });
+    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / (stem + ".wav")).string() << "\n";
+    ::setenv("ALSOFT_CONF", conf.string().c_str(), 1);
+    return dir / (stem + ".wav");
+  }();
   return out;
 }
 

@@ -2,7 +2,8 @@
 // the formats the decoder reads, and Ogg Vorbis bytes encoded with libvorbisenc.
 #pragma once
 
-#include <cstdint>  // samples
+#include <cstdint>     // samples
+#include <filesystem>  // the wave driver's output
 #include <string>   // file bytes
 #include <vector>   // signals
 
@@ -21,5 +22,11 @@ std::string WavBytes(const std::vector<float>& samples, int channels, int rate, 
                      bool extensible = false);
 // An Ogg Vorbis file of the samples (interleaved), at a middling quality.
 std::string OggBytes(const std::vector<float>& samples, int channels, int rate);
+
+// Points OpenAL Soft at its "wave" driver (a config file named in ALSOFT_CONF) and answers
+// the file it writes. OpenAL Soft reads its config once per process, at the first device
+// call, so every test that opens a device calls this first; the file is per process, and a
+// test reads it after closing its device.
+std::filesystem::path WaveOutputFile();
 
 }  // namespace testing_support

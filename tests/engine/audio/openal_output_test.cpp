@@ -1,0 +1,166 @@
+// The real sound backend through OpenAL Soft's file-writing output: the "wave" driver, chosen
+// by a config file named in ALSOFT_CONF, writes everything it mixes to a WAV file. The tests
+// play clips through audio sources, close the device and look for the clip's samples in the
+// file; a long clip streams through a main-loop stall without starving.
+#include <chrono>      // wall time for the device's pace
+#include <cmath>       // sqrt
+#include <cstdlib>     // abs
+#include <filesystem>  // the output file
+#include <fstream>     // reading the output
+#include <iterator>    // istreambuf_iterator
+#include <memory>      // clips
+#include <optional>    // a match
+#include <string>      // paths, bytes
+#include <thread>      // sleeping like a frame loop
+#include <unistd.h>    // getpid
+#include <vector>      // samples
+
+#include <gtest/gtest.h>  // tests
+
+#include "engine/app/runtime.h"                // the engine with a device
+#include "engine/audio/audio_clip.h"           // clips
+#include "engine/audio/audio_source.h"         // sources
+#include "engine/audio/openal/openal_mixer.h"  // under test
+#include "engine/audio/wav_decode.h"           // reading the output
+#include "engine/support/sound_fixtures.h"     // noise
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+engine::RuntimeConfig DeviceConfig() {
+  engine::RuntimeConfig c;
+  c.paths.persistentData = std::filesystem::temp_directory_path() / ("beatskate-al-data-" + std::to_string(::getpid()));
+  c.audio = engine::AudioOutput::Device;
+  return c;
+}
+
+// Frames at the device's pace until `done` or `limit` seconds of wall time.
+template <class F>
+void RunUntil(engine::Runtime& rt, F done, double limit) {
+  const auto start = Clock::now();
+  while (!done() && std::chrono::duration<double>(Clock::now() - start).count() < limit) {
+    rt.Frame(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+engine::Pcm ReadOutput() {
+  std::ifstream in(testing_support::WaveOutputFile(), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(testing_support::WaveOutputFile());
+  return engine::DecodeWav(bytes);
+}
+
+struct Match {
+  double correlation = 0;  // normalised, per channel the worse of the two
+  double gain = 0;         // output / clip, left channel
+};
+
+// Where the clip's first `frames` frames start in the output (the first loud frame, give or
+// take a few), and how well each output channel matches them there.
+std::optional<Match> FindClip(const engine::Pcm& out, const std::vector<std::int16_t>& clip, std::size_t frames) {
+  const std::size_t outFrames = out.samples.size() / 2;
+  std::size_t onset = 0;
+  while (onset < outFrames && std::abs(out.samples[onset * 2]) < 1000) ++onset;
+  if (onset + frames > outFrames) return std::nullopt;
+  Match best;
+  for (std::size_t lag = onset > 4 ? onset - 4 : 0; lag <= onset + 4 && lag + frames <= outFrames; ++lag) {
+    Match m{1.0, 0.0};
+    for (int ch = 0; ch < 2; ++ch) {
+      double xy = 0, xx = 0, yy = 0;
+      for (std::size_t i = 0; i < frames; ++i) {
+        const double x = clip[i], y = out.samples[(lag + i) * 2 + std::size_t(ch)];
+        xy += x * y;
+        xx += x * x;
+        yy += y * y;
+      }
+      const double c = (xx > 0 && yy > 0) ? xy / std::sqrt(xx * yy) : 0.0;
+      m.correlation = std::min(m.correlation, c);
+      if (ch == 0) m.gain = xy / xx;
+    }
+    if (m.correlation > best.correlation) best = m;
+  }
+  return best;
+}
+
+std::shared_ptr<engine::AudioClip> NoiseClip(double seconds, std::uint32_t seed) {
+  return engine::AudioClip::FromSamples("noise", 1, 44100,
+                                        testing_support::ToInt16(testing_support::Noise(std::size_t(seconds * 44100), 0.8f, seed)));
+}
+
+TEST(OpenAlOutput, WrittenSamplesContainTheClip) {
+  testing_support::WaveOutputFile();
+  auto clip = NoiseClip(0.25, 11);
+  double gains[2] = {0, 0};
+  for (int oneShot = 0; oneShot < 2; ++oneShot) {
+    SCOPED_TRACE(oneShot ? "one-shot at half volume" : "play");
+    {
+      engine::Runtime rt(DeviceConfig());
+      const engine::MixerFacts facts = rt.AudioMixer()->Facts();
+      ASSERT_NE(facts.device, "headless");
+      EXPECT_EQ(facts.outputRate, 44100);
+      EXPECT_GT(facts.periodSeconds, 0.0);
+      auto* source = rt.GetScene().CreateNode("Sound")->AddBehaviour<engine::AudioSource>();
+      source->clip = clip;
+      if (oneShot) {
+        source->PlayOneShot(clip, 0.5f);
+      } else {
+        source->Play();
+      }
+      EXPECT_TRUE(source->IsPlaying());
+      RunUntil(rt, [&] { return !source->IsPlaying(); }, 5.0);
+      EXPECT_FALSE(source->IsPlaying()) << "still playing after 5 s";
+    }  // the device closes and the driver finishes the file
+    const engine::Pcm out = ReadOutput();
+    ASSERT_EQ(out.channels, 2);
+    EXPECT_EQ(out.sampleRate, 44100);
+    auto m = FindClip(out, clip->Samples(), std::size_t(clip->Frames()));
+    ASSERT_TRUE(m.has_value()) << "the clip is not in the output";
+    EXPECT_GT(m->correlation, 0.99);
+    gains[oneShot] = m->gain;
+  }
+  EXPECT_GT(gains[0], 0.3);
+  EXPECT_NEAR(gains[1] / gains[0], 0.5, 0.05);
+}
+
+TEST(OpenAlOutput, LongClipStreamsThroughAMainLoopStall) {
+  testing_support::WaveOutputFile();
+  auto clip = NoiseClip(engine::AudioClip::StreamSeconds + 1.0, 12);
+  {
+    engine::Runtime rt(DeviceConfig());
+    auto* mixer = dynamic_cast<engine::OpenAlMixer*>(rt.AudioMixer().get());
+    ASSERT_NE(mixer, nullptr);
+    auto* source = rt.GetScene().CreateNode("Music")->AddBehaviour<engine::AudioSource>();
+    source->clip = clip;
+    source->Play();
+    const auto started = Clock::now();
+    const engine::SourceId id{0, 1};
+    EXPECT_GE(mixer->QueuedSeconds(id), 1.0);
+    RunUntil(rt, [] { return false; }, 0.4);
+    EXPECT_GE(mixer->QueuedSeconds(id), 1.0);
+    double heard = source->Time();
+    double wall = std::chrono::duration<double>(Clock::now() - started).count();
+    EXPECT_GT(heard, 0.0);
+    EXPECT_LE(heard, wall);  // heard lags the call: the device's latency
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the main loop stalls
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_GT(mixer->QueuedSeconds(id), 0.0) << "the stream starved";
+    const double afterStall = source->Time();
+    EXPECT_GT(afterStall, heard + 1.0);  // it went on playing through the stall
+    rt.Frame(1.0f / 60.0f);
+    EXPECT_GE(mixer->QueuedSeconds(id), 1.5);
+    wall = std::chrono::duration<double>(Clock::now() - started).count();
+    EXPECT_LE(source->Time(), wall);
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+  }
+  const engine::Pcm out = ReadOutput();
+  // The first 1.5 s cross several stream buffers: they follow each other without a gap.
+  auto m = FindClip(out, clip->Samples(), std::size_t(1.5 * 44100));
+  ASSERT_TRUE(m.has_value());
+  EXPECT_GT(m->correlation, 0.99);
+}
+
+}  // namespace
