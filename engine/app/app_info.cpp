@@ -50,6 +50,9 @@ AppPaths AppPaths::Default() {
     if (dir == dir.root_path()) break;
   }
   if (p.assets.empty()) p.assets = BEATSKATE_SOURCE_ASSETS;
+  // Beside the program when it was installed with its assets, else where the build made them.
+  p.generatedAssets = p.assets.parent_path() / "generated-assets";
+  if (!std::filesystem::is_directory(p.generatedAssets, ec)) p.generatedAssets = BEATSKATE_GENERATED_ASSETS;
   p.streamingAssets = p.assets / "streaming";
   p.persistentData = DefaultDataFolder();
   return p;

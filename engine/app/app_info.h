@@ -1,7 +1,8 @@
 // AppInfo and AppPaths: what the application says about itself and where its files are.
 //
 // Does: the version text the build declares, the platform identity, the program's module
-// name as the save streams record it; the resource folder, the streaming-assets folder and
+// name as the save streams record it; the resource folder, the folder of assets the build
+// generates (searched second), the streaming-assets folder and
 // the persistent data folder ($XDG_DATA_HOME/beatskate, else ~/.local/share/beatskate).
 // Does not: create folders (the preference store makes its own when it first writes).
 #pragma once
@@ -24,6 +25,7 @@ struct AppInfo {
 
 struct AppPaths {
   std::filesystem::path assets;           // the resource store's root
+  std::filesystem::path generatedAssets;  // assets the build made (songs), searched after `assets`
   std::filesystem::path streamingAssets;  // shipped read-only tables
   std::filesystem::path persistentData;   // the user's writable folder
 

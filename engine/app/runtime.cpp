@@ -23,6 +23,7 @@ Runtime::Runtime(RuntimeConfig config)
       prefs_(std::make_unique<PrefStore>(config_.paths.persistentData / "prefs.json")),
       resources_(std::make_unique<ResourceStore>(config_.paths.assets, &scene_)) {
   RegisterEngineAssetKinds(AssetKinds::Main());
+  resources_->AddAssetRoot(config_.paths.generatedAssets);
   previous_ = CurrentSlot();
   CurrentSlot() = this;
 }

@@ -65,6 +65,16 @@ std::filesystem::path AbsoluteRoot(std::filesystem::path root) {
 ResourceStore::ResourceStore(std::filesystem::path root, Scene* scene)
     : root_(AbsoluteRoot(std::move(root))), scene_(scene) {}
 
+std::vector<std::filesystem::path> ResourceStore::AssetRoots() const {
+  std::vector<std::filesystem::path> roots{root_};
+  roots.insert(roots.end(), extraRoots_.begin(), extraRoots_.end());
+  return roots;
+}
+
+void ResourceStore::AddAssetRoot(std::filesystem::path root) {
+  if (!root.empty()) extraRoots_.push_back(AbsoluteRoot(std::move(root)));
+}
+
 std::string ResourceStore::FileText(const std::string& path) const { return JsonFileOf(root_, path).string(); }
 
 bool ResourceStore::Exists(const std::string& path) const {
@@ -188,8 +198,10 @@ std::shared_ptr<Object> ResourceStore::LoadAssetObject(const std::string& path, 
   const std::string key = std::string(type.name()) + '\n' + path;
   if (auto it = assets_.find(key); it != assets_.end()) return it->second;
   std::string tried;
-  for (const auto& ext : kind->extensions) {
-    const std::filesystem::path file = root_ / (path + ext);
+  std::vector<std::filesystem::path> files;
+  for (const auto& base : AssetRoots())
+    for (const auto& ext : kind->extensions) files.push_back(base / (path + ext));
+  for (const auto& file : files) {
     auto bytes = ReadFile(file);
     if (!bytes) {
       tried += (tried.empty() ? "" : ", ") + file.string();

@@ -68,20 +68,27 @@ public:
   std::shared_ptr<Object> LoadSettingObject(const std::string& path);
 
   // An asset of a registered kind (asset_kinds.h) at <root>/<path><ext>, for the first of the
-  // kind's extensions whose file exists; made once per path and class. Null after logging when
-  // no kind loads T, no file exists or the loader fails.
+  // kind's extensions whose file exists, trying the main root and then each added asset root;
+  // made once per path and class. Null after logging when no kind loads T, no file exists or
+  // the loader fails.
   template <class T>
   std::shared_ptr<T> LoadAsset(const std::string& path) {
     return std::static_pointer_cast<T>(LoadAssetObject(path, typeid(T)));
   }
   std::shared_ptr<Object> LoadAssetObject(const std::string& path, std::type_index type);
 
+  // A further folder searched for assets after the main root (the build's generated assets:
+  // songs and sounds rendered from their scores). Templates and settings live in the main root.
+  void AddAssetRoot(std::filesystem::path root);
+
 private:
+  std::vector<std::filesystem::path> AssetRoots() const;
   std::vector<std::shared_ptr<const Template>> LoadAllTemplatesOf(const std::string& folder, std::type_index type);
   void ReportSettingClass(const std::string& path, const Object& obj, std::type_index wanted) const;
   std::string FileText(const std::string& path) const;  // the absolute <path>.json, for error lines
 
   std::filesystem::path root_;
+  std::vector<std::filesystem::path> extraRoots_;
   Scene* scene_ = nullptr;
   std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
   std::unordered_map<std::string, std::shared_ptr<Object>> settings_;

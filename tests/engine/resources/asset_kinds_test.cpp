@@ -79,3 +79,20 @@ TEST_F(AssetKindsTest, FaultsGiveOneLineAndNone) {
 }
 
 }  // namespace
+
+TEST_F(AssetKindsTest, AddedRootsAreSearchedAfterTheMainOne) {
+  const auto generated = root / "generated";
+  std::filesystem::create_directories(generated / "Words");
+  Write("Words/both.word", "main");
+  std::ofstream(generated / "Words" / "both.word") << "generated";
+  std::ofstream(generated / "Words" / "made.word") << "made";
+  engine::ResourceStore store(root);
+  store.AddAssetRoot(generated);
+  engine::LogCapture log;
+  EXPECT_EQ(store.LoadAsset<WordAsset>("Words/both")->text, "main");
+  EXPECT_EQ(store.LoadAsset<WordAsset>("Words/made")->text, "made");
+  EXPECT_EQ(store.LoadAsset<WordAsset>("Words/none"), nullptr);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find((generated / "Words" / "none.word").string()), std::string::npos)
+      << "the line names every file tried";
+}
