@@ -14,6 +14,7 @@ void RegisterAudioTypes(TypeRegistry& registry) {
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop)
       .Method("IsPlaying", &AudioSource::IsPlaying)
+      .Field("clip", &AudioSource::clip)
       .Field("loop", &AudioSource::loop)
       .Field("volume", &AudioSource::volume);
 }

@@ -341,11 +341,14 @@ double OpenAlMixer::QueuedSeconds(SourceId source) const {
   return double(frames - sampleOffset) / s->main.clip->SampleRate();
 }
 
-double OpenAlMixer::DeviceClockSeconds() const {
-  if (!device_->getInteger64v) return 0.0;
-  ALCint64SOFT ns = 0;
-  device_->getInteger64v(device_->device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
-  return double(ns) * 1e-9;
+std::int64_t OpenAlMixer::MixedFramesOfNewest(SourceId source) const {
+  const Source* s = sources_.Get(source);
+  if (!s) return 0;
+  const Voice& v = s->oneShots.empty() ? s->main : s->oneShots.back();
+  if (!v.active) return 0;
+  ALint offset = 0;
+  alGetSourcei(v.al, AL_SAMPLE_OFFSET, &offset);
+  return v.stream ? v.stream->framesDone + offset : offset;
 }
 
 void OpenAlMixer::Feed(Voice& voice) {

@@ -55,9 +55,11 @@ public:
   MixerFacts Facts() const override;
 
   // Seconds queued ahead of the play point on the main sound of a streaming source (0 for
-  // others), and the device's own clock in seconds; for tests and measurements.
+  // others); for tests and measurements.
   double QueuedSeconds(SourceId source) const;
-  double DeviceClockSeconds() const;
+  // Frames the device has mixed of the sound started last on the source (its newest one-shot,
+  // else its main sound): 0 until the device's first mix after the call. For measurements.
+  std::int64_t MixedFramesOfNewest(SourceId source) const;
 
   struct Device;  // the OpenAL objects; defined in the .cpp
 
