@@ -1,6 +1,9 @@
 #include "engine/reflect/type_registry.h"
 
 #include <algorithm>  // std::any_of over method lists
+#include <cstdlib>    // free for the demangled name
+
+#include <cxxabi.h>  // readable C++ names of unregistered classes
 
 #include "engine/core/errors.h"  // registry failures
 
@@ -107,7 +110,16 @@ const ClassEntry* TypeRegistry::FindByFullName(const std::string& fullName) cons
 
 const ClassEntry& TypeRegistry::Require(std::type_index type) const {
   if (const ClassEntry* e = Find(type)) return *e;
-  throw KeyNotFoundError(std::string("class not registered: ") + type.name());
+  throw KeyNotFoundError("class not registered: " + NameForLog(type));
+}
+
+std::string TypeRegistry::NameForLog(std::type_index type) const {
+  if (const ClassEntry* e = Find(type)) return e->fullName;
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  return name;
 }
 
 std::shared_ptr<Object> TypeRegistry::Create(const ClassEntry& entry) const {

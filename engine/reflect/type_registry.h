@@ -125,6 +125,8 @@ public:
   }
   // Like EntryOf, but an unregistered class raises KeyNotFoundError.
   const ClassEntry& Require(std::type_index type) const;
+  // For log lines: the registered full name, or the C++ name of a class without an entry.
+  std::string NameForLog(std::type_index type) const;
 
   // New instance by the entry's factory; none when it has no factory.
   std::shared_ptr<Object> Create(const ClassEntry& entry) const;

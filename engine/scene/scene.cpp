@@ -11,10 +11,7 @@ namespace {
 constexpr double kDueSlack = 1e-9;  // frame times accumulate in floating point
 constexpr int kMaxStartRounds = 64;
 
-std::string ClassLabel(const Behaviour& b) {
-  if (const ClassEntry* e = TypeRegistry::Main().ClassOf(b)) return e->fullName;
-  return "behaviour";
-}
+std::string ClassLabel(const Behaviour& b) { return TypeRegistry::Main().NameForLog(typeid(b)); }
 }  // namespace
 
 Scene::Scene() = default;
@@ -264,7 +261,11 @@ void Scene::RunDueCalls() {
     Behaviour* b = c.target.Get();
     if (!b) continue;
     const ClassEntry* entry = TypeRegistry::Main().ClassOf(*b);
-    const MethodEntry* m = entry ? entry->FindMethod(c.method, 0) : nullptr;
+    if (!entry) {
+      Log::Error("delayed call " + c.method + ": " + ClassLabel(*b) + " has no class entry, so none of its methods can be called by name");
+      continue;
+    }
+    const MethodEntry* m = entry->FindMethod(c.method, 0);
     if (!m) {
       Log::Error("delayed call: " + ClassLabel(*b) + " has no public method " + c.method + "()");
       continue;

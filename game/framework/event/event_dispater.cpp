@@ -2,6 +2,7 @@
 
 #include "engine/core/errors.h"  // ArgumentNullError
 #include "engine/core/log.h"     // skipped subscribers
+#include "game/framework/singleton/process_slots.h"  // the table is emptied with the other slots
 
 namespace Vantro::Event {
 namespace {
@@ -12,6 +13,7 @@ void RequireName(const engine::Value& name) {
 
 std::unordered_map<engine::Value, GuardedList<MethodData>>& EventDispater::dic() {
   static std::unordered_map<engine::Value, GuardedList<MethodData>> table;
+  [[maybe_unused]] static const bool tracked = Vantro::Singleton::TrackSlot<&EventDispater::dic>();
   return table;
 }
 
@@ -25,9 +27,12 @@ void EventDispater::Dispather(const engine::Value& name, const std::vector<engin
   auto it = dic().find(name);
   if (it == dic().end()) return;
   // unordered_map references stay valid while other names are added
-  it->second.Walk("subscriptions of event \"" + name.ToString() + "\"", [&](const MethodData& data, std::size_t) {
+  it->second.Walk("subscriptions of event \"" + name.ToString() + "\"", [&](const MethodData& data, std::size_t i) {
     engine::Object* target = data.Obj.Get();
     if (!target) {
+      // Subscriptions stay for good, so say it once; later dispatches skip it quietly.
+      if (data.SkipLogged) return;
+      it->second.At(i).SkipLogged = true;
       engine::Log::Info("event \"" + name.ToString() + "\": skipped a destroyed subscriber of " +
                         (data.Type ? data.Type->fullName : std::string("?")));
       return;

@@ -5,7 +5,8 @@
 // never removed. A name without subscriptions is ignored; a missing name (none) is rejected.
 // A failing handler ends the walk and its failure reaches the sender; a handler that adds a
 // subscription under the name being dispatched ends the walk with InvalidOperationError. A
-// subscriber that has been destroyed is skipped with a log line.
+// subscriber that has been destroyed is skipped: the first dispatch that skips it writes one
+// log line, later ones skip it quietly (the subscription itself stays).
 #pragma once
 
 #include <unordered_map>  // the table

@@ -21,6 +21,8 @@ public:
     ++version_;
   }
   const std::vector<T>& Items() const { return items_; }
+  // The stored item, to update a note it keeps (the list itself stays as it is).
+  T& At(std::size_t i) { return items_.at(i); }
 
   // Calls visit with a copy of each item in order; `what` names the list in the failure.
   template <class F>

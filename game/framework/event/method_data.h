@@ -17,6 +17,7 @@ public:
   engine::Ref<engine::Object> Obj;
   const engine::ClassEntry* Type = nullptr;
   const engine::MethodEntry* MethodInfo = nullptr;
+  bool SkipLogged = false;  // a dispatch has already said that this subscriber is gone
 };
 
 }  // namespace Vantro::Event

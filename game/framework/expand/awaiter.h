@@ -2,7 +2,9 @@
 //
 // Does: report IsCompleted once Complete() ran; keep one continuation (a newer OnCompleted
 // replaces the older) and run it on every Complete(); work as a C++20 awaitable, resuming an
-// awaiting coroutine from inside Complete().
+// awaiting coroutine from inside Complete(). A coroutine is handed its resumption once: a
+// second Complete() must not resume a coroutine that has run on (and perhaps ended and freed
+// its frame), so that continuation is dropped as it runs.
 // Does not: carry a result (T only tells awaiters apart), run a continuation when it is set
 // (even after completion), lock, or reset.
 #pragma once
@@ -21,21 +23,31 @@ public:
   virtual ~Awaiter() = default;
 
   // Stores the continuation, replacing an earlier one, whether or not already completed.
-  virtual void OnCompleted(std::function<void()> continuation) { continuation_ = std::move(continuation); }
+  virtual void OnCompleted(std::function<void()> continuation) {
+    continuation_ = std::move(continuation);
+    resumesCoroutine_ = false;
+  }
   virtual bool IsCompleted() const { return completed_; }
   virtual Awaiter& GetAwaiter() { return *this; }
   virtual void GetResult() {}
-  // Marks completion, then runs the stored continuation (kept, so a second Complete runs it
-  // again). It runs from a copy, so it may replace the continuation or destroy this awaiter.
+  // Marks completion, then runs the stored continuation (a callback is kept, so a second
+  // Complete runs it again; a coroutine's resumption is taken out first). It runs from a copy,
+  // so it may replace the continuation or destroy this awaiter.
   virtual void Complete() {
     completed_ = true;
-    if (std::function<void()> continuation = continuation_) continuation();
+    std::function<void()> continuation = continuation_;
+    if (resumesCoroutine_) {
+      continuation_ = nullptr;
+      resumesCoroutine_ = false;
+    }
+    if (continuation) continuation();
   }
 
   // co_await support.
   bool await_ready() const { return IsCompleted(); }
   void await_suspend(std::coroutine_handle<> handle) {
     OnCompleted([handle] { handle.resume(); });
+    resumesCoroutine_ = true;
   }
   void await_resume() { GetResult(); }
 
@@ -57,5 +69,6 @@ public:
 
 private:
   bool completed_ = false;
+  bool resumesCoroutine_ = false;  // continuation_ resumes a coroutine: run it once only
   std::function<void()> continuation_;
 };

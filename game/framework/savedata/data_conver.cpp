@@ -103,10 +103,10 @@ std::future<std::shared_ptr<engine::Object>> DataConver::LoadFromPlayerPrefs(con
   std::optional<std::vector<uint8_t>> bytes;
   try {
     bytes = StoredBytes(key);
-  } catch (...) {
-    std::promise<std::shared_ptr<engine::Object>> failed;
-    failed.set_exception(std::current_exception());
-    return failed.get_future();
+  } catch (const std::exception& e) {
+    // As LoadPlayerPrefs: damaged text logs the two lines and answers nothing.
+    LogFailure(kDeserializeFailed, e);
+    bytes.reset();
   }
   if (!bytes) {
     std::promise<std::shared_ptr<engine::Object>> none;

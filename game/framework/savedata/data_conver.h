@@ -6,7 +6,8 @@
 // error lines and answers false; a value that does not decode (not Base64, not a stream, a class
 // that is not a save record, a failing restore) logs two error lines and answers nothing.
 //
-// The waitable forms run the decoding of the bytes on a worker thread. Restoring a GameData
+// The waitable forms run the decoding of the bytes on a worker thread and answer the same way
+// (nothing, after the two lines); their futures never hold a failure. Restoring a GameData
 // reads DebugSetting, so call them after the setting assets are loaded (the game's load does).
 #pragma once
 

@@ -22,6 +22,7 @@ public:
 template <class T>
 std::shared_ptr<T>& CurrentRecord() {
   static std::shared_ptr<T> current;
+  [[maybe_unused]] static const bool tracked = Vantro::Singleton::TrackSlot<&CurrentRecord<T>>();
   if (!current) current = SingletonRewrite<T>::ins();
   return current;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"                      // Ref liveness handle
 #include "engine/scene/behaviour.h"                  // base class
 #include "game/framework/singleton/class_name.h"     // node name
+#include "game/framework/singleton/process_slots.h"  // emptied all at once for tests
 
 namespace Vantro::Singleton {
 
@@ -34,6 +35,7 @@ public:
 private:
   static engine::Ref<T>& Slot() {
     static engine::Ref<T> instance;
+    [[maybe_unused]] static const bool tracked = TrackSlot<&Slot>();
     return instance;
   }
 };

@@ -12,6 +12,7 @@
 #include "engine/core/object.h"                   // setting assets are objects
 #include "engine/resources/resource_store.h"      // LoadSetting
 #include "game/framework/singleton/class_name.h"  // resource name
+#include "game/framework/singleton/process_slots.h"  // emptied all at once for tests
 
 namespace Vantro::Singleton {
 
@@ -33,6 +34,7 @@ public:
 private:
   static std::shared_ptr<T>& Slot() {
     static std::shared_ptr<T> instance;
+    [[maybe_unused]] static const bool tracked = TrackSlot<&Slot>();
     return instance;
   }
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>  // shared_ptr slot
+#include "game/framework/singleton/process_slots.h"  // emptied all at once for tests
 
 namespace Vantro::Singleton {
 
@@ -21,6 +22,7 @@ struct LazyInstance {
 private:
   static std::shared_ptr<T>& Slot() {
     static std::shared_ptr<T> instance;
+    [[maybe_unused]] static const bool tracked = TrackSlot<&Slot>();
     return instance;
   }
 };

@@ -39,6 +39,9 @@ protected:
   void OnDestroy() override { Note("destroy"); }
 };
 
+// Left out of the registry on purpose.
+class Stray : public Recorder {};
+
 const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
   engine::RegisterClass<Recorder>(r, "Recorder", "SceneFixture").Method("Ping", &Recorder::Ping);
 });
@@ -189,6 +192,16 @@ TEST_F(SceneTest, DelayedCallFiresOnceAtTheFrameItFallsDue) {
   EXPECT_NE(std::find(events.begin(), events.end(), "d.Ping@3"), events.end());
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("Missing"), std::string::npos);
+  EXPECT_NE(log.Errors()[0].find("SceneFixture.Recorder"), std::string::npos) << log.Errors()[0];
+
+  // A class that was never registered: the line names it and says why nothing was called.
+  Recorder* stray = n->AddBehaviour<Stray>();
+  stray->CallLater("Ping", 0.0f);
+  log.Clear();
+  Frame();
+  EXPECT_EQ(stray->calls, 0);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("Stray has no class entry"), std::string::npos) << log.Errors()[0];
 
   r->CallLater("Ping", 0.1f);
   auto keep = r->shared_from_this();  // the scene frees what it destroys; keep it to look at

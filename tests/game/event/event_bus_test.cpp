@@ -51,6 +51,20 @@ public:
   void Hidden() { calls.push_back("Hidden"); }
 };
 class DerivedScreen : public Screen {};
+// Two subscribers of one name: the first fails, the second would record.
+class Breaker : public GameBase {
+public:
+  void Break() { throw engine::FormatError("handler failed"); }
+};
+class Ledger : public GameBase {
+public:
+  void Record() { calls.push_back("Record"); }
+};
+// Never registered: its handler cannot be found.
+class Unlisted : public GameBase {
+public:
+  void Score() { calls.push_back("Unlisted"); }
+};
 // A sender without handlers: a track piece, say.
 class Piece : public GameBase {
 public:
@@ -77,6 +91,8 @@ const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegis
       .Method("Hidden", &Screen::Hidden, On({"t.Hidden"}), engine::Access::Protected);
   engine::RegisterClass<DerivedScreen>(r, "DerivedScreen", "BusFixture").Base<Screen>();
   engine::RegisterClass<Piece>(r, "Piece", "BusFixture").Base<GameBase>().Method("Send", &Piece::Send);
+  engine::RegisterClass<Breaker>(r, "Breaker", "BusFixture").Base<GameBase>().Method("Break", &Breaker::Break, On({"t.Mixed"}));
+  engine::RegisterClass<Ledger>(r, "Ledger", "BusFixture").Base<GameBase>().Method("Record", &Ledger::Record, On({"t.Mixed"}));
 });
 
 // The bus table lives for the process, so every test makes its own subscribers and reads the
@@ -135,20 +151,52 @@ TEST_F(EventBusTest, AFailingHandlerStopsTheDispatchAndReachesTheSender) {
   EXPECT_THROW(piece()->Send("t.Takes"), engine::ParameterCountError);
   EXPECT_THROW(piece()->Send("t.Fails"), engine::InvocationError);
   EXPECT_TRUE(calls.empty());  // the second screen's handlers were never reached
+  // A failing handler ahead of one that records: the walk ends there, not at its end.
+  rt.Scene().CreateNode("breaker")->AddBehaviour<Breaker>();
+  rt.Scene().CreateNode("ledger")->AddBehaviour<Ledger>();
+  EXPECT_THROW(piece()->Send("t.Mixed"), engine::InvocationError);
+  EXPECT_TRUE(calls.empty());
   EXPECT_THROW(piece()->Send("t.Grows"), engine::InvalidOperationError);
   EXPECT_EQ(calls, (std::vector<std::string>{"Grows"}));
 }
 
-TEST_F(EventBusTest, ADestroyedSubscriberIsSkippedWithALogLine) {
+TEST_F(EventBusTest, ADestroyedSubscriberIsLoggedAtTheFirstSkipOnlyAndSkippedQuietlyAfter) {
   Screen* gone = MakeScreen(1);
   MakeScreen(2);
   rt.Scene().Destroy(gone->GetNode());
   engine::LogCapture log;
   piece()->Send("t.End");
   EXPECT_EQ(calls, (std::vector<std::string>{"End#2"}));
-  // Screens of earlier tests died with their scenes and are skipped the same way.
-  ASSERT_FALSE(log.Texts().empty());
-  for (const auto& line : log.Texts()) EXPECT_NE(line.find("skipped a destroyed subscriber of BusFixture.Screen"), std::string::npos);
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                             "event \"t.End\": skipped a destroyed subscriber of BusFixture.Screen"}));
+  log.Clear();
+  piece()->Send("t.End");
+  piece()->Send("t.End");
+  EXPECT_EQ(calls, (std::vector<std::string>{"End#2", "End#2", "End#2"}));
+  EXPECT_TRUE(log.Texts().empty());
+  // Another name the same subscriber had is its own subscription, said once too.
+  piece()->Send("t.Score");
+  EXPECT_EQ(log.Texts().size(), 1u);
+}
+
+TEST_F(EventBusTest, AGameBaseWithoutAClassEntryIsReportedByName) {
+  engine::LogCapture log;
+  rt.Scene().CreateNode("unlisted")->AddBehaviour<Unlisted>();
+  const std::vector<std::string> errors = log.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Unlisted has no class entry"), std::string::npos) << errors[0];
+  piece()->Send("t.Score");
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EventBusTest, ASubscriptionNeedsAnEventName) {
+  Screen* screen = MakeScreen(1);
+  const auto& type = *engine::TypeRegistry::Main().Find(typeid(Screen));
+  Vantro::Event::EventDispater dispatcher;
+  Vantro::Event::MethodData data(screen, &type, type.FindMethod("Score", 0));
+  EXPECT_THROW(dispatcher.AddListen(engine::Value(), data), engine::ArgumentNullError);
+  dispatcher.Dispather("t.Score", {});
+  EXPECT_EQ(calls, (std::vector<std::string>{"Score#1"}));  // only the subscription made at creation
 }
 
 }  // namespace

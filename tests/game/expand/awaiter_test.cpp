@@ -62,6 +62,24 @@ TEST(Awaiter, CoroutineAwaitingAfterCompleteGoesOn) {
   }
 }
 
+// The coroutine ends (and frees its frame) when resumed; completing again must not resume it.
+TEST(Awaiter, ASecondCompleteNeverResumesACoroutineAgain) {
+  for (Waiter wait : kWaiters) {
+    Awaiter<LoadDone> awaiter;
+    std::vector<std::string> steps;
+    wait(awaiter, steps);
+    awaiter.Complete();
+    awaiter.Complete();
+    EXPECT_EQ(steps, (std::vector<std::string>{"before", "after"}));
+    int later = 0;
+    awaiter.OnCompleted([&] { ++later; });  // a callback set afterwards keeps the repeat rule
+    EXPECT_EQ(later, 0);  // and is not run for the completion that came before it
+    awaiter.Complete();
+    awaiter.Complete();
+    EXPECT_EQ(later, 2);
+  }
+}
+
 TEST(Awaiter, CompleteRunsTheLatestContinuationEveryTime) {
   Awaiter<LoadDone> awaiter;
   int first = 0;

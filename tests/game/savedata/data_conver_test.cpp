@@ -125,15 +125,21 @@ TEST_F(DataConverTest, DamagedValuesAnswerNothingWithTheTwoLines) {
       {"registered class that is no record", StoredStream("DebugSetting", {Int("Level", 2)})},
       {"field of another kind", StoredStream("GameData", {{"Level", engine::nrbf::PrimitiveType::Boolean, true}})},
   };
+  // The plain and the waitable load answer alike.
+  using Load = std::shared_ptr<engine::Object> (*)(const std::string&);
+  const Load loads[] = {DataConver::LoadPlayerPrefs,
+                        [](const std::string& key) { return DataConver::LoadFromPlayerPrefs(key).get(); }};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Store("GameData", c.stored);
-    engine::LogCapture log;
-    EXPECT_EQ(DataConver::LoadPlayerPrefs("GameData"), nullptr);
-    auto errors = log.Errors();
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[1].rfind(kDeserializeLine, 0), 0u);
-    EXPECT_NE(errors[1].find(errors[0]), std::string::npos);  // the failure's full text
+    for (Load load : loads) {
+      SCOPED_TRACE(c.what + std::string(load == loads[0] ? " (plain)" : " (waitable)"));
+      Store("GameData", c.stored);
+      engine::LogCapture log;
+      EXPECT_EQ(load("GameData"), nullptr);
+      auto errors = log.Errors();
+      ASSERT_EQ(errors.size(), 2u);
+      EXPECT_EQ(errors[1].rfind(kDeserializeLine, 0), 0u);
+      EXPECT_NE(errors[1].find(errors[0]), std::string::npos);  // the failure's full text
+    }
   }
 }
 

@@ -90,9 +90,13 @@ TEST_F(DataManagerTest, ARecordOfAnotherClassUnderAKeyKeepsTheCurrentOne) {
   PlayerData p;
   p.Coin = 99;
   Vantro::SaveData::DataConver::SaveToPlayerPrefs(p, "GameData");
-  Start();
-  EXPECT_EQ(GameData::Ins()->Level, 1);
-  ASSERT_TRUE(GameData::Ins());
+  // Not a fresh record made because the slot was emptied: the very one that was current.
+  auto current = std::make_shared<GameData>();
+  current->Level = 2;
+  GameData::set_Ins(current);
+  DataManager::ins()->DataInit();
+  EXPECT_EQ(GameData::Ins(), current);
+  EXPECT_EQ(GameData::Ins()->Level, 2);
 }
 
 TEST_F(DataManagerTest, AddLevelCyclesOneToThree) {

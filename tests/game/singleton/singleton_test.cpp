@@ -5,6 +5,8 @@
 #include "engine/core/log.h"                           // missing-asset line
 #include "engine/reflect/class_builder.h"              // fixture registration
 #include "game/framework/event/event_manager.h"        // a plain single instance
+#include "game/framework/savedata/game_data.h"         // a record under both rewrite holders
+#include "game/framework/savedata/singleton_rewrite.h"
 #include "game/framework/singleton/debug_setting.h"    // a setting asset
 #include "game/framework/singleton/mono_singleton.h"   // under test
 #include "game/framework/singleton/setting_singleton.h"
@@ -43,10 +45,54 @@ TEST(MonoSingleton, FindsTheSceneBehaviourElseMakesAKeptNode) {
   EXPECT_EQ(ToneManager::ins(), made);  // survives a scene switch
 }
 
-TEST(Singleton, EachClassHasItsOwnInstance) {
-  auto a = Vantro::Event::EventManager::ins();
-  EXPECT_EQ(a, Vantro::Event::EventManager::ins());
-  EXPECT_NE(static_cast<void*>(OtherPlain::ins().get()), static_cast<void*>(a.get()));
+// Every (class, holder) pair keeps its own slot: setting one never shows through another.
+TEST(Singleton, EachClassAndEachHolderHasItsOwnInstance) {
+  testing_support::GameRuntime rt;
+  using Vantro::Singleton::Singleton;
+  using PlainRewrite = Vantro::Singleton::SingletonRewrite<GameData>;
+  using RecordRewrite = Vantro::SaveData::SingletonRewrite<GameData>;
+  auto manager = Vantro::Event::EventManager::ins();
+  EXPECT_EQ(Vantro::Event::EventManager::ins(), manager);  // made once
+
+  auto plain = std::make_shared<OtherPlain>();
+  OtherPlain::set_ins(plain);
+  auto inPlainRewrite = std::make_shared<GameData>();
+  auto inRecordRewrite = std::make_shared<GameData>();
+  auto inSingleton = std::make_shared<GameData>();
+  PlainRewrite::set_ins(inPlainRewrite);
+  RecordRewrite::set_ins(inRecordRewrite);
+  Singleton<GameData>::set_ins(inSingleton);
+  EXPECT_EQ(OtherPlain::ins(), plain);
+  EXPECT_EQ(Vantro::Event::EventManager::ins(), manager);
+  EXPECT_EQ(PlainRewrite::ins(), inPlainRewrite);
+  EXPECT_EQ(RecordRewrite::ins(), inRecordRewrite);
+  EXPECT_EQ(Singleton<GameData>::ins(), inSingleton);
+  // A holder emptied makes a new instance of its own on the next read.
+  PlainRewrite::set_ins(nullptr);
+  EXPECT_NE(PlainRewrite::ins(), nullptr);
+  EXPECT_NE(PlainRewrite::ins(), inPlainRewrite);
+  EXPECT_EQ(RecordRewrite::ins(), inRecordRewrite);
+}
+
+// One reset empties every process-wide slot: what a test leaves behind never reaches the next.
+TEST(ProcessSlots, ClearAllEmptiesSingletonsSettingsRecordsAndTheEventTable) {
+  std::shared_ptr<Vantro::Event::EventManager> manager;
+  std::shared_ptr<DebugSetting> debug;
+  {
+    testing_support::GameRuntime rt;
+    manager = Vantro::Event::EventManager::ins();
+    debug = DebugSetting::ins();
+    debug->IsOpenDebug = true;
+    GameData::Ins()->Level = 3;
+    Vantro::Event::EventDispater::dic()["t.Left"];
+  }
+  testing_support::GameRuntime rt;  // clears at its start
+  EXPECT_NE(Vantro::Event::EventManager::ins(), manager);
+  EXPECT_EQ(Vantro::Event::EventManager::ins()->DispatcherCount(), 0u);
+  EXPECT_NE(DebugSetting::ins(), debug);
+  EXPECT_FALSE(DebugSetting::ins()->IsOpenDebug);
+  EXPECT_EQ(GameData::Ins()->Level, 1);
+  EXPECT_TRUE(Vantro::Event::EventDispater::dic().empty());
 }
 
 TEST(SettingSingleton, LoadsByClassNameAndRetriesWhileMissing) {

@@ -1,6 +1,7 @@
 // A running engine for game tests: its own empty data folder (removed afterwards) and the
-// test assets under tests/game/fixtures/assets. Resets the game's current records and the
-// debug switches so every test starts like a first run.
+// test assets under tests/game/fixtures/assets. Empties every process-wide slot (single
+// instances, setting assets, current records, the event table) and resets the debug switches,
+// so every test starts like a first run whatever ran before it.
 #pragma once
 
 #include <filesystem>  // temporary folder
