@@ -13,25 +13,38 @@ auto Holding(const engine::Node* obj) {
 }
 }  // namespace
 
-void Pool::Prune() {
+void Pool::PruneFronts() {
+  while (!_spawnList.empty() && !_spawnList.front().IsAlive()) _spawnList.pop_front();
+  while (!_despawnList.empty() && !_despawnList.front().IsAlive()) _despawnList.pop_front();
+}
+
+void Pool::PruneAll() {
   auto dead = [](const engine::Ref<engine::Node>& r) { return !r.IsAlive(); };
   _spawnList.erase(std::remove_if(_spawnList.begin(), _spawnList.end(), dead), _spawnList.end());
   _despawnList.erase(std::remove_if(_despawnList.begin(), _despawnList.end(), dead), _despawnList.end());
 }
 
 engine::Node* Pool::Spawn(const engine::Template& prefab, const std::function<void()>& OnSpawn) {
-  Prune();
+  PruneFronts();
   // Reclaim: only the oldest copy handed out is looked at.
-  if (!_spawnList.empty() && !_spawnList.front()->ShownSelf()) Despawn(_spawnList.front().Get());
+  if (!_spawnList.empty() && !_spawnList.front()->ShownSelf()) {
+    engine::Ref<engine::Node> oldest = _spawnList.front();
+    _spawnList.pop_front();
+    GiveBack(oldest);
+    PruneFronts();
+  }
 
   engine::Node* copy = nullptr;
   if (!_despawnList.empty()) {
     copy = _despawnList.front().Get();
-    _despawnList.erase(_despawnList.begin());
+    _despawnList.pop_front();
     copy->SetShown(true);
     _spawnList.emplace_back(copy);
   } else {
-    if (static_cast<int64_t>(_spawnList.size() + _despawnList.size()) >= _count) {
+    auto full = [&] { return static_cast<int64_t>(_spawnList.size() + _despawnList.size()) >= _count; };
+    // A pool that cannot grow refuses only when its live copies fill it.
+    if (full() && !_isSelfAdd) PruneAll();
+    if (full()) {
       if (!_isSelfAdd) {
         engine::Log::Error("This Pool is Full");
         return nullptr;

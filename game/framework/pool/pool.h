@@ -1,13 +1,15 @@
 // Pool: reusable copies of one template. A copy given back is hidden and reused before any new
 // one is made (earliest given back first); the oldest copy handed out is taken back on its own
-// once it has hidden itself (checked once per spawn, so a spawn does constant work apart from
-// list removals). The pool never destroys a copy; the scene owns them.
+// once it has hidden itself (checked once per spawn). A copy the scene destroyed is forgotten
+// when it reaches the front of its list, so a spawn does constant work however many copies
+// are out; a pool that cannot grow also forgets every destroyed copy before it refuses a
+// spawn as full. The pool never destroys a copy; the scene owns them.
 #pragma once
 
 #include <cstdint>     // capacity
+#include <deque>       // the two lists, taken from the front
 #include <functional>  // spawn callbacks
 #include <string>      // Tag
-#include <vector>      // the two lists
 
 #include "engine/core/object.h"         // Ref handles to copies
 #include "engine/resources/template.h"  // what copies are made from
@@ -39,6 +41,7 @@ public:
   bool ContainPrefab(const engine::Node* obj) const;
 
   int32_t Count() const { return _count; }
+  // Copies handed out and copies waiting for reuse; destroyed copies not yet forgotten count.
   std::size_t SpawnedCount() const { return _spawnList.size(); }
   std::size_t WaitingCount() const { return _despawnList.size(); }
 
@@ -46,11 +49,12 @@ public:
 
 private:
   static void LogMissingBehaviour();
-  void Prune();  // forgets copies that the scene destroyed
+  void PruneFronts();  // forgets destroyed copies at the front of both lists
+  void PruneAll();     // forgets every destroyed copy (only before refusing a spawn)
   void GiveBack(const engine::Ref<engine::Node>& copy);  // hides it and queues it for reuse
 
-  std::vector<engine::Ref<engine::Node>> _spawnList;
-  std::vector<engine::Ref<engine::Node>> _despawnList;
+  std::deque<engine::Ref<engine::Node>> _spawnList;
+  std::deque<engine::Ref<engine::Node>> _despawnList;
   int32_t _count;
   bool _isSelfAdd;
 };

@@ -121,6 +121,19 @@ TEST_F(EventBusTest, AttributedHandlersAreFoundInMethodOrder) {
                   *engine::TypeRegistry::Main().Find(typeid(Piece)))
                   .empty());
   EXPECT_THROW(Expand::ReflectionExpand::GetMethodList<EventAttribute>(type), engine::AmbiguousMatchError);
+  EXPECT_THROW(Expand::ReflectionExpand::GetAttribute<EventAttribute>(type), engine::AmbiguousMatchError);
+  std::vector<std::string> marked;
+  for (const auto* method : Expand::ReflectionExpand::GetMethodInfosByAttribute<EventAttribute>(type))
+    marked.push_back(method->name);
+  EXPECT_EQ(marked, (std::vector<std::string>{"Perfect", "End", "Score", "Twice", "Takes", "Fails", "Cued", "Grows"}));
+  // One mark per method: the single-attribute query answers each with its name.
+  const auto& ledger = *engine::TypeRegistry::Main().Find(typeid(Ledger));
+  const auto single = Expand::ReflectionExpand::GetAttribute<EventAttribute>(ledger);
+  ASSERT_EQ(single.size(), 1u);
+  EXPECT_EQ(single[0].first->name, "Record");
+  EXPECT_EQ(single[0].second->Name, engine::Value("t.Mixed"));
+  EXPECT_FALSE(Expand::ReflectionExpand::CheckComponent(type));
+  EXPECT_FALSE(Expand::ReflectionExpand::CheckComponent(ledger));
 }
 
 TEST_F(EventBusTest, AnySenderReachesEverySubscriberOlderFirst) {

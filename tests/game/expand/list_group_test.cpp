@@ -16,6 +16,8 @@ struct BucketKey {
   std::string name;
   std::size_t bucket;
   std::size_t Hash() const { return bucket; }
+  // Equality by name, so that a match by equality and a match by hash code differ.
+  bool operator==(const BucketKey& other) const { return name == other.name; }
 };
 
 template <class T1, class T2>
@@ -36,14 +38,16 @@ TEST(ListGroup, RemoveByKeyRemovesEveryKeyWithThatHashAndKeepsOrder) {
   EXPECT_EQ(list[0].Key.name, "b");
 }
 
-TEST(ListGroup, RemoveByValueMatchesEveryEqualValue) {
-  Expand::ListGroup<std::string, int> list;
-  list.Add("x", 1);
-  list.Add("y", 2);
-  list.Add("z", 1);
-  list.RemoveByValue(1);
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list.front().Key, "y");
+TEST(ListGroup, RemoveByValueRemovesEveryValueWithThatHashAndKeepsOrder) {
+  Expand::ListGroup<std::string, BucketKey> list;
+  list.Add("x", {"a", 1});
+  list.Add("y", {"b", 2});
+  list.Add("z", {"c", 1});
+  list.Add("w", {"other", 3});
+  list.RemoveByValue({"other", 1});  // equal to none, same hash as two
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].Key, "y");
+  EXPECT_EQ(list[1].Key, "w");
 }
 
 TEST(ListGroup, PointerKeysAreRemovedByIdentity) {

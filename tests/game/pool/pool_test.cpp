@@ -66,6 +66,28 @@ TEST_F(PoolTest, DespawnAllReusesTheLastHandedOutFirst) {
   EXPECT_EQ(pool.Spawn(Burst()), a);
 }
 
+// Copies the scene destroyed are never handed out again and never fill a pool that cannot grow.
+TEST_F(PoolTest, DestroyedCopiesAreForgottenAndFreeTheirPlace) {
+  Pool pool(3, false);
+  engine::Node* a = pool.Spawn(Burst());
+  engine::Node* b = pool.Spawn(Burst());
+  engine::Node* c = pool.Spawn(Burst());
+  pool.Despawn(a);
+  pool.Despawn(b);
+  rt.Scene().Destroy(a);  // waiting for reuse, at the front
+  rt.Scene().Destroy(c);  // handed out, at the back
+  engine::LogCapture log;
+  EXPECT_EQ(pool.Spawn(Burst()), b);
+  engine::Node* d = pool.Spawn(Burst());  // made new: the two destroyed places are free
+  ASSERT_NE(d, nullptr);
+  EXPECT_NE(d, b);
+  EXPECT_NE(pool.Spawn(Burst()), nullptr);
+  EXPECT_EQ(pool.Spawn(Burst()), nullptr);  // three live copies out: now it is full
+  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"This Pool is Full"}));
+  EXPECT_EQ(pool.SpawnedCount(), 3u);
+  EXPECT_EQ(pool.WaitingCount(), 0u);
+}
+
 TEST_F(PoolTest, SpawnOfABehaviourTheCopyLacksIsLogged) {
   Pool pool(5, false);
   engine::LogCapture log;
