@@ -3,6 +3,10 @@
 #include <cstdio>  // printf
 
 #include "engine/reflect/class_builder.h"  // registration of the demo behaviour
+#include "engine/render/camera.h"          // the point of view
+#include "engine/render/material.h"        // the box's and the sky's look
+#include "engine/render/mesh_renderer.h"   // the box
+#include "engine/render/procedural_mesh.h" // its shape
 
 namespace {
 // Turns its node about the up axis and, after a second, says so once through a delayed call.
@@ -40,6 +44,30 @@ DemoReport BuildDemoScene(engine::Runtime& runtime) {
   r.spinner->AddBehaviour<Spinner>();
   r.rider = scene.CreateNode("Rider", r.spinner);
   r.rider->SetLocalPosition({2.0f, 0.0f, 0.0f});
+
+  // What the window shows: the spinner as a lit orange box, a rider box, a camera behind and
+  // above them looking down a little, a gradient sky.
+  auto box = engine::MakeBox();
+  auto orange = std::make_shared<engine::Material>("lit");
+  orange->SetColour("_Color", {1.0f, 0.55f, 0.1f, 1.0f});
+  auto teal = std::make_shared<engine::Material>("lit");
+  teal->SetColour("_Color", {0.1f, 0.8f, 0.75f, 1.0f});
+  auto* spinnerLook = r.spinner->AddBehaviour<engine::MeshRenderer>();
+  spinnerLook->mesh = box;
+  spinnerLook->SetSharedMaterial(orange);
+  auto* riderLook = r.rider->AddBehaviour<engine::MeshRenderer>();
+  riderLook->mesh = box;
+  riderLook->SetSharedMaterial(teal);
+  r.rider->SetLocalScale(glm::vec3(0.5f));
+  engine::Node* eye = scene.CreateNode("Main Camera");
+  eye->SetPosition({0.0f, 3.0f, -7.0f});
+  eye->SetEulerAngles({20.0f, 0.0f, 0.0f});
+  eye->AddBehaviour<engine::Camera>();
+  auto sky = std::make_shared<engine::Material>("sky");
+  sky->SetColour("_SkyColor", {0.25f, 0.45f, 0.9f, 1.0f});
+  sky->SetColour("_HorizonColor", {0.85f, 0.75f, 0.95f, 1.0f});
+  sky->SetColour("_GroundColor", {0.2f, 0.15f, 0.3f, 1.0f});
+  runtime.GetRenderSettings().skybox = sky;
   return r;
 }
 

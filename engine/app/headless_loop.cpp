@@ -23,7 +23,9 @@ int ParseKey(const std::string& word) {
   return -1;
 }
 
-void Apply(Runtime& rt, const InputEvent& e, HeadlessResult& result) {
+}  // namespace
+
+void ApplyInputEvent(Runtime& rt, const InputEvent& e) {
   Input& in = rt.GetInput();
   switch (e.kind) {
     case InputEvent::Kind::PointerDown: in.SetPointer(true, e.position); break;
@@ -38,10 +40,9 @@ void Apply(Runtime& rt, const InputEvent& e, HeadlessResult& result) {
     case InputEvent::Kind::Resume: rt.Pause(false); break;
     case InputEvent::Kind::Blur: rt.Focus(false); break;
     case InputEvent::Kind::Focus: rt.Focus(true); break;
-    case InputEvent::Kind::Quit: result.quitByScript = true; break;
+    case InputEvent::Kind::Quit: break;
   }
 }
-}  // namespace
 
 std::vector<InputEvent> ParseInputScript(const std::string& text) {
   std::vector<InputEvent> out;
@@ -99,8 +100,11 @@ HeadlessResult RunHeadless(Runtime& runtime, const HeadlessOptions& options) {
     const int64_t frame = result.frames + 1;
     if (options.maxFrames > 0 && frame > options.maxFrames) break;
     if (options.maxSeconds > 0 && result.seconds >= options.maxSeconds - 1e-9) break;
-    while (next < options.script.size() && options.script[next].frame <= frame)
-      Apply(runtime, options.script[next++], result);
+    while (next < options.script.size() && options.script[next].frame <= frame) {
+      const InputEvent& e = options.script[next++];
+      if (e.kind == InputEvent::Kind::Quit) result.quitByScript = true;
+      else ApplyInputEvent(runtime, e);
+    }
     if (result.quitByScript) break;
     runtime.Frame(options.frameTime);
     ++result.frames;

@@ -46,6 +46,10 @@ struct HeadlessResult {
   bool quitByScript = false;
 };
 
+// Feeds one scripted event into the runtime (input or application event); Quit is the
+// caller's to handle and does nothing here.
+void ApplyInputEvent(Runtime& runtime, const InputEvent& event);
+
 // Parses a script; a bad line raises FormatError naming the line number.
 std::vector<InputEvent> ParseInputScript(const std::string& text);
 

@@ -21,9 +21,11 @@
 #include <vector>      // system lists
 
 #include "engine/app/app_info.h"  // version, platform, folders
+#include "engine/app/display.h"   // window and framebuffer sizes
 #include "engine/audio/open_mixer.h"  // sound output choice
 #include "engine/input/input.h"   // pointer and keys
 #include "engine/prefs/save_backoff.h"  // when a failed save is tried again
+#include "engine/render/render_settings.h"  // fog, skybox, lights
 #include "engine/scene/scene.h"   // the world
 
 namespace engine {
@@ -71,6 +73,10 @@ public:
   const FrameClock& Clock() const { return scene_.Clock(); }
   // The sound backend; audio sources hold it weakly.
   const std::shared_ptr<Mixer>& AudioMixer() const { return mixer_; }
+  // The surface frames are shown on; the window backend keeps it current.
+  Display& GetDisplay() { return display_; }
+  // The scene-wide look: fog, skybox, ambient light and sun.
+  RenderSettings& GetRenderSettings() { return renderSettings_; }
 
   void AddSystem(FrameStage stage, FrameSystem* system);
   void RemoveSystem(FrameSystem* system);
@@ -91,6 +97,8 @@ private:
   std::shared_ptr<Mixer> mixer_;  // before the scene: its sources are freed while it lives
   Scene scene_;
   Input input_;
+  Display display_;
+  RenderSettings renderSettings_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<ResourceStore> resources_;
   std::array<std::vector<FrameSystem*>, static_cast<std::size_t>(FrameStage::Count)> systems_;

@@ -1,0 +1,121 @@
+#include "engine/app/window_glfw.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>  // the window and its context
+
+#include <chrono>  // how long a swap took
+#include <string>  // error text
+
+#include "engine/app/runtime.h"  // input, display, application events
+#include "engine/core/log.h"     // why no window opened
+
+namespace engine {
+namespace {
+int MapKey(int key) {
+  if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return 'A' + (key - GLFW_KEY_A);
+  if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) return '0' + (key - GLFW_KEY_0);
+  switch (key) {
+    case GLFW_KEY_SPACE: return ' ';
+    case GLFW_KEY_ESCAPE: return KeyEscape;
+    case GLFW_KEY_ENTER: return KeyEnter;
+    case GLFW_KEY_LEFT: return KeyLeft;
+    case GLFW_KEY_RIGHT: return KeyRight;
+    case GLFW_KEY_UP: return KeyUp;
+    case GLFW_KEY_DOWN: return KeyDown;
+    case GLFW_KEY_BACKSPACE: return KeyBackspace;
+    default: return -1;
+  }
+}
+
+std::string& LastGlfwError() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+GlfwWindow& GlfwWindow::Of(GLFWwindow* w) { return *static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)); }
+
+std::unique_ptr<GlfwWindow> GlfwWindow::Open(Runtime& runtime, const WindowConfig& config) {
+  glfwSetErrorCallback([](int, const char* text) { LastGlfwError() = text ? text : "unknown error"; });
+  if (!glfwInit()) {
+    Log::Error("window: cannot start GLFW: " + LastGlfwError());
+    return nullptr;
+  }
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_RESIZABLE, config.resizable ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_VISIBLE, config.visible ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  GLFWwindow* w = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+  if (!w) {
+    Log::Error("window: cannot open a " + std::to_string(config.width) + "x" + std::to_string(config.height) +
+               " OpenGL ES 3.0 window: " + LastGlfwError());
+    glfwTerminate();
+    return nullptr;
+  }
+  glfwMakeContextCurrent(w);
+  glfwSwapInterval(config.vsync ? 1 : 0);
+  std::unique_ptr<GlfwWindow> window(new GlfwWindow(runtime, w));
+  if (const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor()); mode && mode->refreshRate > 0)
+    window->refreshRate_ = mode->refreshRate;
+  return window;
+}
+
+GlfwWindow::GlfwWindow(Runtime& runtime, GLFWwindow* window) : runtime_(runtime), window_(window) {
+  glfwSetWindowUserPointer(window_, this);
+  glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    Of(w).runtime_.GetInput().SetPointer(action == GLFW_PRESS, {static_cast<float>(x), static_cast<float>(y)});
+  });
+  glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
+    Of(w).runtime_.GetInput().MovePointer({static_cast<float>(x), static_cast<float>(y)});
+  });
+  glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
+    const int k = MapKey(key);
+    if (k < 0 || action == GLFW_REPEAT) return;
+    Of(w).runtime_.GetInput().SetKey(k, action == GLFW_PRESS);
+  });
+  glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
+    GlfwWindow& self = Of(w);
+    if (self.iconified_ == (iconified != 0)) return;
+    self.iconified_ = iconified != 0;
+    self.runtime_.Pause(self.iconified_);
+  });
+  glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) { Of(w).runtime_.Focus(focused != 0); });
+  glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { Of(w).UpdateSizes(); });
+  glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) { Of(w).UpdateSizes(); });
+  UpdateSizes();
+}
+
+GlfwWindow::~GlfwWindow() {
+  glfwDestroyWindow(window_);
+  glfwTerminate();
+}
+
+void GlfwWindow::UpdateSizes() {
+  int ww = 0, wh = 0, fw = 0, fh = 0;
+  glfwGetWindowSize(window_, &ww, &wh);
+  glfwGetFramebufferSize(window_, &fw, &fh);
+  Display& d = runtime_.GetDisplay();
+  d.windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
+  d.framebufferSize = {static_cast<float>(fw), static_cast<float>(fh)};
+}
+
+void GlfwWindow::PollEvents() { glfwPollEvents(); }
+
+bool GlfwWindow::Present() {
+  const auto start = std::chrono::steady_clock::now();
+  glfwSwapBuffers(window_);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // A swap that waits for the display takes a good part of a refresh interval.
+  return took > 0.5 / refreshRate_;
+}
+
+bool GlfwWindow::CloseRequested() const { return glfwWindowShouldClose(window_) != 0; }
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// The app loop over the headless window and renderer: one frame per Step, the frame limit and
+// the close request end it with one quit, scripted events arrive on their frame, the display
+// follows a resize, and a screenshot from a backend without pixels fails with a line.
+#include <filesystem>  // data folder, screenshot
+#include <string>      // recorded events
+#include <vector>      // recorded events
+#include <unistd.h>    // getpid
+
+#include <gtest/gtest.h>  // tests
+
+#include "engine/app/app_loop.h"              // under test
+#include "engine/app/headless_window.h"       // under test
+#include "engine/app/runtime.h"               // the engine
+#include "engine/core/log.h"                  // expected error lines
+#include "engine/render/camera.h"             // a point of view
+#include "engine/render/headless_renderer.h"  // the renderer twin
+#include "engine/render/scene_renderer.h"     // the rendering stage
+
+namespace {
+class Recorder : public engine::Behaviour {
+public:
+  std::vector<std::string> seen;
+
+protected:
+  void OnFrame() override {
+    if (engine::Runtime::Current().GetInput().PointerPressedThisFrame()) seen.push_back("down");
+  }
+  void OnPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+  void OnQuit() override { seen.push_back("quit"); }
+};
+
+struct LoopRig {
+  engine::RuntimeConfig config;
+  std::unique_ptr<engine::Runtime> runtime;
+  engine::HeadlessRenderer headless;
+  engine::SceneRenderer renderer{headless};
+  Recorder* recorder = nullptr;
+
+  LoopRig() {
+    config.paths.persistentData = std::filesystem::temp_directory_path() / ("beatskate-loop-" + std::to_string(::getpid()));
+    runtime = std::make_unique<engine::Runtime>(config);
+    runtime->AddSystem(engine::FrameStage::Rendering, &renderer);
+    engine::Node* n = runtime->GetScene().CreateNode("camera");
+    n->AddBehaviour<engine::Camera>();
+    recorder = n->AddBehaviour<Recorder>();
+  }
+  ~LoopRig() {
+    runtime->RemoveSystem(&renderer);
+    runtime.reset();
+    std::filesystem::remove_all(config.paths.persistentData);
+  }
+};
+
+TEST(AppLoop, RunsOneFramePerStepUntilTheLimitThenQuitsOnce) {
+  LoopRig rig;
+  engine::HeadlessWindow window(*rig.runtime, {});
+  engine::AppLoopOptions options;
+  options.maxFrames = 3;
+  options.fixedFrameTime = 0.1f;
+  engine::AppLoop loop(*rig.runtime, window, rig.headless, options);
+  EXPECT_TRUE(loop.Step());
+  EXPECT_EQ(rig.headless.FramesDrawn(), 1);
+  EXPECT_TRUE(loop.Step());
+  EXPECT_FALSE(loop.Step());
+  EXPECT_FALSE(loop.Step());  // finished: nothing more runs
+  EXPECT_EQ(loop.Frames(), 3);
+  EXPECT_EQ(window.Presented(), 3);
+  EXPECT_NEAR(rig.runtime->Clock().time, 0.3, 1e-6);
+  EXPECT_EQ(rig.recorder->seen, std::vector<std::string>{"quit"});
+  EXPECT_TRUE(loop.FirstFrameShown().has_value());
+}
+
+TEST(AppLoop, ScriptedEventsArriveOnTheirFrameAndAQuitLineClosesTheWindow) {
+  LoopRig rig;
+  engine::HeadlessWindow window(*rig.runtime, {}, engine::ParseInputScript("2 down 10 10\n3 pause\n4 resume\n5 quit\n"));
+  engine::AppLoop loop(*rig.runtime, window, rig.headless);
+  engine::RunUntilFinished(loop);
+  EXPECT_EQ(loop.Frames(), 4);
+  EXPECT_EQ(rig.recorder->seen, (std::vector<std::string>{"down", "pause", "resume", "quit"}));
+}
+
+TEST(AppLoop, TheFrameFollowsTheWindowSize) {
+  LoopRig rig;
+  engine::HeadlessWindow window(*rig.runtime, {});
+  engine::AppLoop loop(*rig.runtime, window, rig.headless);
+  loop.Step();
+  EXPECT_EQ(rig.renderer.LastFrame().framebufferSize, glm::ivec2(540, 960));
+  window.Resize(1080, 720, 2.0f);  // landscape on a double-density screen
+  loop.Step();
+  EXPECT_EQ(rig.runtime->GetDisplay().windowSize, glm::vec2(1080, 720));
+  EXPECT_EQ(rig.renderer.LastFrame().framebufferSize, glm::ivec2(2160, 1440));
+  EXPECT_NEAR(rig.renderer.LastFrame().projection[1][1] / rig.renderer.LastFrame().projection[0][0], 1.5f, 1e-4f);
+}
+
+TEST(AppLoop, AScreenshotFromABackendWithoutPixelsFailsWithALine) {
+  engine::LogCapture log;
+  LoopRig rig;
+  engine::HeadlessWindow window(*rig.runtime, {});
+  engine::AppLoopOptions options;
+  options.screenshot = std::filesystem::temp_directory_path() / "beatskate-no-pixels.png";
+  engine::AppLoop loop(*rig.runtime, window, rig.headless, options);
+  EXPECT_FALSE(loop.Step());  // a screenshot without a frame count takes one frame
+  EXPECT_FALSE(loop.ScreenshotWritten());
+  EXPECT_FALSE(std::filesystem::exists(options.screenshot));
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"picture: nothing to write to " + options.screenshot.string()});
+}
+}  // namespace

@@ -1,0 +1,230 @@
+// The scene side of drawing on the headless twin: batching by material and mesh, the walk over
+// shown nodes, the main camera, culling by view and by fog, transparent order, and the checks
+// the headless renderer shares with the GL one.
+#include <memory>  // shared meshes and materials
+#include <string>  // names
+#include <vector>  // nodes
+
+#include <gmock/gmock.h>  // unordered matching
+#include <gtest/gtest.h>  // tests
+
+#include "engine/app/display.h"               // framebuffer size
+#include "engine/core/log.h"                  // expected error lines
+#include "engine/render/camera.h"             // the point of view
+#include "engine/render/headless_renderer.h"  // under test
+#include "engine/render/mesh_renderer.h"      // what is drawn
+#include "engine/render/procedural_mesh.h"    // shapes
+#include "engine/render/scene_renderer.h"     // under test
+#include "engine/scene/scene.h"               // the world
+
+namespace {
+using engine::Colour;
+
+std::shared_ptr<engine::Material> MakeMaterial(const std::string& shader, Colour c = {1, 1, 1, 1},
+                                               engine::BlendMode blend = engine::BlendMode::Opaque) {
+  auto m = std::make_shared<engine::Material>(shader);
+  m->SetColour("_Color", c);
+  m->SetBlend(blend);
+  return m;
+}
+
+struct Rig {
+  engine::Scene scene;
+  engine::Display display;
+  engine::RenderSettings settings;
+  engine::HeadlessRenderer headless;
+  engine::SceneRenderer renderer{headless};
+  std::shared_ptr<engine::Mesh> box = engine::MakeBox();
+  engine::Camera* camera = nullptr;
+
+  // A camera at the origin looking down +z.
+  Rig() { camera = scene.CreateNode("camera")->AddBehaviour<engine::Camera>(); }
+
+  engine::MeshRenderer* Put(const glm::vec3& at, std::shared_ptr<engine::Material> m, engine::Node* parent = nullptr) {
+    engine::Node* n = scene.CreateNode("thing", parent);
+    n->SetLocalPosition(at);
+    auto* r = n->AddBehaviour<engine::MeshRenderer>();
+    r->mesh = box;
+    r->SetSharedMaterial(std::move(m));
+    return r;
+  }
+
+  const engine::RenderStats& Draw() {
+    const engine::RenderFrame& f = renderer.BuildFrame(scene, display, settings);
+    headless.Draw(f);
+    return headless.Stats();
+  }
+};
+
+TEST(SceneRenderer, DrawCallsFollowMaterialsNotObjects) {
+  struct Case {
+    int cubes, materials;
+    bool sky;
+    int draws;
+  };
+  for (const Case c : {Case{2000, 4, false, 4}, Case{2000, 4, true, 5}, Case{10, 1, false, 1}, Case{3, 3, false, 3}}) {
+    SCOPED_TRACE(std::to_string(c.cubes) + " cubes, " + std::to_string(c.materials) + " materials");
+    Rig rig;
+    std::vector<std::shared_ptr<engine::Material>> mats;
+    for (int i = 0; i < c.materials; ++i) mats.push_back(MakeMaterial("lit", {0.2f * static_cast<float>(i), 0.5f, 0.5f}));
+    for (int i = 0; i < c.cubes; ++i)  // a block of cubes 40 to 80 units ahead
+      rig.Put({static_cast<float>(i % 20) - 10.0f, static_cast<float>((i / 20) % 10) - 5.0f, 40.0f + static_cast<float>(i / 200) * 4.0f},
+              mats[static_cast<std::size_t>(i % c.materials)]);
+    if (c.sky) rig.settings.skybox = MakeMaterial("sky");
+    const engine::RenderStats& s = rig.Draw();
+    EXPECT_EQ(s.drawCalls, c.draws);
+    EXPECT_EQ(s.instances, c.cubes);
+    EXPECT_EQ(s.triangles, c.cubes * 12);
+    EXPECT_EQ(rig.headless.DrewSky(), c.sky);
+  }
+}
+
+TEST(SceneRenderer, DrawsOnlyEnabledRenderersOnShownNodesThroughTheMainCamera) {
+  Rig rig;
+  auto red = MakeMaterial("lit", {1, 0, 0});
+  engine::Node* group = rig.scene.CreateNode("group");
+  rig.Put({0, 0, 10}, red, group);
+  rig.Put({1, 0, 10}, red, group);
+  engine::MeshRenderer* off = rig.Put({2, 0, 10}, red);
+  EXPECT_EQ(rig.Draw().instances, 3);
+
+  group->SetShown(false);
+  off->SetEnabled(false);
+  EXPECT_EQ(rig.Draw().instances, 0);
+  group->SetShown(true);
+  EXPECT_EQ(rig.Draw().instances, 2);
+
+  // A camera not marked main serves only while there is no main one: turned around, it sees
+  // nothing ahead of the first.
+  rig.camera->isMain = false;
+  engine::Node* back = rig.scene.CreateNode("back camera");
+  back->SetEulerAngles({0, 180, 0});
+  back->AddBehaviour<engine::Camera>();
+  EXPECT_EQ(rig.Draw().instances, 0);
+  back->SetShown(false);
+  EXPECT_EQ(rig.Draw().instances, 2);
+
+  rig.camera->SetEnabled(false);  // no camera at all: only the overlay would be drawn
+  EXPECT_EQ(rig.Draw().drawCalls, 0);
+  EXPECT_FALSE(rig.renderer.LastFrame().hasCamera);
+}
+
+TEST(SceneRenderer, CullsOutsideTheViewAndBeyondTheFog) {
+  Rig rig;
+  auto grey = MakeMaterial("lit");
+  rig.Put({0, 0, 50}, grey);    // ahead, inside the fog
+  rig.Put({0, 0, -5}, grey);    // behind the camera
+  rig.Put({300, 0, 20}, grey);  // far to the right, outside the view
+  rig.Put({0, 0, 150}, grey);   // ahead, beyond the fog's end
+  rig.Put({0, 0, 100.3f}, grey);  // its near side is still inside
+  rig.settings.fog.enabled = true;
+  rig.settings.fog.start = 20;
+  rig.settings.fog.end = 100;
+  EXPECT_EQ(rig.Draw().instances, 2);
+  const engine::CullStats& c = rig.renderer.LastCullStats();
+  EXPECT_EQ(c.items, 5);
+  EXPECT_EQ(c.culledByView, 2);
+  EXPECT_EQ(c.culledByFog, 1);
+
+  rig.settings.fog.enabled = false;
+  EXPECT_EQ(rig.Draw().instances, 3);
+  rig.camera->farClip = 60;  // the far plane culls too
+  EXPECT_EQ(rig.Draw().instances, 1);
+}
+
+TEST(SceneRenderer, TransparentDrawsGoBackToFrontAndShareNeighbouringBatches) {
+  Rig rig;
+  auto glass = MakeMaterial("unlit", {1, 1, 1, 0.5f}, engine::BlendMode::Alpha);
+  auto smoke = MakeMaterial("unlit", {1, 1, 1, 0.5f}, engine::BlendMode::Additive);
+  auto solid = MakeMaterial("lit");
+  rig.Put({0, 0, 10}, glass);
+  rig.Put({0, 0, 30}, smoke);
+  rig.Put({0, 0, 40}, glass);
+  rig.Put({0, 0, 45}, glass);
+  rig.Put({0, 0, 20}, solid);
+  rig.Draw();
+  const auto& list = rig.headless.DrawList();
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_FALSE(list[0].transparent);  // opaque first
+  EXPECT_EQ(list[1].material, glass.get());
+  EXPECT_EQ(list[1].instances, 2);  // the two farthest share one draw
+  EXPECT_EQ(list[2].material, smoke.get());
+  EXPECT_EQ(list[3].material, glass.get());
+  EXPECT_EQ(list[3].instances, 1);
+  const auto& batches = rig.renderer.LastFrame().transparent;
+  EXPECT_FLOAT_EQ(batches[0].instances[0][3].z, 45.0f);
+  EXPECT_FLOAT_EQ(batches[0].instances[1][3].z, 40.0f);
+}
+
+TEST(HeadlessRenderer, UploadsMeshesAndTexturesOnlyWhenTheyChange) {
+  Rig rig;
+  auto textured = MakeMaterial("lit");
+  auto texture = std::make_shared<engine::Texture>();
+  texture->Image()->width = texture->Image()->height = 1;
+  texture->Image()->pixels = {255, 255, 255, 255};
+  textured->SetTexture("_MainTex", texture);
+  engine::MeshRenderer* r = rig.Put({0, 0, 10}, textured);
+  rig.Draw();
+  rig.Draw();
+  EXPECT_EQ(rig.headless.MeshUploads(), 1);
+  EXPECT_EQ(rig.headless.TextureUploads(), 1);
+  rig.box->vertices[0].position.y += 0.1f;
+  rig.box->Changed();
+  ++texture->Image()->version;
+  rig.Draw();
+  EXPECT_EQ(rig.headless.MeshUploads(), 2);
+  EXPECT_EQ(rig.headless.TextureUploads(), 2);
+
+  // A mesh nobody holds any more is dropped from the cache.
+  r->mesh = engine::MakeSphere();
+  rig.box.reset();
+  rig.Draw();
+  rig.Draw();
+  EXPECT_EQ(rig.headless.CachedMeshes(), 1u);
+}
+
+TEST(HeadlessRenderer, RefusesBrokenMeshesAndUnknownShadersOnceWithALine) {
+  engine::LogCapture log;
+  Rig rig;
+  auto odd = MakeMaterial("marble");
+  rig.Put({0, 0, 10}, odd);
+  rig.Put({1, 0, 10}, odd);
+  auto broken = std::make_shared<engine::Mesh>();
+  broken->vertices.resize(3);
+  broken->indices = {0, 1, 7};
+  broken->Changed();
+  rig.Put({2, 0, 10}, MakeMaterial("lit"))->mesh = broken;
+  rig.Draw();
+  rig.Draw();
+  const auto& list = rig.headless.DrawList();
+  ASSERT_EQ(list.size(), 1u);  // the broken mesh is skipped
+  EXPECT_EQ(list[0].shader, "unlit");
+  EXPECT_THAT(log.Errors(), testing::UnorderedElementsAre("render: unknown shader \"marble\", drawn unlit",
+                                                         "render: mesh not drawn: index 7 beyond 3 vertices"));
+}
+
+TEST(HeadlessRenderer, OverlayRunsShareADrawWhenImageAndClipAgree) {
+  engine::HeadlessRenderer headless;
+  auto atlas = std::make_shared<engine::OverlayImage>();
+  engine::OverlayList overlay;
+  auto quad = [&](float x, std::shared_ptr<const engine::OverlayImage> image, glm::vec4 clip = {-1e9f, -1e9f, 1e9f, 1e9f}) {
+    engine::OverlayQuad q;
+    q.min = {x, 0};
+    q.max = {x + 10, 10};
+    q.image = std::move(image);
+    q.clip = clip;
+    overlay.quads.push_back(q);
+  };
+  quad(0, nullptr);
+  quad(10, nullptr);
+  quad(20, atlas);
+  quad(30, atlas);
+  quad(40, atlas, {0, 0, 100, 100});
+  quad(500, atlas, {0, 0, 100, 100});  // clipped away entirely: skipped
+  engine::RenderFrame frame;
+  frame.overlay = &overlay;
+  headless.Draw(frame);
+  EXPECT_EQ(headless.Stats().drawCalls, 3);
+  EXPECT_EQ(headless.Stats().overlayQuads, 5);
+}
+}  // namespace

@@ -1,0 +1,210 @@
+// The GL renderer and the desktop window under a real display (Xvfb with Mesa on CI): the sky,
+// lit and fogged geometry, instancing, the glow property, the overlay with its clip rectangle,
+// and a screenshot written by the app loop. Each test skips when no window can be opened.
+#include <cstdio>      // remove
+#include <filesystem>  // assets, temporary files
+#include <memory>      // shared meshes and materials
+#include <string>      // names
+#include <unistd.h>    // getpid
+
+#include <stb_image.h>    // reading the screenshot back
+#include <gtest/gtest.h>  // tests
+
+#include "engine/app/app_loop.h"           // the screenshot
+#include "engine/app/runtime.h"            // the engine
+#include "engine/app/window_glfw.h"        // the window
+#include "engine/core/log.h"               // quiet window errors
+#include "engine/render/camera.h"          // the point of view
+#include "engine/render/gl/gl_renderer.h"  // under test
+#include "engine/render/mesh_renderer.h"   // what is drawn
+#include "engine/render/procedural_mesh.h" // shapes
+#include "engine/render/scene_renderer.h"  // the scene side
+
+namespace {
+using engine::Colour;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb At(const engine::Picture& p, int x, int y) {
+  const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
+  return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+}
+
+::testing::AssertionResult Near(Rgb got, Colour want, int tolerance = 12) {
+  const int w[3] = {int(want.r * 255 + 0.5f), int(want.g * 255 + 0.5f), int(want.b * 255 + 0.5f)};
+  const int g[3] = {got.r, got.g, got.b};
+  for (int k = 0; k < 3; ++k)
+    if (std::abs(g[k] - w[k]) > tolerance)
+      return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                           << w[0] << ", " << w[1] << ", " << w[2] << ")";
+  return ::testing::AssertionSuccess();
+}
+
+std::shared_ptr<engine::Material> MakeMaterial(const std::string& shader, Colour c) {
+  auto m = std::make_shared<engine::Material>(shader);
+  m->SetColour("_Color", c);
+  return m;
+}
+
+class GlRender : public ::testing::Test {
+protected:
+  void SetUp() override {
+    config_.paths.persistentData = std::filesystem::temp_directory_path() / ("beatskate-gl-" + std::to_string(::getpid()));
+    config_.paths.assets = BEATSKATE_SOURCE_ASSETS;
+    runtime_ = std::make_unique<engine::Runtime>(config_);
+    {
+      engine::LogCapture quiet;
+      window_ = engine::GlfwWindow::Open(*runtime_, engine::WindowConfig{});
+    }
+    if (!window_) GTEST_SKIP() << "no display to open a window on";
+    gl_ = std::make_unique<engine::GlRenderer>(config_.paths.assets / "Shaders");
+    renderer_ = std::make_unique<engine::SceneRenderer>(*gl_);
+    camera_ = Scene().CreateNode("camera")->AddBehaviour<engine::Camera>();
+  }
+  void TearDown() override {
+    renderer_.reset();
+    gl_.reset();
+    window_.reset();
+    runtime_.reset();
+    std::filesystem::remove_all(config_.paths.persistentData);
+  }
+
+  engine::Scene& Scene() { return runtime_->GetScene(); }
+  engine::RenderSettings& Settings() { return runtime_->GetRenderSettings(); }
+  engine::MeshRenderer* Put(const glm::vec3& at, std::shared_ptr<engine::Material> m,
+                            std::shared_ptr<engine::Mesh> mesh = nullptr) {
+    engine::Node* n = Scene().CreateNode("thing");
+    n->SetPosition(at);
+    auto* r = n->AddBehaviour<engine::MeshRenderer>();
+    r->mesh = mesh ? mesh : box_;
+    r->SetSharedMaterial(std::move(m));
+    return r;
+  }
+  engine::Picture Draw() {
+    renderer_->Step(*runtime_, 1.0f / 60.0f);
+    return gl_->ReadPixels();
+  }
+
+  engine::RuntimeConfig config_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<engine::GlfwWindow> window_;
+  std::unique_ptr<engine::GlRenderer> gl_;
+  std::unique_ptr<engine::SceneRenderer> renderer_;
+  engine::Camera* camera_ = nullptr;
+  std::shared_ptr<engine::Mesh> box_ = engine::MakeBox();
+};
+
+TEST_F(GlRender, SkyLitGeometryAndFog) {
+  const Colour blue{0.2f, 0.4f, 0.9f}, dusk{0.3f, 0.1f, 0.2f}, green{0.1f, 0.8f, 0.2f};
+  auto sky = std::make_shared<engine::Material>("sky");
+  sky->SetColour("_SkyColor", blue);
+  sky->SetColour("_HorizonColor", blue);
+  sky->SetColour("_GroundColor", dusk);
+  Settings().skybox = sky;
+  Settings().fog.enabled = true;
+  Settings().fog.colour = green;
+  Settings().fog.start = 10;
+  Settings().fog.end = 100;
+  Put({0, 0, 5}, MakeMaterial("lit", {1, 0, 0}));      // near: red, lit, no fog
+  Put({0, 20, 95}, MakeMaterial("unlit", {1, 1, 1}));  // far above: white into green fog
+  const engine::Picture p = Draw();
+  ASSERT_EQ(p.width, 540);
+  ASSERT_EQ(p.height, 960);
+  EXPECT_EQ(gl_->Stats().drawCalls, 3);  // sky + two materials
+  EXPECT_TRUE(Near(At(p, 20, 5), blue));      // the sky at the top
+  EXPECT_TRUE(Near(At(p, 20, 950), dusk));    // the ground colour at the bottom
+  const Rgb box = At(p, 270, 480);
+  EXPECT_GT(box.r, 100);  // lit red: ambient plus the sun on the face towards us
+  EXPECT_LT(box.g, 20);
+  EXPECT_LT(box.b, 20);
+  // The far box: (0, 20, 95) is seen 175 pixels above the centre, about 96.6 units away, where
+  // linear fog from 10 to 100 leaves 4% of its white.
+  const float v = (100.0f - 96.6f) / 90.0f;
+  const Colour fogged{0.1f + 0.9f * v, 0.8f + 0.2f * v, 0.2f + 0.8f * v};
+  EXPECT_TRUE(Near(At(p, 270, 480 - 175), fogged, 8));
+}
+
+TEST_F(GlRender, ManyCubesOfOneMaterialAreOneDrawAndGlowFollowsItsProperty) {
+  auto cubes = MakeMaterial("lit", {0.9f, 0.9f, 0.9f});
+  for (int i = 0; i < 100; ++i) Put({float(i % 10) - 4.5f, float(i / 10) - 4.5f, 30}, cubes);
+  EXPECT_EQ((Draw(), gl_->Stats().drawCalls), 1);
+  EXPECT_EQ(gl_->Stats().instances, 100);
+
+  for (engine::Node* n : Scene().Roots())
+    if (n->Name() == "thing") Scene().Destroy(n);
+  Scene().FlushDestroyed();
+  auto marker = MakeMaterial("glow", {0.2f, 0.2f, 0.2f});
+  marker->SetColour("_GlowColor", {0.0f, 0.0f, 1.0f});
+  Put({0, 0, 5}, marker);
+  const Rgb off = At(Draw(), 270, 480);
+  marker->SetFloat("_IsSpeed", 1.0f);
+  const Rgb on = At(Draw(), 270, 480);
+  EXPECT_LT(off.b, 80);
+  EXPECT_GT(on.b, 240);
+  EXPECT_NEAR(on.r, off.r, 2);
+}
+
+TEST_F(GlRender, OverlayDrawsOverTheSceneInsideItsClip) {
+  Put({0, 0, 5}, MakeMaterial("unlit", {1, 0, 0}));
+  engine::OverlayList overlay;
+  engine::OverlayQuad white;
+  white.min = {200, 400};
+  white.max = {340, 560};
+  white.clip = {0, 0, 270, 960};  // only its left half shows
+  overlay.quads.push_back(white);
+  auto atlas = std::make_shared<engine::OverlayImage>();
+  atlas->width = 2;
+  atlas->height = 1;
+  atlas->channels = 1;
+  atlas->pixels = {255, 0};  // covered on the left, empty on the right
+  engine::OverlayQuad text;
+  text.min = {0, 0};
+  text.max = {100, 50};
+  text.colour = {0, 1, 0, 1};
+  text.image = atlas;
+  overlay.quads.push_back(text);
+
+  struct Source : engine::OverlaySource {
+    engine::OverlayList* list;
+    void BuildOverlay(const engine::Display&, engine::OverlayList& out) override { out = *list; }
+  } source;
+  source.list = &overlay;
+  renderer_->AddOverlaySource(&source);
+  const engine::Picture p = Draw();
+  renderer_->RemoveOverlaySource(&source);
+  EXPECT_TRUE(Near(At(p, 230, 480), {1, 1, 1}));  // the quad over the red box
+  EXPECT_TRUE(Near(At(p, 300, 480), {1, 0, 0}));  // clipped: the box shows
+  EXPECT_TRUE(Near(At(p, 10, 25), {0, 1, 0}));    // covered half of the atlas
+  EXPECT_TRUE(Near(At(p, 90, 25), camera_->clearColour));  // empty half
+  EXPECT_EQ(gl_->Stats().overlayQuads, 2);
+}
+
+TEST_F(GlRender, TheAppLoopWritesTheLastFrameAsAPng) {
+  Put({0, 0, 5}, MakeMaterial("unlit", {1, 0.5f, 0}));
+  runtime_->AddSystem(engine::FrameStage::Rendering, renderer_.get());
+  const std::filesystem::path file = config_.paths.persistentData / "shot.png";
+  std::filesystem::create_directories(file.parent_path());
+  engine::AppLoopOptions options;
+  options.maxFrames = 3;
+  options.fixedFrameTime = 1.0f / 60.0f;
+  options.screenshot = file;
+  engine::AppLoop loop(*runtime_, *window_, *gl_, options);
+  engine::RunUntilFinished(loop);
+  runtime_->RemoveSystem(renderer_.get());
+  ASSERT_TRUE(loop.ScreenshotWritten());
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+  ASSERT_NE(pixels, nullptr);
+  engine::Picture p;
+  p.width = w;
+  p.height = h;
+  p.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(pixels);
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
+  EXPECT_TRUE(Near(At(p, 270, 480), {1, 0.5f, 0}));
+  EXPECT_TRUE(Near(At(p, 5, 5), camera_->clearColour));
+}
+}  // namespace
