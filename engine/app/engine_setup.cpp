@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_setup.h"       // audio sources and clips
 #include "engine/reflect/type_registry.h"   // the catalogue being filled
+#include "engine/render/render_assets.h"    // materials, textures, meshes
 #include "engine/resources/asset_kinds.h"   // the loader table being filled
 #include "engine/ui/ui_types.h"             // interface widgets, fonts, sprites
 
@@ -16,6 +17,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
 // Each module adds one line here: Register<Module>AssetKinds(kinds);
 void RegisterEngineAssetKinds(AssetKinds& kinds) {
   RegisterAudioAssetKinds(kinds);
+  RegisterRenderAssetKinds(kinds);
   RegisterUiAssetKinds(kinds);
 }
 

@@ -1,0 +1,126 @@
+// The render asset kinds through the resource store: materials, PNG textures, primitive and
+// glTF meshes load by path; each damaged file gives one "RES:" line naming the path, the file
+// and the fault, and answers none.
+#include <cstdint>     // pixels
+#include <filesystem>  // a temporary asset root
+#include <fstream>     // fixture files
+#include <string>      // texts
+#include <vector>      // bytes
+
+#include <stb_image_write.h>  // a PNG to load
+#include <gtest/gtest.h>      // tests
+
+#include "engine/app/engine_setup.h"         // the kinds registered
+#include "engine/core/log.h"                 // captured error lines
+#include "engine/render/material.h"          // loaded
+#include "engine/render/mesh.h"              // loaded
+#include "engine/render/texture.h"           // loaded
+#include "engine/resources/asset_kinds.h"    // the table
+#include "engine/resources/resource_store.h" // loading by path
+
+namespace {
+class RenderAssets : public ::testing::Test {
+protected:
+  void SetUp() override {
+    engine::RegisterEngineAssetKinds(engine::AssetKinds::Main());
+    root_ = std::filesystem::temp_directory_path() /
+            ("render_assets_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(root_ / "M");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  void Write(const std::string& name, const std::string& bytes) { std::ofstream(root_ / name, std::ios::binary) << bytes; }
+  void WritePng(const std::string& name, int w, int h, std::uint8_t value) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, value);
+    stbi_write_png((root_ / name).string().c_str(), w, h, 4, px.data(), w * 4);
+  }
+  std::filesystem::path root_;
+};
+
+TEST_F(RenderAssets, AMaterialWithItsPropertiesAndTexture) {
+  WritePng("M/Stripes.png", 2, 3, 200);
+  Write("M/Road.json", R"({"shader": "glow", "blend": "additive", "floats": {"_IsSpeed": 1},
+    "colours": {"_Color": [1, 0.5, 0, 1], "_GlowColor": "#0000ff80"}, "textures": {"_MainTex": "M/Stripes"}})");
+  engine::ResourceStore store(root_);
+  engine::LogCapture log;
+  auto m = store.LoadAsset<engine::Material>("M/Road");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->Shader(), "glow");
+  EXPECT_EQ(m->Blend(), engine::BlendMode::Additive);
+  EXPECT_FLOAT_EQ(m->GetFloat("_IsSpeed"), 1.0f);
+  EXPECT_EQ(m->GetColour("_Color"), engine::Colour(1, 0.5f, 0, 1));
+  EXPECT_EQ(m->GetColour("_GlowColor"), engine::Colour(0, 0, 1, 128 / 255.0f));
+  auto t = m->GetTexture("_MainTex");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->Width(), 2);
+  EXPECT_EQ(t->Height(), 3);
+  EXPECT_EQ(t->Image()->pixels[0], 200);
+  EXPECT_EQ(store.LoadAsset<engine::Texture>("M/Stripes"), t);  // one texture, shared
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(RenderAssets, DamagedFilesGiveOneLineEach) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    const char* fault;
+  };
+  const Case materials[] = {
+      {"Syntax", "{\"shader\": ", "1:12: "},
+      {"Blend", R"({"blend": "glass"})", "/blend: \"opaque\", \"alpha\" or \"additive\""},
+      {"Float", R"({"floats": {"_IsSpeed": "on"}})", "/floats/_IsSpeed: a number"},
+      {"Colour", R"({"colours": {"_Color": "#12"}})", "/colours/_Color: a colour as [r, g, b, a] or \"#rrggbbaa\""},
+      {"Texture", R"({"textures": {"_MainTex": 3}})", "/textures/_MainTex: a texture's resource path"},
+  };
+  engine::ResourceStore store(root_);
+  for (const Case& c : materials) {
+    Write(std::string("M/") + c.name + ".json", c.bytes);
+    engine::LogCapture log;
+    EXPECT_EQ(store.LoadAsset<engine::Material>(std::string("M/") + c.name), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u) << c.name;
+    const std::string want = "RES: [M/" + std::string(c.name) + "] " + (root_ / "M" / (std::string(c.name) + ".json")).string() + ": " + c.fault;
+    EXPECT_EQ(log.Errors()[0].substr(0, want.size()), want) << c.name;
+  }
+  Write("M/Broken.png", "not a picture");
+  Write("M/Teapot.json", R"({"primitive": "teapot"})");
+  Write("M/Empty.gltf", R"({"asset": {"version": "2.0"}})");
+  engine::LogCapture log;
+  EXPECT_EQ(store.LoadAsset<engine::Texture>("M/Broken"), nullptr);
+  EXPECT_EQ(store.LoadAsset<engine::Mesh>("M/Teapot"), nullptr);
+  EXPECT_EQ(store.LoadAsset<engine::Mesh>("M/Empty"), nullptr);
+  ASSERT_EQ(log.Errors().size(), 3u);
+  EXPECT_NE(log.Errors()[0].find("not a picture stb_image can read"), std::string::npos) << log.Errors()[0];
+  EXPECT_NE(log.Errors()[1].find("/primitive: a primitive name"), std::string::npos) << log.Errors()[1];
+  EXPECT_NE(log.Errors()[2].find("the glTF file holds no mesh"), std::string::npos) << log.Errors()[2];
+}
+
+TEST_F(RenderAssets, PrimitiveMeshesBySize) {
+  Write("M/Slab.json", R"({"primitive": "box", "size": [4, 0.5, 10]})");
+  engine::ResourceStore store(root_);
+  auto m = store.LoadAsset<engine::Mesh>("M/Slab");
+  ASSERT_TRUE(m);
+  EXPECT_FLOAT_EQ(m->BoundsMax().x, 2.0f);
+  EXPECT_FLOAT_EQ(m->BoundsMax().z, 5.0f);
+}
+
+TEST_F(RenderAssets, AGltfMeshIsMirroredIntoOurAxesWithItsSkin) {
+  std::filesystem::copy_file(std::filesystem::path(BEATSKATE_TEST_FIXTURES) / "engine/render/fixtures/skinned_triangle.gltf",
+                             root_ / "M/Tri.gltf");
+  engine::ResourceStore store(root_);
+  engine::LogCapture log;
+  auto m = store.LoadAsset<engine::Mesh>("M/Tri");
+  ASSERT_TRUE(m) << (log.Errors().empty() ? "" : log.Errors()[0]);
+  ASSERT_EQ(m->vertices.size(), 3u);
+  // glTF's (1, 0, 0) lies to the left of its forward axis: ours is (-1, 0, 0).
+  EXPECT_EQ(m->vertices[1].position, glm::vec3(-1, 0, 0));
+  EXPECT_EQ(m->vertices[0].normal, glm::vec3(0, 0, 1));
+  // The mirror turns the winding round, so the triangle still faces the way its normal points.
+  const glm::vec3 a = m->vertices[m->indices[0]].position, b = m->vertices[m->indices[1]].position,
+                  c = m->vertices[m->indices[2]].position;
+  EXPECT_GT(glm::dot(glm::cross(b - a, c - a), m->vertices[0].normal), 0.0f);
+  ASSERT_TRUE(m->IsSkinned());
+  EXPECT_EQ(m->jointNames, (std::vector<std::string>{"Hips", "Spine"}));
+  EXPECT_EQ(m->joints[1], glm::u16vec4(1, 0, 0, 0));
+  EXPECT_FLOAT_EQ(m->inverseBind[1][3].x, 2.0f);  // glTF's -2 on x, mirrored
+  EXPECT_EQ(m->SubMeshCount(), 1u);
+}
+}  // namespace
