@@ -6,6 +6,7 @@
 #include <fstream>     // fixture files
 #include <string>      // texts
 #include <vector>      // bytes
+#include <unistd.h>    // getpid
 
 #include <stb_image_write.h>  // a PNG to load
 #include <gtest/gtest.h>      // tests
@@ -23,8 +24,10 @@ class RenderAssets : public ::testing::Test {
 protected:
   void SetUp() override {
     engine::RegisterEngineAssetKinds(engine::AssetKinds::Main());
+    // One folder per process and test: CTest runs tests side by side.
     root_ = std::filesystem::temp_directory_path() /
-            ("render_assets_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+            ("render_assets_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "M");
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
