@@ -1,6 +1,7 @@
 #include "engine/app/engine_setup.h"
 
 #include "engine/audio/audio_setup.h"       // audio sources and clips
+#include "engine/physics/physics_types.h"  // trigger colliders
 #include "engine/reflect/type_registry.h"   // the catalogue being filled
 #include "engine/render/render_assets.h"    // materials, textures, meshes
 #include "engine/resources/asset_kinds.h"   // the loader table being filled
@@ -11,6 +12,7 @@ namespace engine {
 // Each module adds one line here: Register<Module>Types(registry);
 void RegisterEngineTypes(TypeRegistry& registry) {
   RegisterAudioTypes(registry);
+  RegisterPhysicsTypes(registry);
   RegisterUiTypes(registry);
 }
 

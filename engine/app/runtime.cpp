@@ -5,6 +5,7 @@
 #include "engine/app/engine_setup.h"          // asset kinds
 #include "engine/audio/mixer.h"               // stepping the sound backend
 #include "engine/core/errors.h"               // no current runtime
+#include "engine/physics/contact_world.h"     // trigger contacts
 #include "engine/prefs/pref_store.h"          // preferences
 #include "engine/resources/asset_kinds.h"    // the loader table
 #include "engine/resources/resource_store.h"  // resources
@@ -15,6 +16,15 @@ Runtime*& CurrentSlot() {
   static Runtime* current = nullptr;
   return current;
 }
+
+// Finds and delivers the scene's trigger contacts, after animation has posed the nodes.
+class ContactStep : public FrameSystem {
+public:
+  void Step(Runtime& runtime, float /*dt*/) override {
+    Scene& scene = runtime.GetScene();
+    scene.System<ContactWorld>().Step(scene);
+  }
+};
 }  // namespace
 
 Runtime::Runtime(RuntimeConfig config)
@@ -24,6 +34,8 @@ Runtime::Runtime(RuntimeConfig config)
       resources_(std::make_unique<ResourceStore>(config_.paths.assets, &scene_)) {
   RegisterEngineAssetKinds(AssetKinds::Main());
   resources_->AddAssetRoot(config_.paths.generatedAssets);
+  contacts_ = std::make_unique<ContactStep>();
+  AddSystem(FrameStage::Contacts, contacts_.get());
   previous_ = CurrentSlot();
   CurrentSlot() = this;
 }

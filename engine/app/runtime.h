@@ -103,6 +103,7 @@ private:
   std::unique_ptr<ResourceStore> resources_;
   std::array<std::vector<FrameSystem*>, static_cast<std::size_t>(FrameStage::Count)> systems_;
   SaveBackoff saveBackoff_;
+  std::unique_ptr<FrameSystem> contacts_;  // the scene's trigger contacts, first in their stage
   Runtime* previous_ = nullptr;
 };
 

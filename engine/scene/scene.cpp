@@ -292,4 +292,11 @@ void Scene::SendQuit() {
     if (b && !b->IsDestroyed()) Guard(*b, "OnQuit", [&] { b->OnQuit(); });
 }
 
+void Scene::SendContactBegin(Node& node, Collider& other) {
+  if (node.IsDestroyed()) return;
+  auto list = node.behaviours_;
+  for (auto& b : list)
+    if (b && !b->IsDestroyed() && b->enabled_) Guard(*b, "OnContactBegin", [&] { b->OnContactBegin(other); });
+}
+
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include <exception>   // failures of callbacks
 #include <memory>      // shared_ptr roots
 #include <string>      // names
+#include <typeindex>   // per-scene systems by class
+#include <unordered_map>
 #include <vector>      // lists
 
 #include "engine/core/frame_clock.h"  // time for delayed calls
@@ -76,6 +78,10 @@ public:
   void SendFocus(bool focused);
   void SendQuit();
 
+  // A trigger contact began: OnContactBegin(other) to every enabled behaviour of `node`, in
+  // attachment order (behaviours attached during the walk wait for the next contact).
+  void SendContactBegin(Node& node, Collider& other);
+
   // Runs one callback of a behaviour, logging a failure instead of letting it escape.
   template <class F>
   void Guard(Behaviour& b, const char* what, F&& call) {
@@ -94,6 +100,15 @@ public:
   bool IsCallPending(const Behaviour& b, const std::string& method) const;
 
   std::size_t NodeCount() const;  // live nodes, for diagnostics
+
+  // The scene's one engine system of class T (animation, tweens, ...), made on first use and
+  // destroyed with the scene. Components reach their system through their node's scene.
+  template <class T>
+  T& System() {
+    auto& slot = systems_[typeid(T)];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
 private:
   friend class Node;
@@ -114,6 +129,7 @@ private:
   };
 
   FrameClock clock_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> systems_;  // outlive the nodes
   std::vector<std::shared_ptr<Node>> roots_;
   std::vector<Ref<Node>> kept_;
   std::vector<std::shared_ptr<Behaviour>> enabled_;  // null slots are compacted after a walk
