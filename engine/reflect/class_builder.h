@@ -19,7 +19,7 @@
 #include <type_traits>       // factory and behaviour detection
 #include <utility>           // index_sequence
 
-#include "engine/core/errors.h"            // KeyNotFoundError for an unregistered base
+#include "engine/core/errors.h"            // KeyNotFoundError for an unregistered base, ArgumentError
 #include "engine/reflect/type_registry.h"  // entries
 #include "engine/reflect/value_convert.h"  // boxing
 
@@ -91,6 +91,8 @@ public:
     return *this;
   }
 
+  // Any field type content can hold (field_shape.h) registers; boxed access exists for the
+  // kinds a Value holds, in classes derived from Object.
   template <class F>
   ClassBuilder& Field(const std::string& name, F T::*member, AttributeList attrs = {},
                       Access access = Access::Public) {
@@ -101,8 +103,16 @@ public:
     f->attributes = std::move(attrs);
     f->access = access;
     f->owner = &entry_;
-    f->get = [member](const Object& o) { return ToValue(dynamic_cast<const T&>(o).*member); };
-    f->set = [member](Object& o, const Value& v) { dynamic_cast<T&>(o).*member = FromValue<F>(v); };
+    f->shape = &ShapeOf<F>();
+    f->address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
+    if constexpr (std::is_base_of_v<Object, T> && kBoxable<F>) {
+      f->get = [member](const Object& o) { return ToValue(dynamic_cast<const T&>(o).*member); };
+      f->set = [member](Object& o, const Value& v) { dynamic_cast<T&>(o).*member = FromValue<F>(v); };
+    } else {
+      const std::string what = "field " + entry_.name + "." + name + " holds a kind a boxed value cannot";
+      f->get = [what](const Object&) -> Value { throw ArgumentError(what); };
+      f->set = [what](Object&, const Value&) { throw ArgumentError(what); };
+    }
     entry_.declaredFields.push_back(std::move(f));
     return *this;
   }
@@ -140,13 +150,21 @@ private:
 };
 
 // Adds T under its simple name and namespace; behaviours are marked so the scene can attach
-// them, plain classes get `construct` from their default constructor where one exists.
+// them, plain classes get `construct` from their default constructor where one exists. A T
+// that is not an Object is a record: a plain struct registered for its fields only.
 template <class T>
 ClassBuilder<T> RegisterClass(TypeRegistry& registry, const std::string& name, const std::string& nameSpace = "") {
   ClassEntry& e = registry.Add(typeid(T), name, nameSpace);
   e.isBehaviour = std::is_base_of_v<Behaviour, T>;
-  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-    e.construct = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+  if constexpr (std::is_base_of_v<Object, T>) {
+    e.self = [](Object& o) -> void* { return dynamic_cast<T*>(&o); };
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+      e.construct = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+    }
+  } else {
+    static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>,
+                  "a record is a plain struct that can be made and copied");
+    e.isRecord = true;
   }
   return ClassBuilder<T>(registry, e);
 }

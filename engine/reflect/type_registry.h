@@ -16,8 +16,9 @@
 #include <unordered_map>  // indexes
 #include <vector>         // ordered lists
 
-#include "engine/core/object.h"  // instances
-#include "engine/core/value.h"   // boxed arguments, results, field values
+#include "engine/core/object.h"          // instances
+#include "engine/core/value.h"           // boxed arguments, results, field values
+#include "engine/reflect/field_shape.h"  // what a field holds, for content
 
 namespace engine {
 
@@ -33,7 +34,8 @@ using AttributeList = std::vector<std::shared_ptr<const Attribute>>;
 
 enum class Access { Public, Protected, Private };
 
-// What a field stores; enough for templates and the save bag to convert values.
+// What a field stores as a boxed value, for the save bag and other boxed readers. Kinds a box
+// cannot hold (lists, vectors, records, ...) are Other; content reads every field by its shape.
 enum class TypeTag { Bool, Int32, Float, Text, Enum, Object, Other };
 
 struct MethodEntry {
@@ -64,8 +66,13 @@ struct FieldEntry {
   AttributeList attributes;
   Access access = Access::Public;
   const ClassEntry* owner = nullptr;
+  // Boxed access; for a field a box cannot hold (TypeTag::Other) both raise ArgumentError.
   std::function<Value(const Object&)> get;
   std::function<void(Object&, const Value&)> set;
+  // What the field holds, and where it sits inside an instance of `owner` (given as the
+  // owner's own pointer: ClassEntry::self for objects, the record itself for records).
+  const FieldShape* shape = nullptr;
+  std::function<void*(void* self)> address;
 };
 
 struct ClassEntry {
@@ -85,6 +92,11 @@ struct ClassEntry {
   std::function<std::shared_ptr<Object>(const SerializationInfo&)> restore;
   std::type_index type = typeid(void);
   bool isBehaviour = false;
+  // A record: a plain struct (not an Object) registered only for its fields, which content
+  // holds by value in fields and lists.
+  bool isRecord = false;
+  // An object of this class or derived, as this class's own pointer (for FieldEntry::address).
+  std::function<void*(Object&)> self;
 
   std::vector<std::unique_ptr<MethodEntry>> declaredMethods;
   std::vector<std::unique_ptr<FieldEntry>> declaredFields;

@@ -1,11 +1,15 @@
 // Conversions between C++ values and boxed Values, for invokers and field accessors.
 //
 // Does: box bool, integers, floats, texts, enumerations with EnumInfo and shared_ptr objects;
-// unbox them again, raising ArgumentError when a Value holds another kind.
+// unbox them again, raising ArgumentError when a Value holds another kind. An integer that
+// does not fit the box's 32 bits raises OverflowError instead of being cut.
 // Does not: convert between kinds (an integer is not a text).
 #pragma once
 
+#include <cstdint>      // the box's 32-bit integers
+#include <limits>       // integer ranges
 #include <memory>       // shared_ptr objects
+#include <utility>      // std::in_range
 #include <string>       // text
 #include <type_traits>  // dispatch on the C++ type
 
@@ -21,6 +25,17 @@ template <class T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
   using Element = T;
 };
+template <class T>
+constexpr bool kIsObjectSharedPtr = false;
+template <class T>
+constexpr bool kIsObjectSharedPtr<std::shared_ptr<T>> = std::is_base_of_v<Object, std::remove_cv_t<T>>;
+
+// True for the C++ types a Value can hold (a 64-bit integer only while it fits 32 bits).
+template <class T>
+constexpr bool kBoxable = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_convertible_v<T, std::string> ||
+                          std::is_same_v<T, Value> ||
+                          kIsObjectSharedPtr<T> ||
+                          (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<T>>>);
 
 template <class T>
 Value ToValue(const T& v) {
@@ -29,6 +44,11 @@ Value ToValue(const T& v) {
   } else if constexpr (std::is_enum_v<T>) {
     return Value(v);
   } else if constexpr (std::is_integral_v<T>) {
+    // Never cut: a wider integer is boxed only while it fits the box's 32 bits.
+    if constexpr (std::numeric_limits<T>::max() > std::numeric_limits<int32_t>::max() ||
+                  std::numeric_limits<T>::min() < std::numeric_limits<int32_t>::min()) {
+      if (!std::in_range<int32_t>(v)) throw OverflowError(std::to_string(v) + " does not fit a 32-bit boxed value");
+    }
     return Value(static_cast<int32_t>(v));
   } else if constexpr (std::is_floating_point_v<T>) {
     return Value(static_cast<double>(v));
@@ -79,7 +99,8 @@ T FromValue(const Value& v) {
 
 template <class T>
 constexpr TypeTag TagOf() {
-  if constexpr (std::is_same_v<T, bool>) return TypeTag::Bool;
+  if constexpr (!kBoxable<T>) return TypeTag::Other;
+  else if constexpr (std::is_same_v<T, bool>) return TypeTag::Bool;
   else if constexpr (std::is_enum_v<T>) return TypeTag::Enum;
   else if constexpr (std::is_integral_v<T>) return TypeTag::Int32;
   else if constexpr (std::is_floating_point_v<T>) return TypeTag::Float;

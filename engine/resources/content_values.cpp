@@ -1,9 +1,11 @@
 #include "engine/resources/content_values.h"
 
-#include <cstdint>  // 32-bit range checks
+#include <cfloat>   // float range of vector and colour components
+#include <cmath>    // magnitudes
+#include <cstdint>  // integer ranges
 
 #include "engine/reflect/enum_registry.h"  // enumeration members by name
-#include "engine/resources/json_error.h"   // schema failures, pointers
+#include "engine/resources/asset_kinds.h"  // which classes are asset kinds
 
 namespace engine {
 namespace {
@@ -11,32 +13,21 @@ namespace {
 // ", found 1.5" for numbers, ", found string" for anything else.
 std::string Found(const nlohmann::json& j) { return ", found " + (j.is_number() ? j.dump() : std::string(j.type_name())); }
 
-Value ReadInt(const nlohmann::json& j, const JsonAt& at) {
-  if (!j.is_number_integer()) ThrowSchema(at, "a whole number" + Found(j));
-  if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
-                             : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
-    ThrowSchema(at, "a whole number within 32 bits, found " + j.dump());
-  return Value(static_cast<int32_t>(j.get<int64_t>()));
+// True when the whole number `j` lies in [min, max].
+bool InRange(const nlohmann::json& j, int64_t min, uint64_t max) {
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= max;
+  const int64_t n = j.get<int64_t>();
+  return n >= min && (n < 0 || static_cast<uint64_t>(n) <= max);
 }
 
-Value ReadEnum(const FieldEntry& field, const nlohmann::json& j, const JsonAt& at) {
-  const EnumTable* table = EnumRegistry::Main().Find(field.enumType);
-  if (j.is_number_integer()) {
-    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
-      ThrowSchema(at, "a member number of " + field.enumType + ", found " + j.dump());
-    const int64_t n = j.get<int64_t>();
-    return Value(EnumValue{field.enumType, n, table ? table->NameOf(n) : std::to_string(n)});
-  }
-  if (!j.is_string()) ThrowSchema(at, "a member name of " + field.enumType + Found(j));
-  const std::string name = j.get<std::string>();
-  if (!table) ThrowSchema(at, "a member number of " + field.enumType + " (its names are not registered)");
-  const auto n = table->ValueOf(name);
-  if (!n) {
-    std::string names;
-    for (const auto& m : table->members) names += (names.empty() ? "" : ", ") + m.first;
-    ThrowSchema(at, "a member of " + field.enumType + " (" + names + "), found \"" + name + "\"");
-  }
-  return Value(EnumValue{field.enumType, *n, name});
+void SetWhole(const FieldShape& shape, void* storage, const nlohmann::json& j) {
+  if (j.is_number_unsigned()) shape.setUnsigned(storage, j.get<uint64_t>());
+  else shape.setSigned(storage, j.get<int64_t>());
+}
+
+std::string ClassName(std::type_index type) {
+  const ClassEntry* e = TypeRegistry::Main().Find(type);
+  return e ? e->fullName : type.name();
 }
 
 const std::string& TextAt(const nlohmann::json& obj, const char* key, const JsonAt& at, const char* what) {
@@ -45,34 +36,194 @@ const std::string& TextAt(const nlohmann::json& obj, const char* key, const Json
   return v.get_ref<const std::string&>();
 }
 
-void ReadObject(FieldInput& in, const nlohmann::json& j, const JsonAt& at, const AssetLoader& assets, bool nodesAllowed) {
-  const char* shape = nodesAllowed ? "null, {\"node\": path} or {\"asset\": path}" : "null or {\"asset\": path}";
-  if (j.is_null()) return;  // none
-  if (!j.is_object()) ThrowSchema(at, std::string(shape) + Found(j));
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "#rrggbbaa" -> four channels in 0..1; false when the text has another form.
+bool ParseHexColour(const std::string& text, float* out) {
+  if (text.size() != 9 || text[0] != '#') return false;
+  for (int c = 0; c < 4; ++c) {
+    const int hi = HexDigit(text[1 + 2 * c]);
+    const int lo = HexDigit(text[2 + 2 * c]);
+    if (hi < 0 || lo < 0) return false;
+    out[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ValueReader::Read(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at) {
+  switch (shape.kind) {
+    case ShapeKind::Bool:
+      if (!j.is_boolean()) ThrowSchema(at, "true or false" + Found(j));
+      shape.setBool(storage, j.get<bool>());
+      return;
+    case ShapeKind::Integer:
+      return ReadInteger(shape, storage, j, at);
+    case ShapeKind::Float: {
+      if (!j.is_number()) ThrowSchema(at, "a number" + Found(j));
+      const double d = j.get<double>();
+      if (std::fabs(d) > shape.maxFloat)
+        ThrowSchema(at, std::string("a number within ") + (shape.maxFloat < 1e300 ? "float" : "double") + " range, found " + j.dump());
+      shape.setFloat(storage, d);
+      return;
+    }
+    case ShapeKind::Text:
+      if (!j.is_string()) ThrowSchema(at, "a text" + Found(j));
+      shape.setText(storage, j.get<std::string>());
+      return;
+    case ShapeKind::Enum:
+      return ReadEnum(shape, storage, j, at);
+    case ShapeKind::Vector:
+    case ShapeKind::Colour:
+      return ReadFloats(shape, storage, j, at);
+    case ShapeKind::List:
+      return ReadList(shape, storage, j, at);
+    case ShapeKind::Record:
+      return ReadRecord(shape, storage, j, at);
+    case ShapeKind::Shared:
+    case ShapeKind::Pointer:
+      return ReadReference(shape, storage, j, at);
+    case ShapeKind::Other:
+      break;
+  }
+  ThrowSchema(at, "a value content files can hold (the field's C++ type is none of their kinds)");
+}
+
+void ValueReader::ReadInteger(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at) {
+  if (!j.is_number_integer()) ThrowSchema(at, "a whole number" + Found(j));
+  if (!InRange(j, shape.minInteger, shape.maxInteger))
+    ThrowSchema(at, "a whole number from " + std::to_string(shape.minInteger) + " to " + std::to_string(shape.maxInteger) +
+                        ", found " + j.dump());
+  SetWhole(shape, storage, j);
+}
+
+void ValueReader::ReadEnum(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at) {
+  if (j.is_number_integer()) {
+    if (!InRange(j, shape.minInteger, shape.maxInteger))
+      ThrowSchema(at, "a member number of " + shape.enumType + ", found " + j.dump());
+    SetWhole(shape, storage, j);
+    return;
+  }
+  if (!j.is_string()) ThrowSchema(at, "a member name of " + shape.enumType + Found(j));
+  const EnumTable* table = EnumRegistry::Main().Find(shape.enumType);
+  if (!table) ThrowSchema(at, "a member number of " + shape.enumType + " (its names are not registered)");
+  const std::string& name = j.get_ref<const std::string&>();
+  const auto n = table->ValueOf(name);
+  if (!n) {
+    std::string names;
+    for (const auto& m : table->members) names += (names.empty() ? "" : ", ") + m.first;
+    ThrowSchema(at, "a member of " + shape.enumType + " (" + names + "), found \"" + name + "\"");
+  }
+  shape.setSigned(storage, *n);
+}
+
+void ValueReader::ReadFloats(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at) {
+  const bool colour = shape.kind == ShapeKind::Colour;
+  const std::size_t count = colour ? 4 : static_cast<std::size_t>(shape.components);
+  static const char* const forms[] = {"", "", "two numbers [x, y]", "three numbers [x, y, z]", "four numbers [x, y, z, w]"};
+  const std::string form = colour ? "a colour, [r, g, b, a] or \"#rrggbbaa\"" : forms[count];
+  float v[4] = {0, 0, 0, 0};
+  if (colour && j.is_string()) {
+    if (!ParseHexColour(j.get_ref<const std::string&>(), v)) ThrowSchema(at, form + ", found \"" + j.get<std::string>() + "\"");
+    shape.setFloats(storage, v);
+    return;
+  }
+  if (!j.is_array() || j.size() != count)
+    ThrowSchema(at, form + (j.is_array() ? ", found " + std::to_string(j.size()) + " numbers" : Found(j)));
+  for (std::size_t i = 0; i < count; ++i) {
+    const JsonAt item = at.Index(i);
+    if (!j[i].is_number()) ThrowSchema(item, "a number" + Found(j[i]));
+    const double d = j[i].get<double>();
+    if (std::fabs(d) > FLT_MAX) ThrowSchema(item, "a number within float range, found " + j[i].dump());
+    v[i] = static_cast<float>(d);
+  }
+  shape.setFloats(storage, v);
+}
+
+void ValueReader::ReadList(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at) {
+  if (!j.is_array()) ThrowSchema(at, "a list" + Found(j));
+  const FieldShape& element = *shape.element;
+  shape.clear(storage);
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    std::shared_ptr<void> box = element.make();
+    route_.push_back(ValueStep{nullptr, i});
+    Read(element, box.get(), j[i], at.Index(i));
+    route_.pop_back();
+    shape.append(storage, box.get());
+  }
+}
+
+void ValueReader::ReadRecord(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at) {
+  const ClassEntry* record = TypeRegistry::Main().Find(shape.target);
+  if (!j.is_object()) ThrowSchema(at, "a record {\"field\": value, ...} of " + (record ? record->fullName : ClassName(shape.target)) + Found(j));
+  for (const auto& item : j.items()) {
+    const JsonAt field = at.Field(item.key());
+    const FieldEntry& f = FieldOf(*record, item.key(), field);
+    route_.push_back(ValueStep{&f, 0});
+    Read(*f.shape, f.address(storage), item.value(), field);
+    route_.pop_back();
+  }
+}
+
+void ValueReader::ReadReference(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at) {
+  const bool nodes = nodes_ && shape.targetIsObject;
+  const char* form = nodes ? "null, {\"asset\": path} or {\"node\": path}" : "null or {\"asset\": path}";
+  if (j.is_null()) {
+    if (shape.setObject) shape.setObject(storage, nullptr);
+    else shape.setShared(storage, nullptr);
+    return;
+  }
+  if (!j.is_object()) ThrowSchema(at, std::string(form) + Found(j));
   for (const auto& item : j.items())
     if (item.key() != "node" && item.key() != "component" && item.key() != "asset")
       ThrowSchema(at.Key(item.key()), "one of node, component, asset");
   if (j.contains("asset")) {
     if (j.size() != 1) ThrowSchema(at, "an asset reference alone, {\"asset\": path}");
-    const std::string& path = TextAt(j, "asset", at, "a resource path");
-    auto asset = assets ? assets(path) : nullptr;
-    if (!asset) ThrowSchema(at.Key("asset"), "a setting asset that loads (\"" + path + "\")");
-    in.value = Value(std::move(asset));
-    return;
+    return ReadAsset(shape, storage, TextAt(j, "asset", at, "a resource path"), at.Key("asset"));
   }
-  if (!j.contains("node")) ThrowSchema(at, shape);
-  if (!nodesAllowed) ThrowSchema(at.Key("node"), "an asset reference (setting assets have no nodes)");
-  in.isNodeReference = true;
-  in.node.path = TextAt(j, "node", at, "a node path");
+  if (!j.contains("node")) ThrowSchema(at, form);
+  if (!nodes_) ThrowSchema(at.Key("node"), "an asset reference (setting assets have no nodes)");
+  if (!nodes) ThrowSchema(at.Key("node"), "an asset reference (the field refers to an asset, not to a node)");
+  NodeReference ref;
+  ref.path = TextAt(j, "node", at, "a node path");
   if (j.contains("component")) {
     const JsonAt cat = at.Key("component");
     const ClassEntry& cls = ReadClassName(j.at("component"), cat);
     if (!cls.isBehaviour) ThrowSchema(cat, "a behaviour class (" + cls.fullName + " is not one)");
-    in.node.component = &cls;
+    ref.component = &cls;
   }
+  ref.route = route_;
+  nodes_->push_back(std::move(ref));
 }
 
-}  // namespace
+void ValueReader::ReadAsset(const FieldShape& shape, void* storage, const std::string& path, const JsonAt& at) {
+  if (shape.target == std::type_index(typeid(Template))) {
+    auto t = loaders_.templ ? loaders_.templ(path) : nullptr;
+    if (!t) ThrowSchema(at, "a template that loads (\"" + path + "\")");
+    shape.setShared(storage, std::move(t));
+    return;
+  }
+  if (!shape.targetIsObject) ThrowSchema(at, "no asset (the field's class " + std::string(shape.target.name()) + " is no content kind)");
+  if (const AssetKind* kind = AssetKinds::Main().Find(shape.target)) {
+    auto asset = loaders_.asset ? loaders_.asset(path, shape.target) : nullptr;
+    if (!asset) ThrowSchema(at, "a " + kind->name + " that loads (\"" + path + "\")");
+    if (!shape.setObject(storage, asset)) ThrowSchema(at, "a " + kind->name + " of class " + ClassName(shape.target));
+    return;
+  }
+  auto setting = loaders_.setting ? loaders_.setting(path) : nullptr;
+  if (!setting) ThrowSchema(at, "a setting asset that loads (\"" + path + "\")");
+  if (!shape.setObject(storage, setting)) {
+    const ClassEntry* have = TypeRegistry::Main().ClassOf(*setting);
+    ThrowSchema(at, "a setting of class " + ClassName(shape.target) + " (\"" + path + "\" makes " +
+                        (have ? have->fullName : "an unregistered class") + ")");
+  }
+}
 
 const ClassEntry& ReadClassName(const nlohmann::json& name, const JsonAt& at) {
   if (!name.is_string()) ThrowSchema(at, "a class name" + Found(name));
@@ -91,44 +242,22 @@ const ClassEntry& ReadClassName(const nlohmann::json& name, const JsonAt& at) {
   return *match;
 }
 
-std::vector<FieldInput> ReadFields(const ClassEntry& cls, const nlohmann::json& fields, const JsonAt& fieldsAt,
-                                   const AssetLoader& assets, bool nodesAllowed) {
-  if (!fields.is_object()) ThrowSchema(fieldsAt, "an object of field values" + Found(fields));
-  std::vector<FieldInput> out;
-  for (const auto& item : fields.items()) {
-    FieldInput in;
-    const JsonAt at = fieldsAt.Key(item.key());
-    in.field = cls.FindField(item.key());
-    if (!in.field) ThrowSchema(at, "a field of " + cls.fullName + " (it has no field \"" + item.key() + "\")");
-    const nlohmann::json& j = item.value();
-    switch (in.field->valueType) {
-      case TypeTag::Bool:
-        if (!j.is_boolean()) ThrowSchema(at, "true or false" + Found(j));
-        in.value = Value(j.get<bool>());
-        break;
-      case TypeTag::Int32:
-        in.value = ReadInt(j, at);
-        break;
-      case TypeTag::Float:
-        if (!j.is_number()) ThrowSchema(at, "a number" + Found(j));
-        in.value = Value(j.get<double>());
-        break;
-      case TypeTag::Text:
-        if (!j.is_string()) ThrowSchema(at, "a text" + Found(j));
-        in.value = Value(j.get<std::string>());
-        break;
-      case TypeTag::Enum:
-        in.value = ReadEnum(*in.field, j, at);
-        break;
-      case TypeTag::Object:
-        ReadObject(in, j, at, assets, nodesAllowed);
-        break;
-      case TypeTag::Other:
-        ThrowSchema(at, "a field content files can set (" + item.key() + " has a type they cannot hold)");
-    }
-    out.push_back(std::move(in));
+const FieldEntry& FieldOf(const ClassEntry& cls, const std::string& key, const JsonAt& at) {
+  const FieldEntry* f = cls.FindField(key);
+  if (!f) ThrowSchema(at, "a field of " + cls.fullName + " (it has no field \"" + key + "\")");
+  CheckReadable(*f->shape, key, at);
+  return *f;
+}
+
+void CheckReadable(const FieldShape& shape, const std::string& fieldName, const JsonAt& at) {
+  const FieldShape* s = &shape;
+  while (s->kind == ShapeKind::List && s->make && s->append) s = s->element;
+  bool ok = s->kind != ShapeKind::Other && s->kind != ShapeKind::List && s->make;
+  if (s->kind == ShapeKind::Record) {
+    const ClassEntry* record = TypeRegistry::Main().Find(s->target);
+    ok = ok && record && record->isRecord;
   }
-  return out;
+  if (!ok) ThrowSchema(at, "a field content files can set (" + fieldName + " has a type they cannot hold)");
 }
 
 }  // namespace engine

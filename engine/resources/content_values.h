@@ -1,48 +1,75 @@
 // Content values: what the "type" and "fields" entries of template and setting files turn into.
 //
-// Does: find a class by the name a file gives; convert each JSON field value by the field's
-// TypeTag — Int32 from an integer, Float from a number, Bool, Text from a string, Enum from a
-// member name (enumeration registered in EnumRegistry) or a number, Object from null, an asset
-// reference {"asset": path} (loaded through the caller) or a node reference {"node": path,
-// "component": class} (left for the caller to resolve).
-// Does not: resolve node references, set fields or log; a value that does not fit raises the
-// schema failure of json_error.h.
+// Does: find a class by the name a file gives (a simple name only while one registered class
+// has it); find a field of a class; read a JSON value straight into a field's storage by the
+// field's shape (field_shape.h): booleans; whole numbers within the exact range of the C++
+// integer (64-bit ones whole); numbers within float or double range; texts; enumeration
+// members by name (enumeration registered in EnumRegistry) or number; vectors [x, y(, z(, w))];
+// colours [r, g, b, a] or "#rrggbbaa"; lists of any of these; records {"Field": value, ...};
+// references: null, {"asset": path} (a template, an asset of a registered kind or a setting
+// asset, chosen by the referenced C++ class and loaded through the caller) or, in templates,
+// {"node": path, "component": class} (collected with its route for the caller to resolve).
+// Does not: resolve node references, log or read files; a value that does not fit raises the
+// ContentFault of json_error.h, naming the JSON pointer, the field path and what was expected.
 #pragma once
 
-#include <functional>  // asset loader
+#include <functional>  // loaders
 #include <memory>      // loaded assets
-#include <string>      // names, pointers
-#include <vector>      // field lists
+#include <string>      // names, paths
+#include <typeindex>   // asset kinds by class
+#include <vector>      // collected references
 
 #include <nlohmann/json.hpp>  // file values
 
-#include "engine/core/value.h"             // converted values
 #include "engine/reflect/type_registry.h"  // classes and fields
 #include "engine/resources/json_error.h"   // places in the document
+#include "engine/resources/template.h"     // value routes; templates referred to
 
 namespace engine {
 
-// Loads the asset at a resource path; null (after logging) when it cannot.
-using AssetLoader = std::function<std::shared_ptr<Object>(const std::string& path)>;
-
-struct NodeReference {
-  std::string path;                    // from the template root; "" is the root itself
-  const ClassEntry* component = nullptr;  // null: the node itself
+// How a reader gets the assets a value refers to; each answers null after logging.
+struct ContentLoaders {
+  std::function<std::shared_ptr<Object>(const std::string& path)> setting;
+  std::function<std::shared_ptr<Object>(const std::string& path, std::type_index type)> asset;  // asset_kinds.h
+  std::function<std::shared_ptr<const Template>(const std::string& path)> templ;
 };
 
-struct FieldInput {
-  const FieldEntry* field = nullptr;
-  Value value;
-  bool isNodeReference = false;
-  NodeReference node;
+// A {"node": ..., "component": ...} value, found at `route` inside the field being read.
+struct NodeReference {
+  std::string path;                       // from the template root; "" is the root itself
+  const ClassEntry* component = nullptr;  // null: the node itself
+  ValueRoute route;
+};
+
+class ValueReader {
+public:
+  // Node references are collected into `nodes`; without it (setting assets) they are faults.
+  ValueReader(const ContentLoaders& loaders, std::vector<NodeReference>* nodes) : loaders_(loaders), nodes_(nodes) {}
+
+  // Reads `j` into `storage`, which holds a value of `shape`'s type. `at` names the value.
+  void Read(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at);
+
+private:
+  void ReadInteger(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at);
+  void ReadEnum(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at);
+  void ReadFloats(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at);
+  void ReadList(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at);
+  void ReadRecord(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at);
+  void ReadReference(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at);
+  void ReadAsset(const FieldShape& shape, void* storage, const std::string& path, const JsonAt& at);
+
+  const ContentLoaders& loaders_;
+  std::vector<NodeReference>* nodes_;
+  ValueRoute route_;  // from the field being read to the value being read
 };
 
 // The class named by `name`: its full name, or a simple name only one registered class has.
 const ClassEntry& ReadClassName(const nlohmann::json& name, const JsonAt& at);
 
-// Every entry of a "fields" object, converted for class `cls`. Node references are allowed
-// only when `nodesAllowed` (templates; setting assets have no nodes).
-std::vector<FieldInput> ReadFields(const ClassEntry& cls, const nlohmann::json& fields, const JsonAt& at,
-                                   const AssetLoader& assets, bool nodesAllowed);
+// The field `key` of `cls`; a fault at `at` when it has none.
+const FieldEntry& FieldOf(const ClassEntry& cls, const std::string& key, const JsonAt& at);
+
+// Faults at `at` unless content can write a value of `shape` (a list's elements included).
+void CheckReadable(const FieldShape& shape, const std::string& fieldName, const JsonAt& at);
 
 }  // namespace engine

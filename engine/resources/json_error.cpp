@@ -2,7 +2,6 @@
 
 #include <algorithm>  // std::min for a position past the end
 
-#include "engine/core/errors.h"  // FormatError
 
 namespace engine {
 
@@ -51,13 +50,38 @@ std::string JsonPointerIndex(const std::string& parent, std::size_t index) {
 std::string JsonAt::Pointer() const {
   if (!parent_) return "";
   const std::string up = parent_->Pointer();
-  return isIndex_ ? JsonPointerIndex(up, index_) : JsonPointerKey(up, key_);
+  return link_ == Link::Index ? JsonPointerIndex(up, index_) : JsonPointerKey(up, key_);
 }
 
-void ThrowSchema(const std::string& pointer, const std::string& expected) {
-  throw FormatError((pointer.empty() ? std::string("(document)") : pointer) + ": " + expected);
+std::string JsonAt::FieldPath() const {
+  if (!parent_) return "";
+  if (link_ == Link::Field && !owner_.empty()) return std::string(owner_) + "." + std::string(key_);
+  std::string up = parent_->FieldPath();
+  if (up.empty()) return up;
+  if (link_ == Link::Index) return up + "[" + std::to_string(index_) + "]";
+  if (link_ == Link::Field) return up + "." + std::string(key_);
+  return up;  // the keys of a reference ("asset", "node") add nothing to the field's path
 }
 
-void ThrowSchema(const JsonAt& at, const std::string& expected) { ThrowSchema(at.Pointer(), expected); }
+ContentFault::ContentFault(std::string pointer, std::string fieldPath, std::string expected)
+    : FormatError((pointer.empty() ? std::string("(document)") : pointer) +
+                  (fieldPath.empty() ? std::string(": ") : " (" + fieldPath + "): ") + expected),
+      pointer_(std::move(pointer)),
+      fieldPath_(std::move(fieldPath)),
+      expected_(std::move(expected)) {}
+
+std::string ContentFault::Detail() const {
+  return fieldPath_.empty() ? expected_ : "(" + fieldPath_ + "): " + expected_;
+}
+
+void ThrowSchema(const std::string& pointer, const std::string& expected) { throw ContentFault(pointer, "", expected); }
+
+void ThrowSchema(const JsonAt& at, const std::string& expected) {
+  throw ContentFault(at.Pointer(), at.FieldPath(), expected);
+}
+
+void ThrowSchema(const std::string& pointer, const std::string& fieldPath, const std::string& expected) {
+  throw ContentFault(pointer, fieldPath, expected);
+}
 
 }  // namespace engine

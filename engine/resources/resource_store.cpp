@@ -10,6 +10,8 @@
 #include "engine/core/errors.h"                    // FormatError from the readers, no scene
 #include "engine/core/log.h"                       // error lines
 #include "engine/resources/asset_kinds.h"          // loaders of other content kinds
+#include "engine/resources/json_error.h"           // schema faults
+#include "engine/resources/json_locate.h"          // where they sit
 #include "engine/resources/json_read.h"            // documents with a depth limit
 #include "engine/resources/resource_path.h"        // path checks, candidate files
 #include "engine/resources/setting_loader.h"       // setting documents
@@ -42,16 +44,31 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   return text;
 }
 
-// The parsed <root>/<path>.json; none after logging a missing file or a syntax error.
-std::optional<nlohmann::json> ReadJson(const std::string& path, const std::string& file) {
+struct JsonFile {
+  std::string text;
+  nlohmann::json doc;
+};
+
+// The text and document of <root>/<path>.json; none after logging a missing file or a syntax error.
+std::optional<JsonFile> ReadJson(const std::string& path, const std::string& file) {
   auto text = ReadFile(file);
   if (!text) {
     Log::Error(Line(path, "not found (" + file + ")"));
     return std::nullopt;
   }
   JsonReadResult read = ReadJsonText(*text);
-  if (!read.doc) Log::Error(Line(path, file + ":" + read.fault));
-  return std::move(read.doc);
+  if (!read.doc) {
+    Log::Error(Line(path, file + ":" + read.fault));
+    return std::nullopt;
+  }
+  return JsonFile{std::move(*text), std::move(*read.doc)};
+}
+
+// "<file>:<line>:<column>: <pointer> (<field path>): <expected>" for a schema fault in `text`.
+std::string FaultText(const std::string& file, const std::string& text, const FormatError& e) {
+  const auto* fault = dynamic_cast<const ContentFault*>(&e);
+  if (!fault) return file + ": " + e.what();
+  return file + ":" + JsonPositionText(text, JsonValueOffset(text, fault->Pointer()) + 1) + ": " + e.what();
 }
 
 std::filesystem::path AbsoluteRoot(std::filesystem::path root) {
@@ -63,7 +80,11 @@ std::filesystem::path AbsoluteRoot(std::filesystem::path root) {
 }  // namespace
 
 ResourceStore::ResourceStore(std::filesystem::path root, Scene* scene)
-    : root_(AbsoluteRoot(std::move(root))), scene_(scene) {}
+    : root_(AbsoluteRoot(std::move(root))), scene_(scene) {
+  loaders_.setting = [this](const std::string& p) { return LoadSettingObject(p); };
+  loaders_.asset = [this](const std::string& p, std::type_index type) { return LoadAssetObject(p, type); };
+  loaders_.templ = [this](const std::string& p) { return LoadTemplate(p); };
+}
 
 std::vector<std::filesystem::path> ResourceStore::AssetRoots() const {
   std::vector<std::filesystem::path> roots{root_};
@@ -99,16 +120,23 @@ std::shared_ptr<const Template> ResourceStore::LoadTemplate(const std::string& p
   if (!CheckPath(path)) return nullptr;
   if (auto it = templates_.find(path); it != templates_.end()) return it->second;
   const std::string file = FileText(path);
-  auto doc = ReadJson(path, file);
-  if (!doc) return nullptr;
+  if (loading_.count(path)) {
+    Log::Error(Line(path, file + ": (document): a template that does not refer back to itself"));
+    return nullptr;
+  }
+  auto json = ReadJson(path, file);
+  if (!json) return nullptr;
+  loading_.insert(path);
   try {
-    auto t = std::make_shared<Template>(ReadTemplate(*doc, [this](const std::string& p) { return LoadSettingObject(p); }));
+    auto t = std::make_shared<Template>(ReadTemplate(json->doc, loaders_));
+    loading_.erase(path);
     t->path = path;
     t->file = file;
     templates_.emplace(path, t);
     return t;
   } catch (const FormatError& e) {
-    Log::Error(Line(path, file + ": " + e.what()));
+    loading_.erase(path);
+    Log::Error(Line(path, FaultText(file, json->text, e)));
     return nullptr;
   }
 }
@@ -161,21 +189,21 @@ std::shared_ptr<Object> ResourceStore::LoadSettingObject(const std::string& path
   if (!CheckPath(path)) return nullptr;
   if (auto it = settings_.find(path); it != settings_.end()) return it->second;
   const std::string file = FileText(path);
-  if (loadingSettings_.count(path)) {
+  if (loading_.count(path)) {
     Log::Error(Line(path, file + ": (document): a setting that does not refer back to itself"));
     return nullptr;
   }
-  auto doc = ReadJson(path, file);
-  if (!doc) return nullptr;
-  loadingSettings_.insert(path);
+  auto json = ReadJson(path, file);
+  if (!json) return nullptr;
+  loading_.insert(path);
   try {
-    auto obj = ReadSetting(*doc, [this](const std::string& p) { return LoadSettingObject(p); });
-    loadingSettings_.erase(path);
+    auto obj = ReadSetting(json->doc, loaders_);
+    loading_.erase(path);
     settings_.emplace(path, obj);
     return obj;
   } catch (const FormatError& e) {
-    loadingSettings_.erase(path);
-    Log::Error(Line(path, file + ": " + e.what()));
+    loading_.erase(path);
+    Log::Error(Line(path, FaultText(file, json->text, e)));
     return nullptr;
   }
 }

@@ -15,12 +15,13 @@
 #include <string>         // resource paths
 #include <typeindex>      // classes asked for by the templates below
 #include <unordered_map>  // caches
-#include <unordered_set>  // settings being loaded, against reference cycles
+#include <unordered_set>  // files being loaded, against reference cycles
 #include <vector>         // template lists
 
-#include "engine/core/object.h"            // setting instances
-#include "engine/reflect/type_registry.h"  // class entries
-#include "engine/resources/template.h"     // template descriptions
+#include "engine/core/object.h"              // setting instances
+#include "engine/reflect/type_registry.h"    // class entries
+#include "engine/resources/content_values.h"  // loaders for field values
+#include "engine/resources/template.h"        // template descriptions
 
 namespace engine {
 
@@ -31,6 +32,8 @@ class ResourceStore {
 public:
   // Copies without a parent are built in `scene`; without one, they need a parent.
   explicit ResourceStore(std::filesystem::path root, Scene* scene = nullptr);
+  ResourceStore(const ResourceStore&) = delete;  // its loaders refer to this store
+  ResourceStore& operator=(const ResourceStore&) = delete;
 
   const std::filesystem::path& Root() const { return root_; }
   void SetScene(Scene* scene) { scene_ = scene; }
@@ -92,7 +95,8 @@ private:
   Scene* scene_ = nullptr;
   std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
   std::unordered_map<std::string, std::shared_ptr<Object>> settings_;
-  std::unordered_set<std::string> loadingSettings_;
+  std::unordered_set<std::string> loading_;  // templates and settings being read, against reference cycles
+  ContentLoaders loaders_;                   // how field values reach other assets: through this store
   std::unordered_map<std::string, std::shared_ptr<Object>> assets_;  // by class name + '\n' + path
 };
 

@@ -25,4 +25,20 @@ std::string Template::FieldPointer(std::size_t node, std::size_t component, cons
   return JsonPointerKey(JsonPointerIndex(NodePointer(node) + "/components", component) + "/fields", field);
 }
 
+ValuePlace PlaceOf(const Template& t, std::size_t node, std::size_t component, const TemplateField& field,
+                   const ValueRoute& route) {
+  ValuePlace out{t.FieldPointer(node, component, field.field->name),
+                 t.nodes[node].components[component].entry->name + "." + field.field->name};
+  for (const ValueStep& step : route) {
+    if (step.field) {
+      out.pointer = JsonPointerKey(out.pointer, step.field->name);
+      out.fieldPath += "." + step.field->name;
+    } else {
+      out.pointer = JsonPointerIndex(out.pointer, step.index);
+      out.fieldPath += "[" + std::to_string(step.index) + "]";
+    }
+  }
+  return out;
+}
+
 }  // namespace engine

@@ -13,18 +13,35 @@
 
 #include <glm/glm.hpp>  // pose vectors
 
-#include "engine/core/value.h"             // converted field values
+#include <memory>   // field values
+
 #include "engine/reflect/type_registry.h"  // class and field entries
 
 namespace engine {
 
 constexpr std::size_t kNoTemplateNode = static_cast<std::size_t>(-1);
 
+// One step from a field's value to a value inside it: a field of a record, or (when `field`
+// is null) an element of a list.
+struct ValueStep {
+  const FieldEntry* field = nullptr;
+  std::size_t index = 0;
+};
+using ValueRoute = std::vector<ValueStep>;
+
+// A reference, somewhere inside a field's value, to a node of the copy or to a behaviour on it.
+struct TemplateReference {
+  ValueRoute route;                         // empty: the field itself
+  std::size_t node = kNoTemplateNode;       // that node of the copy
+  std::size_t component = kNoTemplateNode;  // ... or that behaviour of the node
+};
+
 struct TemplateField {
   const FieldEntry* field = nullptr;
-  Value value;                            // used when `node` is kNoTemplateNode
-  std::size_t node = kNoTemplateNode;     // a reference to that node of the copy
-  std::size_t component = kNoTemplateNode;  // ... or to that behaviour of the node
+  // The value, already of the field's C++ type (made by its shape), copied into every copy;
+  // node and behaviour references inside it are null here and set per copy.
+  std::shared_ptr<const void> value;
+  std::vector<TemplateReference> references;
 };
 
 struct TemplateComponent {
@@ -57,5 +74,14 @@ struct Template {
   std::string NodePointer(std::size_t node) const;
   std::string FieldPointer(std::size_t node, std::size_t component, const std::string& field) const;
 };
+
+// The JSON pointer and the field path ("ResPiece.Lanes[2].Target") of a value inside the
+// field `field` of component `component` on node `node`; for error lines.
+struct ValuePlace {
+  std::string pointer;
+  std::string fieldPath;
+};
+ValuePlace PlaceOf(const Template& t, std::size_t node, std::size_t component, const TemplateField& field,
+                   const ValueRoute& route);
 
 }  // namespace engine

@@ -17,7 +17,7 @@ struct PendingReference {
 
 class TreeReader {
 public:
-  explicit TreeReader(const AssetLoader& assets) : assets_(assets) {}
+  explicit TreeReader(const ContentLoaders& loaders) : loaders_(loaders) {}
 
   Template Read(const nlohmann::json& doc) {
     ReadNode(doc, JsonAt());
@@ -88,10 +88,17 @@ private:
       c.enabled = j.at("enabled").get<bool>();
     }
     if (j.contains("fields")) {
-      auto inputs = ReadFields(*c.entry, j.at("fields"), at.Key("fields"), assets_, true);
-      for (auto& in : inputs) {
-        if (in.isNodeReference) pending_.push_back({node, slot, c.fields.size(), in.node});
-        c.fields.push_back(TemplateField{in.field, std::move(in.value), kNoTemplateNode, kNoTemplateNode});
+      const JsonAt fat = at.Key("fields");
+      const auto& fields = j.at("fields");
+      if (!fields.is_object()) ThrowSchema(fat, std::string("an object of field values, found ") + fields.type_name());
+      for (const auto& item : fields.items()) {
+        const JsonAt vat = fat.Field(item.key(), c.entry->name);
+        const FieldEntry& field = FieldOf(*c.entry, item.key(), vat);
+        std::shared_ptr<void> value = field.shape->make();
+        std::vector<NodeReference> refs;
+        ValueReader(loaders_, &refs).Read(*field.shape, value.get(), item.value(), vat);
+        for (auto& ref : refs) pending_.push_back({node, slot, c.fields.size(), std::move(ref)});
+        c.fields.push_back(TemplateField{&field, std::move(value), {}});
       }
     }
     return c;
@@ -133,32 +140,38 @@ private:
   void Resolve(const PendingReference& ref) {
     const std::size_t target = FindNode(ref.target.path);
     TemplateField& f = out_.nodes[ref.node].components[ref.component].fields[ref.field];
-    const std::string pointer = target == kNoTemplateNode || ref.target.component
-                                    ? out_.FieldPointer(ref.node, ref.component, f.field->name)
-                                    : std::string();
-    if (target == kNoTemplateNode)
-      ThrowSchema(JsonPointerKey(pointer, "node"), "a node path inside the template (no node \"" + ref.target.path + "\")");
-    f.node = target;
-    if (!ref.target.component) return;
+    auto place = [&] { return PlaceOf(out_, ref.node, ref.component, f, ref.target.route); };
+    if (target == kNoTemplateNode) {
+      const ValuePlace p = place();
+      ThrowSchema(JsonPointerKey(p.pointer, "node"), p.fieldPath,
+                  "a node path inside the template (no node \"" + ref.target.path + "\")");
+    }
+    TemplateReference resolved{ref.target.route, target, kNoTemplateNode};
+    if (!ref.target.component) {
+      f.references.push_back(std::move(resolved));
+      return;
+    }
     const auto& comps = out_.nodes[target].components;
     for (std::size_t i = 0; i < comps.size(); ++i) {
       if (comps[i].entry == ref.target.component || comps[i].entry->IsSubclassOf(*ref.target.component)) {
-        f.component = i;
+        resolved.component = i;
+        f.references.push_back(std::move(resolved));
         return;
       }
     }
-    ThrowSchema(JsonPointerKey(pointer, "component"),
+    const ValuePlace p = place();
+    ThrowSchema(JsonPointerKey(p.pointer, "component"), p.fieldPath,
                 "a behaviour of class " + ref.target.component->fullName + " on " +
                     (ref.target.path.empty() ? std::string("the template root") : "node \"" + ref.target.path + "\""));
   }
 
-  const AssetLoader& assets_;
+  const ContentLoaders& loaders_;
   Template out_;
   std::vector<PendingReference> pending_;
 };
 
 }  // namespace
 
-Template ReadTemplate(const nlohmann::json& doc, const AssetLoader& assets) { return TreeReader(assets).Read(doc); }
+Template ReadTemplate(const nlohmann::json& doc, const ContentLoaders& loaders) { return TreeReader(loaders).Read(doc); }
 
 }  // namespace engine

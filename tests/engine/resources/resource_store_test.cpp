@@ -175,7 +175,7 @@ TEST_F(ResourceStoreTest, RefusedFieldValueLeavesNoNodesBehind) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(store.Instantiate(*t), nullptr);
   EXPECT_EQ(log.Errors(), std::vector<std::string>{"RES: [Broken/WrongPeer] " + FileOf("Broken/WrongPeer") +
-                                                   ": /components/0/fields/Peer: a value field Peer accepts "
+                                                   ":1:94: /components/0/fields/Peer (ResPiece.Peer): a value field Peer accepts "
                                                    "(object is not of the expected class)"});
   EXPECT_EQ(scene.NodeCount(), 0u);
   EXPECT_TRUE(created.empty());
@@ -266,37 +266,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {"@:3:1: syntax error while parsing object - unexpected end of input; expected '}'"}},
         BrokenCase{Load::Template, "Broken/HugeNumber", {"@:2:58: number overflow parsing '1e400'"}},
         BrokenCase{Load::Template, "Broken/FarPosition",
-                   {"@: /children/0/position/1: a number within float range, found 1e+39"}},
-        BrokenCase{Load::Template, "Broken/BigScale", {"@: /scale/2: a number within float range, found -3.5e+38"}},
+                   {"@:2:36: /children/0/position/1: a number within float range, found 1e+39"}},
+        BrokenCase{Load::Template, "Broken/BigScale", {"@:1:33: /scale/2: a number within float range, found -3.5e+38"}},
         BrokenCase{Load::Template, "Broken/UnknownKey",
-                   {"@: /postion: one of name, tag, active, position, euler, scale, components, children"}},
-        BrokenCase{Load::Template, "Broken/MissingName", {"@: /children/1/name: the node's name (a text)"}},
+                   {"@:1:26: /postion: one of name, tag, active, position, euler, scale, components, children"}},
+        BrokenCase{Load::Template, "Broken/MissingName", {"@:1:43: /children/1/name: the node's name (a text)"}},
         BrokenCase{Load::Template, "Broken/UnknownClass",
-                   {"@: /components/0/type: a registered class, found \"ResFixture.Nope\""}},
+                   {"@:1:39: /components/0/type: a registered class, found \"ResFixture.Nope\""}},
         BrokenCase{Load::Template, "Broken/NotBehaviour",
-                   {"@: /components/1/type: a behaviour class (ResFixture.ResSetting is not one)"}},
+                   {"@:1:72: /components/1/type: a behaviour class (ResFixture.ResSetting is not one)"}},
         BrokenCase{Load::Template, "Broken/UnknownField",
-                   {"@: /children/0/components/0/fields/Lenght: a field of ResFixture.ResPiece (it has no field "
+                   {"@:1:110: /children/0/components/0/fields/Lenght (ResPiece.Lenght): a field of ResFixture.ResPiece (it has no field "
                     "\"Lenght\")"}},
-        BrokenCase{Load::Template, "Broken/WrongKind", {"@: /components/0/fields/Length: a whole number, found 1.5"}},
+        BrokenCase{Load::Template, "Broken/WrongKind", {"@:1:83: /components/0/fields/Length (ResPiece.Length): a whole number, found 1.5"}},
         BrokenCase{Load::Template, "Broken/BadEnum",
-                   {"@: /components/0/fields/Kind: a member of ResKind (Walk, Fly), found \"Swim\""}},
+                   {"@:1:81: /components/0/fields/Kind (ResPiece.Kind): a member of ResKind (Walk, Fly), found \"Swim\""}},
         BrokenCase{Load::Template, "Broken/BadNodeRef",
-                   {"@: /components/0/fields/Target/node: a node path inside the template (no node \"Body/Feet\")"}},
+                   {"@:1:92: /components/0/fields/Target/node (ResPiece.Target): a node path inside the template (no node \"Body/Feet\")"}},
         BrokenCase{Load::Template, "Broken/BadComponentRef",
-                   {"@: /components/0/fields/Peer/component: a behaviour of class ResFixture.ResDecor on the "
+                   {"@:1:107: /components/0/fields/Peer/component (ResPiece.Peer): a behaviour of class ResFixture.ResDecor on the "
                     "template root"}},
         BrokenCase{Load::Template, "Broken/MissingAsset",
                    {"RES: [Setting/Missing] not found (" + FileOf("Setting/Missing") + ")",
-                    "@: /components/0/fields/Config/asset: a setting asset that loads (\"Setting/Missing\")"}},
-        BrokenCase{Load::Setting, "Setting/BehaviourType", {"@: /type: a plain class (ResFixture.ResPiece is a behaviour)"}},
+                    "@:1:93: /components/0/fields/Config/asset (ResPiece.Config): a setting asset that loads (\"Setting/Missing\")"}},
+        BrokenCase{Load::Setting, "Setting/BehaviourType", {"@:1:10: /type: a plain class (ResFixture.ResPiece is a behaviour)"}},
         BrokenCase{Load::Setting, "Setting/NodeRef",
-                   {"@: /fields/Next/node: an asset reference (setting assets have no nodes)"}},
+                   {"@:1:63: /fields/Next/node (ResSetting.Next): an asset reference (setting assets have no nodes)"}},
         BrokenCase{Load::Setting, "Setting/CycleA",
                    {"@: (document): a setting that does not refer back to itself",
                     "RES: [Setting/CycleB] " + FileOf("Setting/CycleB") +
-                        ": /fields/Next/asset: a setting asset that loads (\"Setting/CycleA\")",
-                    "@: /fields/Next/asset: a setting asset that loads (\"Setting/CycleB\")"}},
+                        ":1:64: /fields/Next/asset (ResSetting.Next): a setting asset that loads (\"Setting/CycleA\")",
+                    "@:1:64: /fields/Next/asset (ResSetting.Next): a setting asset that loads (\"Setting/CycleB\")"}},
         BrokenCase{Load::SettingAsOtherClass, "Setting/Debug",
                    {"@: /type: a setting of class ResFixture.ResOtherSetting (the file makes ResFixture.ResSetting)"}}));
 

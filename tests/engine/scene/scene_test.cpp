@@ -126,15 +126,20 @@ TEST_F(SceneTest, DestroyingANodeUnderAParentOutsideAWalkUnlinksIt) {
   }
 }
 
-// A copy under a parent whose field refuses its value is taken away again, leaving the parent
-// as it was.
+// A copy under a parent whose field refuses its value (a reference to a node where the field
+// holds a Recorder) is taken away again, leaving the parent as it was.
 TEST_F(SceneTest, TemplateCopyFailingHalfWayUnderAParentLeavesTheParentAlone) {
   engine::ClassEntry cls;
+  cls.name = "Refuser";
   cls.fullName = "SceneFixture.Refuser";
   cls.construct = [] { return std::static_pointer_cast<engine::Object>(std::make_shared<Recorder>()); };
+  cls.self = [](engine::Object& o) -> void* { return &o; };
+  Recorder* slot = nullptr;
   engine::FieldEntry field;
   field.name = "Bad";
-  field.set = [](engine::Object&, const engine::Value&) { throw engine::ArgumentError("refused"); };
+  field.owner = &cls;
+  field.shape = &engine::ShapeOf<Recorder*>();
+  field.address = [&slot](void*) -> void* { return &slot; };
   engine::Template t;
   t.path = "Fixture/Refuser";
   t.file = "refuser.json";
@@ -144,15 +149,15 @@ TEST_F(SceneTest, TemplateCopyFailingHalfWayUnderAParentLeavesTheParentAlone) {
   t.nodes[1].name = "inner";
   engine::TemplateComponent comp;
   comp.entry = &cls;
-  comp.fields.push_back(engine::TemplateField{&field, engine::Value(1), engine::kNoTemplateNode, engine::kNoTemplateNode});
+  comp.fields.push_back(engine::TemplateField{&field, field.shape->make(), {engine::TemplateReference{{}, 0}}});
   t.nodes[1].components.push_back(comp);
 
   engine::Node* parent = scene.CreateNode("parent");
   engine::LogCapture log;
   EXPECT_EQ(engine::InstantiateTemplate(t, scene, parent), nullptr);
   ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_EQ(log.Errors()[0].rfind("RES: [Fixture/Refuser] refuser.json: /children/0/components/0/fields/", 0), 0u)
-      << log.Errors()[0];
+  EXPECT_EQ(log.Errors()[0], "RES: [Fixture/Refuser] refuser.json: /children/0/components/0/fields/Bad (Refuser.Bad): "
+                             "a value field Bad accepts (object is not of the expected class)");
   EXPECT_EQ(parent->ChildCount(), 0u);
   EXPECT_EQ(scene.NodeCount(), 1u);
 }

@@ -18,7 +18,7 @@ TEST(BuffTypes, BuffDataLoadsFromASettingFile) {
   const auto doc = nlohmann::json::parse(R"({"type": "Vantro.Buff.BuffData", "fields": {
       "Name": "Rage", "Type": "AddAttack", "Sign": "DeBuff", "OverlayType": "InstanceOverlay",
       "Series": 7, "ContinueTime": 2.5, "EffectCount": 3, "InstanceCount": 2}})");
-  const auto data = std::dynamic_pointer_cast<BuffData>(engine::ReadSetting(doc, nullptr));
+  const auto data = std::dynamic_pointer_cast<BuffData>(engine::ReadSetting(doc, {}));
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->Name, "Rage");
   EXPECT_EQ(data->Type, BuffType::AddAttack);
