@@ -45,8 +45,8 @@ Value ToValue(const T& v) {
     return Value(v);
   } else if constexpr (std::is_integral_v<T>) {
     // Never cut: a wider integer is boxed only while it fits the box's 32 bits.
-    if constexpr (std::numeric_limits<T>::max() > std::numeric_limits<int32_t>::max() ||
-                  std::numeric_limits<T>::min() < std::numeric_limits<int32_t>::min()) {
+    if constexpr (!std::in_range<int32_t>(std::numeric_limits<T>::max()) ||
+                  !std::in_range<int32_t>(std::numeric_limits<T>::min())) {
       if (!std::in_range<int32_t>(v)) throw OverflowError(std::to_string(v) + " does not fit a 32-bit boxed value");
     }
     return Value(static_cast<int32_t>(v));

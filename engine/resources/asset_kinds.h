@@ -2,7 +2,9 @@
 // clips and controllers, audio clips, materials, meshes, sprites, fonts. Each engine module that
 // owns such a kind registers one loader for its C++ class, with the file extensions it reads;
 // the resource store finds the file of a path, reads its bytes, calls the loader and keeps the
-// result per path and class.
+// result per path and class. A content field holding std::shared_ptr<T> (or T*) of a kind's
+// class loads {"asset": path} through that kind, so registering a kind is all a module does
+// for content to refer to its assets.
 //
 // Does: hold the kinds by class (one process-wide table, filled once at start-up by
 // RegisterEngineAssetKinds, before the first load); answer which kind loads a class.

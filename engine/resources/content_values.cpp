@@ -135,7 +135,7 @@ void ValueReader::ReadFloats(const FieldShape& shape, void* storage, const nlohm
     return;
   }
   if (!j.is_array() || j.size() != count)
-    ThrowSchema(at, form + (j.is_array() ? ", found " + std::to_string(j.size()) + " numbers" : Found(j)));
+    ThrowSchema(at, form + (j.is_array() ? ", found a list of " + std::to_string(j.size()) : Found(j)));
   for (std::size_t i = 0; i < count; ++i) {
     const JsonAt item = at.Index(i);
     if (!j[i].is_number()) ThrowSchema(item, "a number" + Found(j[i]));

@@ -3,9 +3,11 @@
 //
 // Does: read and check template files once and keep their descriptions; build copies of them
 // in the scene; load setting assets once per path and hand out the same instance; read text
-// assets; list the templates of a folder whose root carries a given behaviour class. Every
-// fault (unsafe path, missing file, malformed JSON, schema fault) logs one "RES: [path] ..."
-// error line and answers none; nothing is half built and nothing silently defaults.
+// assets; load assets of the registered kinds; list the templates of a folder whose root
+// carries a given behaviour class. Field values of every content kind refer to other assets
+// through this store. Every fault (unsafe path, missing file, malformed JSON, schema fault)
+// logs one "RES: [path] ..." error line, with line, column, JSON pointer and field path where
+// they apply, and answers none; nothing is half built and nothing silently defaults.
 // Does not: watch files, unload, or work off the main thread. Formats: docs/content-format.md.
 #pragma once
 

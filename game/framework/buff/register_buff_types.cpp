@@ -35,8 +35,7 @@ void RegisterBuffs(engine::TypeRegistry& r) {
       .Field("ContinueTime", &BuffData::ContinueTime)
       .Field("EffectCount", &BuffData::EffectCount)
       .Field("InstanceCount", &BuffData::InstanceCount);
-  // BuffDatas is a list, which field entries cannot hold yet.
-  RegisterClass<BuffSetting>(r, "BuffSetting", kBuff).Factory();
+  RegisterClass<BuffSetting>(r, "BuffSetting", kBuff).Factory().Field("BuffDatas", &BuffSetting::BuffDatas);
   RegisterClass<BuffBase>(r, "BuffBase", kBuff);  // no factory: never made by name
   RegisterClass<AddAttackBuff>(r, "AddAttackBuff", kBuff).Base<BuffBase>().Factory();
   RegisterClass<AddHpBuff>(r, "AddHpBuff", kBuff).Base<BuffBase>().Factory();

@@ -1,11 +1,14 @@
 // The buff classes as the type registry and setting files see them.
 #include <memory>  // loaded objects
 #include <string>  // class names
+#include <vector>  // error lines, definition lists
 
 #include <gtest/gtest.h>          // tests
 #include <nlohmann/json.hpp>      // setting documents
 
+#include "engine/core/log.h"                    // captured error lines
 #include "engine/reflect/type_registry.h"        // class entries
+#include "engine/resources/resource_store.h"     // setting files by path
 #include "engine/resources/setting_loader.h"     // setting files
 #include "game/framework/buff/buff_data.h"       // loaded definition
 #include "game/framework/buff/buff_manager.h"    // effect objects by kind
@@ -30,6 +33,30 @@ TEST(BuffTypes, BuffDataLoadsFromASettingFile) {
   EXPECT_EQ(data->InstanceCount, 2);
   EXPECT_NE(std::dynamic_pointer_cast<BuffSetting>(engine::TypeRegistry::Main().CreateByFullName("Vantro.Buff.BuffSetting")),
             nullptr);
+}
+
+TEST(BuffTypes, BuffSettingListsItsDefinitionsFromSettingFiles) {
+  const std::string root = BEATSKATE_TEST_FIXTURES "/game/buff/fixtures";
+  engine::ResourceStore store(root);
+  engine::LogCapture log;
+  const auto setting = store.LoadSetting<BuffSetting>("Setting/BuffSetting");
+  ASSERT_NE(setting, nullptr);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+  const auto rage = store.LoadSetting<BuffData>("Setting/Buff/Rage");
+  const auto heal = store.LoadSetting<BuffData>("Setting/Buff/Heal");
+  ASSERT_TRUE(rage && heal);
+  EXPECT_EQ(setting->BuffDatas, (std::vector<std::shared_ptr<BuffData>>{rage, heal, rage}));  // one instance per file
+  EXPECT_EQ(rage->Type, BuffType::AddAttack);
+  EXPECT_EQ(rage->EffectCount, 3);
+  EXPECT_EQ(heal->Series, 2);
+  EXPECT_EQ(heal->ContinueTime, 1.5f);
+
+  // An entry that is not a BuffData is refused with the list position.
+  EXPECT_EQ(store.LoadSetting<BuffSetting>("Setting/BrokenBuffSetting"), nullptr);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{
+                              "RES: [Setting/BrokenBuffSetting] " + root + "/Setting/BrokenBuffSetting.json:2:69: "
+                              "/fields/BuffDatas/1/asset (BuffSetting.BuffDatas[1]): a setting of class Vantro.Buff.BuffData "
+                              "(\"Setting/BuffSetting\" makes Vantro.Buff.BuffSetting)"});
 }
 
 TEST(BuffTypes, EffectClassIsNamedAfterTheKind) {
