@@ -111,7 +111,7 @@ FieldShape MakeShape() {
     s.kind = ShapeKind::Bool;
     s.setBool = [](void* at, bool v) { *static_cast<bool*>(at) = v; };
   } else if constexpr (std::is_integral_v<F> || std::is_enum_v<F>) {
-    using I = std::conditional_t<std::is_enum_v<F>, std::underlying_type<F>, std::type_identity<F>>::type;
+    using I = typename std::conditional_t<std::is_enum_v<F>, std::underlying_type<F>, std::type_identity<F>>::type;
     s.kind = std::is_enum_v<F> ? ShapeKind::Enum : ShapeKind::Integer;
     if constexpr (std::is_enum_v<F>) s.enumType = std::string(EnumInfo<F>::name);
     s.minInteger = static_cast<int64_t>(std::numeric_limits<I>::min());
