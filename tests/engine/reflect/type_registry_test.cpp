@@ -1,4 +1,5 @@
 // Type registry: visibility of methods and fields, invoke checks, ancestry, lookups.
+#include <cstdint>  // wide fields
 #include <string>  // text parameters
 #include <vector>  // method lists
 
@@ -168,3 +169,29 @@ TEST(TypeRegistryRules, OverridingIsDecidedByTheWholeParameterList) {
 }
 
 }  // namespace
+
+// Boxed access never cuts a number: a 64-bit field boxes while it fits 32 bits and refuses
+// beyond; a field a box cannot hold refuses both ways. Content reads them all by their shape.
+TEST(TypeRegistryRules, BoxedFieldsNeverCutAndOtherKindsSayWhy) {
+  struct Wide : engine::Object {
+    int64_t big = 5;
+    uint32_t count = 0;
+    std::vector<int> list;
+  };
+  engine::TypeRegistry reg;
+  engine::RegisterClass<Wide>(reg, "Wide").Factory().Field("big", &Wide::big).Field("count", &Wide::count).Field(
+      "list", &Wide::list);
+  reg.Seal();
+  const engine::ClassEntry& e = *reg.Find(typeid(Wide));
+  Wide w;
+  EXPECT_EQ(e.FindField("big")->get(w), engine::Value(5));
+  w.big = int64_t{1} << 40;
+  EXPECT_THROW(e.FindField("big")->get(w), engine::OverflowError);
+  w.count = 4000000000u;
+  EXPECT_THROW(e.FindField("count")->get(w), engine::OverflowError);
+  EXPECT_THROW(e.FindField("list")->get(w), engine::ArgumentError);
+  EXPECT_THROW(e.FindField("list")->set(w, engine::Value(1)), engine::ArgumentError);
+  EXPECT_EQ(e.FindField("list")->valueType, engine::TypeTag::Other);
+  EXPECT_EQ(e.FindField("list")->shape->kind, engine::ShapeKind::List);
+  EXPECT_EQ(e.FindField("big")->shape->maxInteger, static_cast<uint64_t>(INT64_MAX));
+}
