@@ -18,6 +18,8 @@ void AxisField(ClassBuilder<T>& builder, const std::string& name, glm::vec3 T::*
   f->owner = &builder.Entry();
   f->get = [member, axis](const Object& o) { return Value(static_cast<double>((dynamic_cast<const T&>(o).*member)[axis])); };
   f->set = [member, axis](Object& o, const Value& v) { (dynamic_cast<T&>(o).*member)[axis] = static_cast<float>(v.AsFloat()); };
+  f->shape = &ShapeOf<float>();
+  f->address = [member, axis](void* self) -> void* { return &(static_cast<T*>(self)->*member)[axis]; };
   builder.Entry().declaredFields.push_back(std::move(f));
 }
 

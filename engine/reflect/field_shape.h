@@ -32,10 +32,10 @@
 
 namespace engine {
 
-enum class ShapeKind { Bool, Integer, Float, Text, Enum, Vector, Colour, List, Record, Shared, Pointer, Other };
+enum class FieldKind { Bool, Integer, Float, Text, Enum, Vector, Colour, List, Record, Shared, Pointer, Other };
 
 struct FieldShape {
-  ShapeKind kind = ShapeKind::Other;
+  FieldKind kind = FieldKind::Other;
   std::type_index type = typeid(void);  // the field's own C++ type
 
   // Integer and Enum: the range of the C++ type (of the underlying type for an enumeration).
@@ -108,36 +108,36 @@ FieldShape MakeShape() {
     s.copy = &Copy<F>;
   }
   if constexpr (std::is_same_v<F, bool>) {
-    s.kind = ShapeKind::Bool;
+    s.kind = FieldKind::Bool;
     s.setBool = [](void* at, bool v) { *static_cast<bool*>(at) = v; };
   } else if constexpr (std::is_integral_v<F> || std::is_enum_v<F>) {
     using I = typename std::conditional_t<std::is_enum_v<F>, std::underlying_type<F>, std::type_identity<F>>::type;
-    s.kind = std::is_enum_v<F> ? ShapeKind::Enum : ShapeKind::Integer;
+    s.kind = std::is_enum_v<F> ? FieldKind::Enum : FieldKind::Integer;
     if constexpr (std::is_enum_v<F>) s.enumType = std::string(EnumInfo<F>::name);
     s.minInteger = static_cast<int64_t>(std::numeric_limits<I>::min());
     s.maxInteger = static_cast<uint64_t>(std::numeric_limits<I>::max());
     s.setSigned = [](void* at, int64_t v) { *static_cast<F*>(at) = static_cast<F>(static_cast<I>(v)); };
     s.setUnsigned = [](void* at, uint64_t v) { *static_cast<F*>(at) = static_cast<F>(static_cast<I>(v)); };
   } else if constexpr (std::is_floating_point_v<F>) {
-    s.kind = ShapeKind::Float;
+    s.kind = FieldKind::Float;
     s.maxFloat = static_cast<double>(std::numeric_limits<std::conditional_t<sizeof(F) <= sizeof(float), float, double>>::max());
     s.setFloat = [](void* at, double v) { *static_cast<F*>(at) = static_cast<F>(v); };
   } else if constexpr (std::is_same_v<F, std::string>) {
-    s.kind = ShapeKind::Text;
+    s.kind = FieldKind::Text;
     s.setText = [](void* at, std::string v) { *static_cast<std::string*>(at) = std::move(v); };
   } else if constexpr (kIsGlmVector<F>) {
-    s.kind = ShapeKind::Vector;
+    s.kind = FieldKind::Vector;
     s.components = F::length();
     s.setFloats = [](void* at, const float* v) {
       F& out = *static_cast<F*>(at);
       for (glm::length_t i = 0; i < F::length(); ++i) out[i] = v[i];
     };
   } else if constexpr (std::is_same_v<F, Colour>) {
-    s.kind = ShapeKind::Colour;
+    s.kind = FieldKind::Colour;
     s.setFloats = [](void* at, const float* v) { *static_cast<Colour*>(at) = Colour(v[0], v[1], v[2], v[3]); };
   } else if constexpr (IsVector<F>::value) {
     using E = typename IsVector<F>::Element;
-    s.kind = ShapeKind::List;
+    s.kind = FieldKind::List;
     s.element = &ShapeOf<E>();
     s.clear = [](void* at) { static_cast<F*>(at)->clear(); };
     if constexpr (std::is_copy_constructible_v<E>) {
@@ -148,7 +148,7 @@ FieldShape MakeShape() {
     }
   } else if constexpr (IsShared<F>::value) {
     using X = typename IsShared<F>::Element;
-    s.kind = ShapeKind::Shared;
+    s.kind = FieldKind::Shared;
     s.target = typeid(std::remove_const_t<X>);
     s.targetIsObject = std::is_base_of_v<Object, std::remove_const_t<X>>;
     if constexpr (std::is_base_of_v<Object, std::remove_const_t<X>>) {
@@ -164,7 +164,7 @@ FieldShape MakeShape() {
     };
   } else if constexpr (std::is_pointer_v<F> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<F>>>) {
     using X = std::remove_pointer_t<F>;
-    s.kind = ShapeKind::Pointer;
+    s.kind = FieldKind::Pointer;
     s.target = typeid(std::remove_cv_t<X>);
     s.targetIsObject = true;
     s.setObject = [](void* at, const std::shared_ptr<Object>& o) {
@@ -175,7 +175,7 @@ FieldShape MakeShape() {
     };
   } else if constexpr (std::is_class_v<F> && !std::is_base_of_v<Object, F> && std::is_default_constructible_v<F> &&
                        std::is_copy_assignable_v<F>) {
-    s.kind = ShapeKind::Record;
+    s.kind = FieldKind::Record;
     s.target = typeid(F);
   }
   return s;

@@ -59,13 +59,13 @@ bool ParseHexColour(const std::string& text, float* out) {
 
 void ValueReader::Read(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at) {
   switch (shape.kind) {
-    case ShapeKind::Bool:
+    case FieldKind::Bool:
       if (!j.is_boolean()) ThrowSchema(at, "true or false" + Found(j));
       shape.setBool(storage, j.get<bool>());
       return;
-    case ShapeKind::Integer:
+    case FieldKind::Integer:
       return ReadInteger(shape, storage, j, at);
-    case ShapeKind::Float: {
+    case FieldKind::Float: {
       if (!j.is_number()) ThrowSchema(at, "a number" + Found(j));
       const double d = j.get<double>();
       if (std::fabs(d) > shape.maxFloat)
@@ -73,23 +73,23 @@ void ValueReader::Read(const FieldShape& shape, void* storage, const nlohmann::j
       shape.setFloat(storage, d);
       return;
     }
-    case ShapeKind::Text:
+    case FieldKind::Text:
       if (!j.is_string()) ThrowSchema(at, "a text" + Found(j));
       shape.setText(storage, j.get<std::string>());
       return;
-    case ShapeKind::Enum:
+    case FieldKind::Enum:
       return ReadEnum(shape, storage, j, at);
-    case ShapeKind::Vector:
-    case ShapeKind::Colour:
+    case FieldKind::Vector:
+    case FieldKind::Colour:
       return ReadFloats(shape, storage, j, at);
-    case ShapeKind::List:
+    case FieldKind::List:
       return ReadList(shape, storage, j, at);
-    case ShapeKind::Record:
+    case FieldKind::Record:
       return ReadRecord(shape, storage, j, at);
-    case ShapeKind::Shared:
-    case ShapeKind::Pointer:
+    case FieldKind::Shared:
+    case FieldKind::Pointer:
       return ReadReference(shape, storage, j, at);
-    case ShapeKind::Other:
+    case FieldKind::Other:
       break;
   }
   ThrowSchema(at, "a value content files can hold (the field's C++ type is none of their kinds)");
@@ -124,7 +124,7 @@ void ValueReader::ReadEnum(const FieldShape& shape, void* storage, const nlohman
 }
 
 void ValueReader::ReadFloats(const FieldShape& shape, void* storage, const nlohmann::json& j, const JsonAt& at) {
-  const bool colour = shape.kind == ShapeKind::Colour;
+  const bool colour = shape.kind == FieldKind::Colour;
   const std::size_t count = colour ? 4 : static_cast<std::size_t>(shape.components);
   static const char* const forms[] = {"", "", "two numbers [x, y]", "three numbers [x, y, z]", "four numbers [x, y, z, w]"};
   const std::string form = colour ? "a colour, [r, g, b, a] or \"#rrggbbaa\"" : forms[count];
@@ -245,15 +245,16 @@ const ClassEntry& ReadClassName(const nlohmann::json& name, const JsonAt& at) {
 const FieldEntry& FieldOf(const ClassEntry& cls, const std::string& key, const JsonAt& at) {
   const FieldEntry* f = cls.FindField(key);
   if (!f) ThrowSchema(at, "a field of " + cls.fullName + " (it has no field \"" + key + "\")");
+  if (!f->shape || !f->address) ThrowSchema(at, "a field content files can set (" + key + " was registered without a shape)");
   CheckReadable(*f->shape, key, at);
   return *f;
 }
 
 void CheckReadable(const FieldShape& shape, const std::string& fieldName, const JsonAt& at) {
   const FieldShape* s = &shape;
-  while (s->kind == ShapeKind::List && s->make && s->append) s = s->element;
-  bool ok = s->kind != ShapeKind::Other && s->kind != ShapeKind::List && s->make;
-  if (s->kind == ShapeKind::Record) {
+  while (s->kind == FieldKind::List && s->make && s->append) s = s->element;
+  bool ok = s->kind != FieldKind::Other && s->kind != FieldKind::List && s->make;
+  if (s->kind == FieldKind::Record) {
     const ClassEntry* record = TypeRegistry::Main().Find(s->target);
     ok = ok && record && record->isRecord;
   }

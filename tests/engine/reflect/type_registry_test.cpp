@@ -192,6 +192,6 @@ TEST(TypeRegistryRules, BoxedFieldsNeverCutAndOtherKindsSayWhy) {
   EXPECT_THROW(e.FindField("list")->get(w), engine::ArgumentError);
   EXPECT_THROW(e.FindField("list")->set(w, engine::Value(1)), engine::ArgumentError);
   EXPECT_EQ(e.FindField("list")->valueType, engine::TypeTag::Other);
-  EXPECT_EQ(e.FindField("list")->shape->kind, engine::ShapeKind::List);
+  EXPECT_EQ(e.FindField("list")->shape->kind, engine::FieldKind::List);
   EXPECT_EQ(e.FindField("big")->shape->maxInteger, static_cast<uint64_t>(INT64_MAX));
 }
