@@ -40,9 +40,6 @@ void HeadlessMixer::Stop(SourceId source) {
 void HeadlessMixer::SetVolume(SourceId source, float volume) {
   if (Source* s = sources_.Get(source)) s->volume = volume;
 }
-void HeadlessMixer::SetLoop(SourceId source, bool loop) {
-  if (Source* s = sources_.Get(source)) s->loop = loop;
-}
 
 bool HeadlessMixer::IsPlaying(SourceId source) const {
   const Source* s = sources_.Get(source);

@@ -26,7 +26,6 @@ public:
   void PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) override;
   void Stop(SourceId source) override;
   void SetVolume(SourceId source, float volume) override;
-  void SetLoop(SourceId source, bool loop) override;
   bool IsPlaying(SourceId source) const override;
   double HeardPosition(SourceId source) const override;
   void Step(float dt) override;

@@ -55,7 +55,6 @@ public:
   virtual void Stop(SourceId source) = 0;
   // The source's volume (0..1), applied to its main sound and, scaled, to its one-shots.
   virtual void SetVolume(SourceId source, float volume) = 0;
-  virtual void SetLoop(SourceId source, bool loop) = 0;
 
   virtual bool IsPlaying(SourceId source) const = 0;
   virtual double HeardPosition(SourceId source) const = 0;

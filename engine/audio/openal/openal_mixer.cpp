@@ -80,7 +80,8 @@ std::unique_ptr<OpenAlMixer> OpenAlMixer::Open(std::string* reason, const char* 
   return std::unique_ptr<OpenAlMixer>(new OpenAlMixer(std::move(d)));
 }
 
-OpenAlMixer::OpenAlMixer(std::unique_ptr<Device> device) : device_(std::move(device)) {}
+OpenAlMixer::OpenAlMixer(std::unique_ptr<Device> device)
+    : device_(std::move(device)), streamSeconds_(AudioClip::StreamSeconds) {}
 
 OpenAlMixer::~OpenAlMixer() {
   sources_.ForEach([this](Source& s) {
@@ -219,7 +220,7 @@ bool OpenAlMixer::Start(Voice& voice, std::shared_ptr<const AudioClip> clip, boo
   voice.clip = std::move(clip);
   voice.loop = loop;
   alSourcef(voice.al, AL_GAIN, gain);
-  if (voice.clip->Length() >= AudioClip::StreamSeconds) {
+  if (voice.clip->Length() >= streamSeconds_) {
     voice.stream = std::make_unique<Stream>();
     Stream& st = *voice.stream;
     st.reader = voice.clip->OpenReader();
@@ -245,7 +246,6 @@ void OpenAlMixer::Play(SourceId source, std::shared_ptr<const AudioClip> clip, b
   Source* s = sources_.Get(source);
   if (!s) return;
   s->volume = volume;
-  s->loop = loop;
   Start(s->main, std::move(clip), loop, volume);
 }
 
@@ -282,14 +282,6 @@ void OpenAlMixer::SetVolume(SourceId source, float volume) {
   for (Voice& o : s->oneShots) alSourcef(o.al, AL_GAIN, volume * o.scale);
 }
 
-void OpenAlMixer::SetLoop(SourceId source, bool loop) {
-  Source* s = sources_.Get(source);
-  if (!s) return;
-  s->loop = loop;
-  s->main.loop = loop;
-  if (!s->main.stream) alSourcei(s->main.al, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-}
-
 bool OpenAlMixer::VoicePlaying(const Voice& voice) const {
   if (!voice.active) return false;
   if (voice.stream) {
@@ -308,13 +300,29 @@ bool OpenAlMixer::IsPlaying(SourceId source) const {
   return false;
 }
 
+// A starved stream: the device stopped it with every queued buffer played, and Step has not
+// yet refilled it. Its play point is the end of the queue, not the source's reset offset.
+bool OpenAlMixer::Starved(const Voice& voice) {
+  return voice.stream && !voice.stream->ended && State(voice.al) == AL_STOPPED;
+}
+
+std::int64_t OpenAlMixer::QueuedFrames(const Voice& voice) {
+  std::int64_t frames = 0;
+  for (const auto& q : voice.stream->queued) frames += q.second;
+  return frames;
+}
+
 double OpenAlMixer::HeardPosition(SourceId source) const {
   const Source* s = sources_.Get(source);
   if (!s || !VoicePlaying(s->main)) return 0.0;
   const Voice& v = s->main;
+  const double rate = v.clip->SampleRate();
   double offset = 0;
   double latency = 3.0 / device_->refresh;  // without the extension: OpenAL Soft's three periods
-  if (device_->getSourcedv) {
+  if (Starved(v)) {
+    offset = double(QueuedFrames(v)) / rate;
+    latency = 0;  // nothing is on its way to the listener
+  } else if (device_->getSourcedv) {
     ALdouble values[2] = {0, 0};
     device_->getSourcedv(v.al, AL_SEC_OFFSET_LATENCY_SOFT, values);
     offset = values[0];
@@ -326,19 +334,17 @@ double OpenAlMixer::HeardPosition(SourceId source) const {
   }
   const double length = v.clip->Length();
   double at = offset - latency;
-  if (v.stream) at += double(v.stream->framesDone) / v.clip->SampleRate();
+  if (v.stream) at += double(v.stream->framesDone) / rate;
   if (v.loop) return std::fmod(std::fmod(at, length) + length, length);
   return std::clamp(at, 0.0, length);
 }
 
 double OpenAlMixer::QueuedSeconds(SourceId source) const {
   const Source* s = sources_.Get(source);
-  if (!s || !s->main.stream) return 0.0;
-  std::int64_t frames = 0;
-  for (const auto& q : s->main.stream->queued) frames += q.second;
+  if (!s || !s->main.stream || State(s->main.al) == AL_STOPPED) return 0.0;
   ALint sampleOffset = 0;
   alGetSourcei(s->main.al, AL_SAMPLE_OFFSET, &sampleOffset);
-  return double(frames - sampleOffset) / s->main.clip->SampleRate();
+  return double(QueuedFrames(s->main) - sampleOffset) / s->main.clip->SampleRate();
 }
 
 std::int64_t OpenAlMixer::MixedFramesOfNewest(SourceId source) const {
@@ -346,6 +352,7 @@ std::int64_t OpenAlMixer::MixedFramesOfNewest(SourceId source) const {
   if (!s) return 0;
   const Voice& v = s->oneShots.empty() ? s->main : s->oneShots.back();
   if (!v.active) return 0;
+  if (Starved(v)) return v.stream->framesDone + QueuedFrames(v);
   ALint offset = 0;
   alGetSourcei(v.al, AL_SAMPLE_OFFSET, &offset);
   return v.stream ? v.stream->framesDone + offset : offset;

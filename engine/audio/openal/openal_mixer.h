@@ -7,7 +7,7 @@
 // Dependencies: AL/al.h, AL/alc.h, AL/alext.h; clips from engine/audio/audio_clip.h.
 //
 // Does: play short clips from one shared buffer per clip; stream clips of at least
-// AudioClip::StreamSeconds through a queue of StreamBuffers buffers of StreamBufferSeconds each, refilled
+// AudioClip::StreamSeconds (see SetStreamSeconds) through a queue of StreamBuffers buffers of StreamBufferSeconds each, refilled
 // in Step, so about two seconds are queued and a main-loop stall shorter than that neither
 // starves the song nor makes it look idle (a longer one pauses it; it goes on at the next Step);
 // report the heard position from AL_SOFT_source_latency, else the offset less three periods.
@@ -48,11 +48,14 @@ public:
   void PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) override;
   void Stop(SourceId source) override;
   void SetVolume(SourceId source, float volume) override;
-  void SetLoop(SourceId source, bool loop) override;
   bool IsPlaying(SourceId source) const override;
   double HeardPosition(SourceId source) const override;
   void Step(float dt) override;
   MixerFacts Facts() const override;
+
+  // Clips at least this long are streamed from now on (AudioClip::StreamSeconds at first);
+  // tests lower it to stream short clips.
+  void SetStreamSeconds(double seconds) { streamSeconds_ = seconds; }
 
   // Seconds queued ahead of the play point on the main sound of a streaming source (0 for
   // others); for tests and measurements.
@@ -77,7 +80,6 @@ private:
     Voice main;
     std::vector<Voice> oneShots;
     float volume = 1;
-    bool loop = false;
   };
   struct ClipBuffer {
     std::weak_ptr<const AudioClip> clip;
@@ -88,6 +90,8 @@ private:
   bool Start(Voice& voice, std::shared_ptr<const AudioClip> clip, bool loop, float gain);
   void Halt(Voice& voice);
   bool VoicePlaying(const Voice& voice) const;
+  static bool Starved(const Voice& voice);
+  static std::int64_t QueuedFrames(const Voice& voice);
   void Feed(Voice& voice);
   void FillStream(Voice& voice, unsigned buffer);
   unsigned BufferOf(const std::shared_ptr<const AudioClip>& clip);
@@ -100,6 +104,7 @@ private:
   std::vector<unsigned> spare_;  // OpenAL sources free for one-shots
   std::unordered_map<const AudioClip*, ClipBuffer> buffers_;
   std::vector<std::int16_t> scratch_;
+  double streamSeconds_;
   int steps_ = 0;
   bool faulted_ = false;
 };

@@ -1,7 +1,8 @@
 // The real sound backend through OpenAL Soft's file-writing output: the "wave" driver, chosen
 // by a config file named in ALSOFT_CONF, writes everything it mixes to a WAV file. The tests
 // play clips through audio sources, close the device and look for the clip's samples in the
-// file; a long clip streams through a main-loop stall without starving.
+// file; a long clip streams through a main-loop stall without starving, and goes on after a
+// stall longer than its queue.
 #include <chrono>      // wall time for the device's pace
 #include <cmath>       // sqrt
 #include <cstdlib>     // abs
@@ -57,15 +58,21 @@ struct Match {
   double gain = 0;         // output / clip, left channel
 };
 
-// Where the clip's first `frames` frames start in the output (the first loud frame, give or
-// take a few), and how well each output channel matches them there.
-std::optional<Match> FindClip(const engine::Pcm& out, const std::vector<std::int16_t>& clip, std::size_t frames) {
-  const std::size_t outFrames = out.samples.size() / 2;
+// The first loud frame of the output's left channel.
+std::size_t Onset(const engine::Pcm& out) {
   std::size_t onset = 0;
-  while (onset < outFrames && std::abs(out.samples[onset * 2]) < 1000) ++onset;
-  if (onset + frames > outFrames) return std::nullopt;
+  while (onset < out.samples.size() / 2 && std::abs(out.samples[onset * 2]) < 1000) ++onset;
+  return onset;
+}
+
+// How well the output, from about frame `at` (give or take a few), matches the clip's first
+// `frames` frames on each channel; none when the output is too short.
+std::optional<Match> MatchAt(const engine::Pcm& out, const std::vector<std::int16_t>& clip, std::size_t frames,
+                             std::size_t at) {
+  const std::size_t outFrames = out.samples.size() / 2;
+  if (at + frames > outFrames) return std::nullopt;
   Match best;
-  for (std::size_t lag = onset > 4 ? onset - 4 : 0; lag <= onset + 4 && lag + frames <= outFrames; ++lag) {
+  for (std::size_t lag = at > 4 ? at - 4 : 0; lag <= at + 4 && lag + frames <= outFrames; ++lag) {
     Match m{1.0, 0.0};
     for (int ch = 0; ch < 2; ++ch) {
       double xy = 0, xx = 0, yy = 0;
@@ -82,6 +89,10 @@ std::optional<Match> FindClip(const engine::Pcm& out, const std::vector<std::int
     if (m.correlation > best.correlation) best = m;
   }
   return best;
+}
+
+std::optional<Match> FindClip(const engine::Pcm& out, const std::vector<std::int16_t>& clip, std::size_t frames) {
+  return MatchAt(out, clip, frames, Onset(out));
 }
 
 std::shared_ptr<engine::AudioClip> NoiseClip(double seconds, std::uint32_t seed) {
@@ -124,7 +135,7 @@ TEST(OpenAlOutput, WrittenSamplesContainTheClip) {
   EXPECT_NEAR(gains[1] / gains[0], 0.5, 0.05);
 }
 
-TEST(OpenAlOutput, LongClipStreamsThroughAMainLoopStall) {
+TEST(OpenAlOutput, LongClipStreamsThroughMainLoopStalls) {
   testing_support::WaveOutputFile();
   auto clip = NoiseClip(engine::AudioClip::StreamSeconds + 1.0, 12);
   {
@@ -153,6 +164,20 @@ TEST(OpenAlOutput, LongClipStreamsThroughAMainLoopStall) {
     EXPECT_GE(mixer->QueuedSeconds(id), 1.5);
     wall = std::chrono::duration<double>(Clock::now() - started).count();
     EXPECT_LE(source->Time(), wall);
+
+    // A stall longer than the queue starves the stream: it still counts as playing, its
+    // position holds at the end of what was queued, and the next frame sets it going again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(mixer->QueuedSeconds(id), 0.0);
+    const double starvedAt = source->Time();
+    EXPECT_GT(starvedAt, afterStall + 1.5);
+    const auto resumed = Clock::now();
+    RunUntil(rt, [] { return false; }, 0.3);
+    EXPECT_GE(mixer->QueuedSeconds(id), 1.0);
+    const double since = std::chrono::duration<double>(Clock::now() - resumed).count();
+    EXPECT_GT(source->Time(), starvedAt);
+    EXPECT_LE(source->Time(), starvedAt + since);  // it went on from there, not from elsewhere
     source->Stop();
     EXPECT_FALSE(source->IsPlaying());
   }
@@ -161,6 +186,41 @@ TEST(OpenAlOutput, LongClipStreamsThroughAMainLoopStall) {
   auto m = FindClip(out, clip->Samples(), std::size_t(1.5 * 44100));
   ASSERT_TRUE(m.has_value());
   EXPECT_GT(m->correlation, 0.99);
+}
+
+TEST(OpenAlOutput, LoopsRepeatTheClipWithoutAGap) {
+  testing_support::WaveOutputFile();
+  auto clip = NoiseClip(0.6, 13);
+  for (bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "streamed" : "one buffer");
+    {
+      engine::Runtime rt(DeviceConfig());
+      auto* mixer = dynamic_cast<engine::OpenAlMixer*>(rt.AudioMixer().get());
+      ASSERT_NE(mixer, nullptr);
+      if (streamed) mixer->SetStreamSeconds(0.5);  // buffers of 0.25 s: the wrap falls inside one
+      auto* source = rt.GetScene().CreateNode("Loop")->AddBehaviour<engine::AudioSource>();
+      source->clip = clip;
+      source->loop = true;
+      source->Play();
+      double latest = 0;
+      RunUntil(rt, [&] {
+        latest = std::max(latest, source->Time());
+        return false;
+      }, 1.6);
+      EXPECT_TRUE(source->IsPlaying());
+      EXPECT_LT(latest, clip->Length());  // the heard position wraps
+      EXPECT_GT(latest, clip->Length() * 0.5);
+      source->Stop();
+    }
+    const engine::Pcm out = ReadOutput();
+    const std::size_t start = Onset(out);
+    for (std::size_t round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      auto m = MatchAt(out, clip->Samples(), std::size_t(clip->Frames()), start + round * std::size_t(clip->Frames()));
+      ASSERT_TRUE(m.has_value());
+      EXPECT_GT(m->correlation, 0.99);
+    }
+  }
 }
 
 }  // namespace
