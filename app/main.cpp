@@ -105,7 +105,11 @@ int main(int argc, char** argv) {
   registry.Seal();
 
   GameLoadAttribute::BeforeGameLoad();
-  engine::Runtime runtime;
+  // A window plays sound on the device (or, with none, one line and the headless twin); a
+  // headless run keeps the twin, since it runs frames faster than the device plays.
+  engine::RuntimeConfig config;
+  config.audio = windowed ? engine::AudioOutput::Device : engine::AudioOutput::Headless;
+  engine::Runtime runtime(config);
 
   if (windowed) {
     const Clock::time_point windowStart = Clock::now();
