@@ -101,6 +101,10 @@ def main():
 
     for name, data in fixtures("tests/engine/resources/fixtures", ".json"):
         put("fuzz_content", data, name)
+    # Faults found before: a number beyond double range, nesting past the loader's limit.
+    put("fuzz_content", '{"name": "a", "position": [1e400, 0, 0]}', "number_overflow")
+    put("fuzz_content", '{"type": "ResFixture.ResSetting", "fields": {"Level": -1e999}}', "setting_number_overflow")
+    put("fuzz_content", '{"name":"n"' + ',"children":[{"name":"n"' * 300 + "}]" * 300 + "}", "deep_nesting")
 
     for name, data in fixtures("tests/game/fixtures/assets/streaming", ".csv"):
         put("fuzz_csv", data, name)

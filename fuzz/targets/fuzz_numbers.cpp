@@ -1,12 +1,14 @@
 // fuzz_numbers: any text given to the number parsers. Each answers a number or raises
 // FormatError or OverflowError, nothing else. Plain decimal text (digits, one point, an
 // exponent) must give the value the C library's correctly rounded strtod/strtof gives, and
-// overflow exactly where they overflow; group separators must not change the value.
+// overflow exactly where they overflow; plain integer text must give strtoll's value, or
+// overflow outside 32 bits; group separators must not change the value.
 #include <cerrno>       // ERANGE from strtod
 #include <cmath>        // isinf
 #include <cstdint>      // input bytes
 #include <cstdlib>      // strtod, strtof, abort
 #include <cstring>      // memcmp of the bits
+#include <limits>       // 32-bit range
 #include <string>       // texts
 #include <string_view>  // the text
 
@@ -33,6 +35,15 @@ bool IsPlainDecimal(std::string_view t) {
     while (i < t.size() && IsDigit(t[i])) ++i;
   }
   return i == t.size();
+}
+
+// [sign] digits.
+bool IsPlainInteger(std::string_view t) {
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+  if (t.empty()) return false;
+  for (char c : t)
+    if (!IsDigit(c)) return false;
+  return true;
 }
 
 enum class Outcome { Value, Format, Overflow };
@@ -78,7 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t n = 0;
   const Outcome od = Try<double>([](std::string_view t) { return engine::ParseDouble(t); }, text, d);
   Try<float>([](std::string_view t) { return engine::ParseFloat(t); }, text, f);
-  Try<int32_t>([](std::string_view t) { return engine::ParseInt32(t); }, text, n);
+  const Outcome on = Try<int32_t>([](std::string_view t) { return engine::ParseInt32(t); }, text, n);
+
+  if (IsPlainInteger(text)) {
+    const std::string s(text);
+    errno = 0;
+    const long long want = std::strtoll(s.c_str(), nullptr, 10);
+    const bool inRange = errno != ERANGE && want >= std::numeric_limits<int32_t>::min() &&
+                         want <= std::numeric_limits<int32_t>::max();
+    if (inRange ? (on != Outcome::Value || n != want) : on != Outcome::Overflow) std::abort();
+  }
 
   if (IsPlainDecimal(text)) {
     const std::string s(text);
