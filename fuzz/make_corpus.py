@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the fuzz targets' seed corpora under fuzz/corpus/<target>/ from the tests' fixtures
 and from the cases the tests spell out inline. Run again after a fixture changes; the output
-is committed, so the fuzz runs need nothing but the repository."""
+is committed, so the fuzz runs need nothing but the repository. The sound targets' seeds come
+from the program write_sound_seeds instead (see fuzz/CMakeLists.txt)."""
 import hashlib
 import os
 import shutil
@@ -72,7 +73,8 @@ STREAMS = {
 
 
 def main():
-    shutil.rmtree(CORPUS, ignore_errors=True)
+    for target in ["fuzz_nrbf", "fuzz_base64", "fuzz_numbers", "fuzz_prefs", "fuzz_content", "fuzz_csv", "fuzz_tables"]:
+        shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
     for name, data in STREAMS.items():
         put("fuzz_nrbf", data, name)
 

@@ -7,7 +7,8 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>  // the decoder (implementation linked from libstb)
 
-#include "engine/core/errors.h"  // FormatError
+#include "engine/audio/ogg_comment_check.h"  // lengths the decoder would trust
+#include "engine/core/errors.h"             // FormatError
 
 namespace engine {
 namespace {
@@ -17,6 +18,7 @@ class Decoder {
 public:
   explicit Decoder(std::string_view bytes) {
     if (bytes.size() > std::size_t(INT_MAX)) throw FormatError("Ogg Vorbis: the file is too large");
+    CheckOggComments(bytes);
     int error = 0;
     v_ = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), &error, nullptr);
     if (!v_) throw FormatError("Ogg Vorbis: not a readable stream (stb_vorbis error " + std::to_string(error) + ")");
