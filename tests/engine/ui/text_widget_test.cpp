@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>  // tests
 
 #include "engine/app/engine_setup.h"          // the font asset kind
+#include "engine/app/runtime.h"               // a canvas finding its default font
 #include "engine/core/errors.h"               // FormatError
 #include "engine/core/log.h"                  // the error line of a broken file
 #include "engine/resources/asset_kinds.h"     // registration of kinds
@@ -117,6 +118,22 @@ TEST(TextWidgetTest, NothingWithoutAFontTextOrAlpha) {
   EXPECT_EQ(s.Build().quads.size(), 2u);
 }
 
+TEST(TextWidgetTest, ACanvasFindsTheDefaultFontTheBuildCopiedIn) {
+  engine::RuntimeConfig config;
+  config.paths.assets = BEATSKATE_SOURCE_ASSETS;
+  config.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
+  config.paths.persistentData = std::filesystem::temp_directory_path() / "canvas_font_test";
+  engine::LogCapture log;
+  {
+    engine::Runtime runtime(config);
+    auto* canvas = runtime.GetScene().CreateNode("Canvas")->AddBehaviour<engine::Canvas>();
+    ASSERT_NE(canvas->defaultFont, nullptr);
+    EXPECT_GT(canvas->defaultFont->GetGlyph('A', 16).advance, 0);
+  }
+  EXPECT_TRUE(log.Errors().empty());
+  std::filesystem::remove_all(config.paths.persistentData);
+}
+
 TEST(FontTest, DecodesUtf8AndReplacesMalformedBytes) {
   struct Case {
     std::string text;
@@ -141,7 +158,7 @@ TEST(FontTest, RefusesBytesThatAreNotAFont) {
   EXPECT_THROW(engine::Font(std::string_view("tiny")), engine::FormatError);
   EXPECT_THROW(engine::Font(std::string_view("this is plain text, not a font at all")), engine::FormatError);
   // The real font cut in half: its table directory points past the end.
-  std::ifstream in(std::string(BEATSKATE_SOURCE_ASSETS) + "/Fonts/DejaVuSans.ttf", std::ios::binary);
+  std::ifstream in(std::string(BEATSKATE_GENERATED_ASSETS) + "/Fonts/DejaVuSans.ttf", std::ios::binary);
   const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_THROW(engine::Font(std::string_view(whole).substr(0, whole.size() / 2)), engine::FormatError);
   EXPECT_NO_THROW(engine::Font(std::string_view(whole)));

@@ -18,7 +18,7 @@ namespace ui_testing {
 
 inline std::shared_ptr<engine::Font> DejaVu() {
   static std::shared_ptr<engine::Font> font = [] {
-    std::ifstream in(std::string(BEATSKATE_SOURCE_ASSETS) + "/Fonts/DejaVuSans.ttf", std::ios::binary);
+    std::ifstream in(std::string(BEATSKATE_GENERATED_ASSETS) + "/Fonts/DejaVuSans.ttf", std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return std::make_shared<engine::Font>(bytes.str());
