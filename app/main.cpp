@@ -19,6 +19,7 @@
 #include "engine/render/gl/gl_renderer.h"    // drawing in the window
 #include "engine/render/headless_renderer.h" // drawing headless
 #include "engine/render/scene_renderer.h"    // the scene side of drawing
+#include "engine/ui/canvas_overlay.h"         // the interface over the 3D view
 #include "game/framework/expand/game_load_attribute.h"  // start-up hooks
 #include "game/game_types.h"                 // the game's classes
 
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
       const double windowMs = MillisecondsSince(windowStart);
       engine::GlRenderer gl(runtime.Paths().assets / "Shaders");
       engine::SceneRenderer sceneRenderer(gl);
+      engine::CanvasOverlay canvases(runtime.GetScene());
+      sceneRenderer.AddOverlaySource(&canvases);
       runtime.AddSystem(engine::FrameStage::Rendering, &sceneRenderer);
       DemoReport report = BuildDemoScene(runtime);
       GameLoadAttribute::AfterGameLoad();
@@ -150,6 +153,8 @@ int main(int argc, char** argv) {
 
   engine::HeadlessRenderer headless;
   engine::SceneRenderer sceneRenderer(headless);
+  engine::CanvasOverlay canvases(runtime.GetScene());
+  sceneRenderer.AddOverlaySource(&canvases);
   runtime.AddSystem(engine::FrameStage::Rendering, &sceneRenderer);
   DemoReport report = BuildDemoScene(runtime);
   GameLoadAttribute::AfterGameLoad();

@@ -45,6 +45,11 @@ void Canvas::OnCreate() {
   if (Runtime* rt = Runtime::TryCurrent()) defaultFont = rt->Resources().LoadAsset<Font>(kDefaultFont);
 }
 
+void Canvas::OnFrame() {
+  if (Runtime* rt = Runtime::TryCurrent(); rt && &rt->GetScene() == &GetScene())
+    HandlePointer(rt->GetInput(), rt->GetDisplay());
+}
+
 void Canvas::OnDisable() { ResetPress(); }
 
 void Canvas::Run(const Display& display, Layout& layout) {

@@ -18,8 +18,9 @@
 // further than `dragThreshold` (window units) while held turns it into a scroll of that area
 // and cancels the button; releasing over the same button clicks it.
 //
-// Does: all of the above, when asked (BuildOverlay, HandlePointer).
-// Does not: own a device, sort canvases or route keys.
+// Does: all of the above — every frame (its every-frame callback feeds it the running engine's
+// pointer and display; the renderer asks for its quads through CanvasOverlay), or when asked
+// (BuildOverlay, HandlePointer). Does not: own a device, sort canvases or route keys.
 #pragma once
 
 #include <memory>  // the default font
@@ -31,6 +32,7 @@
 #include "engine/core/object.h"      // liveness of pressed widgets
 #include "engine/input/input.h"      // the pointer
 #include "engine/render/overlay.h"   // what it builds
+#include "engine/render/overlay_source.h"  // what the renderer asks of it
 #include "engine/scene/behaviour.h"  // canvases live on nodes
 #include "engine/ui/font.h"          // the default font
 #include "engine/ui/ui_draw.h"       // mappings
@@ -42,7 +44,7 @@ class Node;
 class ScrollArea;
 class TypeRegistry;
 
-class Canvas : public Behaviour {
+class Canvas : public Behaviour, public OverlaySource {
 public:
   glm::vec2 referenceResolution{540.0f, 960.0f};
   float dragThreshold = 10.0f;        // window units
@@ -54,7 +56,7 @@ public:
   UiBox Bounds(const Display& display) const;
 
   // Lays out and appends the quads of every shown widget to `out`.
-  void BuildOverlay(const Display& display, OverlayList& out);
+  void BuildOverlay(const Display& display, OverlayList& out) override;
   // The topmost interactable button under a framebuffer point; null when none.
   Button* ButtonAt(const Display& display, const glm::vec2& framebufferPoint);
   // Where a node's rectangle lies on screen, in framebuffer pixels, as laid out now (empty box
@@ -67,6 +69,7 @@ public:
 
 protected:
   void OnCreate() override;
+  void OnFrame() override;
   void OnDisable() override;
 
 private:
