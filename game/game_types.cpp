@@ -18,6 +18,7 @@
 #include "game/framework/savedata/version_attribute.h"    // version steps
 #include "game/framework/savedata/version_manager.h"
 #include "game/framework/singleton/debug_setting.h"       // setting assets
+#include "game/platform/register_platform_types.h"        // SDK start-up
 
 namespace {
 using engine::RegisterClass;
@@ -88,4 +89,5 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
   RegisterDataTypes(r);
   RegisterFrameworks(r);
   RegisterBuffTypes(r);
+  RegisterPlatformTypes(r);
 }

@@ -5,6 +5,7 @@
 #include "engine/app/engine_setup.h"          // asset kinds
 #include "engine/audio/mixer.h"               // stepping the sound backend
 #include "engine/core/errors.h"               // no current runtime
+#include "engine/core/log.h"                  // failed main-thread work
 #include "engine/physics/contact_world.h"     // trigger contacts
 #include "engine/prefs/pref_store.h"          // preferences
 #include "engine/resources/asset_kinds.h"    // the loader table
@@ -65,6 +66,7 @@ void Runtime::Frame(float dt) {
   scene_.RunFirstFrames();
   scene_.RunFrames();
   scene_.RunDueCalls();
+  RunMainThreadWork();
   for (auto& list : systems_) {
     auto copy = list;
     for (FrameSystem* s : copy) s->Step(*this, dt);
@@ -73,6 +75,26 @@ void Runtime::Frame(float dt) {
   scene_.FlushDestroyed();
   SaveDirtyPrefs(false);
   input_.BeginFrame();
+}
+
+void Runtime::RunOnMainThread(std::function<void()> work) {
+  std::lock_guard<std::mutex> lock(mainThreadMutex_);
+  mainThreadWork_.push_back(std::move(work));
+}
+
+void Runtime::RunMainThreadWork() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard<std::mutex> lock(mainThreadMutex_);
+    work.swap(mainThreadWork_);
+  }
+  for (auto& w : work) {
+    try {
+      if (w) w();
+    } catch (...) {
+      Log::Error("main-thread work failed: " + FailureText(std::current_exception()));
+    }
+  }
 }
 
 void Runtime::Pause(bool paused) {

@@ -2,7 +2,7 @@
 // application facts — and the frame loop in its single documented order.
 //
 // One frame (Frame):
-//   1. clock advance         5. delayed calls that fell due
+//   1. clock advance         5. delayed calls that fell due, then posted main-thread work
 //   2. (input was fed)       6. frame systems by stage: tweens, animation, trigger contacts,
 //   3. first-frame calls        rendering, audio — the mixer steps last, after every system
 //   4. every-frame calls     7. safe point: destroyed nodes unlinked; dirty preferences saved
@@ -16,7 +16,9 @@
 #pragma once
 
 #include <array>       // systems per stage
+#include <functional>  // main-thread work
 #include <memory>      // owned services
+#include <mutex>       // main-thread work posted from other threads
 #include <string>      // the sound device's name
 #include <vector>      // system lists
 
@@ -78,6 +80,11 @@ public:
   // The scene-wide look: fog, skybox, ambient light and sun.
   RenderSettings& GetRenderSettings() { return renderSettings_; }
 
+  // Work for the main thread, run after the delayed calls of the frame in progress or, when
+  // posted later in a frame, of the next one. Safe to call from any thread (an SDK finishing on
+  // its own thread). A failure escaping the work is logged as an error line.
+  void RunOnMainThread(std::function<void()> work);
+
   void AddSystem(FrameStage stage, FrameSystem* system);
   void RemoveSystem(FrameSystem* system);
 
@@ -92,6 +99,7 @@ public:
 private:
   // Saves dirty preferences; `now` ignores the back-off (pause, focus loss, quit).
   void SaveDirtyPrefs(bool now);
+  void RunMainThreadWork();
 
   RuntimeConfig config_;
   std::shared_ptr<Mixer> mixer_;  // before the scene: its sources are freed while it lives
@@ -104,6 +112,8 @@ private:
   std::array<std::vector<FrameSystem*>, static_cast<std::size_t>(FrameStage::Count)> systems_;
   SaveBackoff saveBackoff_;
   std::unique_ptr<FrameSystem> contacts_;  // the scene's trigger contacts, first in their stage
+  std::mutex mainThreadMutex_;
+  std::vector<std::function<void()>> mainThreadWork_;
   Runtime* previous_ = nullptr;
 };
 
