@@ -4,6 +4,7 @@
 #include "engine/physics/physics_types.h"  // trigger colliders
 #include "engine/reflect/type_registry.h"   // the catalogue being filled
 #include "engine/render/render_assets.h"    // materials, textures, meshes
+#include "engine/render/render_types.h"     // cameras, renderers, trails, bursts
 #include "engine/resources/asset_kinds.h"   // the loader table being filled
 #include "engine/ui/ui_types.h"             // interface widgets, fonts, sprites
 
@@ -13,6 +14,7 @@ namespace engine {
 void RegisterEngineTypes(TypeRegistry& registry) {
   RegisterAudioTypes(registry);
   RegisterPhysicsTypes(registry);
+  RegisterRenderTypes(registry);
   RegisterUiTypes(registry);
 }
 

@@ -30,6 +30,9 @@ class DrawCollector {
 public:
   virtual ~DrawCollector() = default;
   virtual void Add(const DrawItem& item) = 0;
+  // Where the camera stood when the last frame was drawn, for geometry turned to face it
+  // (trails, particles); the origin before the first frame.
+  virtual glm::vec3 EyePosition() const = 0;
 };
 
 class Drawable {

@@ -90,6 +90,7 @@ const RenderFrame& SceneRenderer::BuildFrame(Scene& scene, const Display& displa
   frame_.view = Camera::ViewFromWorld(cameraWorld_);
   frame_.projection = camera_->Projection(aspect);
   frame_.cameraPosition = glm::vec3(cameraWorld_[3]);
+  eye_ = frame_.cameraPosition;
   const Frustum frustum(frame_.projection * frame_.view);
   const float fogLimit = settings.fog.OpaqueDistance();
 

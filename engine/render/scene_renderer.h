@@ -64,6 +64,7 @@ private:
   };
 
   void Add(const DrawItem& item) override;
+  glm::vec3 EyePosition() const override { return eye_; }
   void Walk(Node& node, const glm::mat4& parentWorld);
   void Place(const DrawItem& item);
 
@@ -75,6 +76,7 @@ private:
   // Walk state of the frame being built.
   Camera* camera_ = nullptr;
   glm::mat4 cameraWorld_{1.0f};
+  glm::vec3 eye_{0.0f};  // the camera's position in the last frame built
   std::vector<DrawItem> items_;
   std::vector<Pending> transparent_;
   std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;

@@ -1,7 +1,7 @@
 // The GL renderer and the desktop window under a real display (Xvfb with Mesa on CI): the sky,
 // lit and fogged geometry, instancing, the glow property, the overlay with its clip rectangle,
 // and a screenshot written by the app loop. Each test skips when no window can be opened.
-#include <cstdio>      // remove
+#include <cmath>       // tan
 #include <filesystem>  // assets, temporary files
 #include <memory>      // shared meshes and materials
 #include <string>      // names
@@ -17,6 +17,8 @@
 #include "engine/render/camera.h"          // the point of view
 #include "engine/render/gl/gl_renderer.h"  // under test
 #include "engine/render/mesh_renderer.h"   // what is drawn
+#include "engine/render/particle_burst.h"  // a burst
+#include "engine/render/skinned_mesh_renderer.h"  // a skinned mesh
 #include "engine/render/procedural_mesh.h" // shapes
 #include "engine/render/scene_renderer.h"  // the scene side
 
@@ -179,6 +181,52 @@ TEST_F(GlRender, OverlayDrawsOverTheSceneInsideItsClip) {
   EXPECT_TRUE(Near(At(p, 10, 25), {0, 1, 0}));    // covered half of the atlas
   EXPECT_TRUE(Near(At(p, 90, 25), camera_->clearColour));  // empty half
   EXPECT_EQ(gl_->Stats().overlayQuads, 2);
+}
+
+TEST_F(GlRender, SkinnedMeshesBendWithTheirJointsAndBurstsBlend) {
+  // A tall box whose top face follows the joint "Top": moved one unit right, the box leans
+  // into a parallelogram, its bottom face staying where it was.
+  auto strip = engine::MakeBox({0.4f, 2.0f, 0.4f});
+  strip->jointNames = {"Bottom", "Top"};
+  strip->inverseBind = {glm::mat4(1.0f), glm::mat4(1.0f)};
+  for (const auto& v : strip->vertices) {
+    strip->joints.emplace_back(v.position.y > 0 ? 1 : 0, 0, 0, 0);
+    strip->weights.emplace_back(1, 0, 0, 0);
+  }
+  strip->Changed();
+  engine::Node* body = Scene().CreateNode("Body");
+  body->SetPosition({0, 0, 5});
+  Scene().CreateNode("Bottom", body);
+  engine::Node* top = Scene().CreateNode("Top", body);
+  auto* skin = body->AddBehaviour<engine::SkinnedMeshRenderer>();
+  skin->mesh = strip;
+  skin->materials = {MakeMaterial("unlit", {1, 1, 0})};
+  top->SetLocalPosition({1, 0, 0});
+
+  // An additive burst to the left, over a dark clear colour.
+  camera_->clearColour = {0, 0, 0, 1};
+  auto spark = MakeMaterial("unlit", {0, 0.5f, 1});
+  spark->SetBlend(engine::BlendMode::Additive);
+  engine::Node* hit = Scene().CreateNode("hit");
+  hit->SetPosition({-1.5f, 0, 5});
+  auto* burst = hit->AddBehaviour<engine::ParticleBurst>();
+  burst->material = spark;
+  burst->size = 0.6f;
+  burst->speed = 0.0f;  // all particles stay at the hit: one bright spot
+  burst->count = 2;
+
+  const engine::Picture p = Draw();
+  // Pixels per world unit on the box's front face, 4.8 units away.
+  const float unit = 480.0f / std::tan(glm::radians(30.0f)) / 4.8f;
+  auto screen = [&](float x, float y) { return At(p, 270 + static_cast<int>(x * unit), 480 - static_cast<int>(y * unit)); };
+  EXPECT_TRUE(Near(screen(0.875f, 0.75f), {1, 1, 0}));   // near the top: leaning right
+  EXPECT_TRUE(Near(screen(0.125f, -0.75f), {1, 1, 0}));  // near the bottom: hardly moved
+  EXPECT_TRUE(Near(screen(0.0f, 0.75f), {0, 0, 0}));     // where the unbent top would be
+  // Two particles on one spot add up: twice the material's colour, clamped.
+  const Rgb spot = At(p, 270 - static_cast<int>(1.5f * 480.0f / std::tan(glm::radians(30.0f)) / 5.0f), 480);
+  EXPECT_NEAR(spot.g, 255, 12);
+  EXPECT_NEAR(spot.b, 255, 12);
+  EXPECT_LT(spot.r, 12);
 }
 
 TEST_F(GlRender, TheAppLoopWritesTheLastFrameAsAPng) {
