@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const double argsMs = MillisecondsSince(start);
   engine::TypeRegistry& registry = engine::TypeRegistry::Main();
   engine::RegisterEngineTypes(registry);
   RegisterGameTypes(registry);
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
   engine::RuntimeConfig config;
   config.audio = windowed ? engine::AudioOutput::Device : engine::AudioOutput::Headless;
   engine::Runtime runtime(config);
+  const double setupMs = MillisecondsSince(start);
 
   if (windowed) {
     const Clock::time_point windowStart = Clock::now();
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
       windowed = false;
     } else {
       const double windowMs = MillisecondsSince(windowStart);
+      const Clock::time_point sceneStart = Clock::now();
       engine::GlRenderer gl(runtime.Paths().assets / "Shaders");
       engine::SceneRenderer sceneRenderer(gl);
       engine::CanvasOverlay canvases(runtime.GetScene());
@@ -134,11 +137,14 @@ int main(int argc, char** argv) {
       if (framesGiven) loopOptions.maxFrames = options.maxFrames;
       if (!screenshot.empty()) loopOptions.fixedFrameTime = 1.0f / 60.0f;
       engine::AppLoop loop(runtime, *window, gl, loopOptions);
+      const double sceneMs = MillisecondsSince(sceneStart);
+      const Clock::time_point frameStart = Clock::now();
       loop.Step();
       if (timings && loop.FirstFrameShown()) {
         const double firstMs = std::chrono::duration<double, std::milli>(*loop.FirstFrameShown() - start).count();
-        std::printf("timings: first frame shown %.1f ms after start (window and context %.1f ms); %d draw calls\n",
-                    firstMs, windowMs, gl.Stats().drawCalls);
+        std::printf("timings: first frame shown %.1f ms after start (arguments %.1f, engine and registry %.1f, "
+                    "window and context %.1f, renderer and scene %.1f, first frame %.1f ms); %d draw calls\n",
+                    firstMs, argsMs, setupMs - argsMs, windowMs, sceneMs, MillisecondsSince(frameStart) , gl.Stats().drawCalls);
       }
       engine::RunUntilFinished(loop);
       runtime.RemoveSystem(&sceneRenderer);

@@ -16,6 +16,11 @@
 
 namespace engine {
 
+// Adds one item per sub-mesh that has a material (the mesh renderers' shared step). `joints`
+// null: a rigid draw, culled by the mesh's bounds.
+void CollectSubMeshDraws(DrawCollector& out, const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& materials,
+                         const glm::mat4& world, const std::vector<glm::mat4>* joints = nullptr);
+
 class MeshRenderer : public Behaviour, public Drawable {
 public:
   std::shared_ptr<Mesh> mesh;

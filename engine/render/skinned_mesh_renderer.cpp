@@ -1,9 +1,9 @@
 #include "engine/render/skinned_mesh_renderer.h"
 
-#include <algorithm>  // min
 #include <string>     // log text
 
-#include "engine/core/log.h"  // missing joints
+#include "engine/core/log.h"               // missing joints
+#include "engine/render/mesh_renderer.h"  // the shared sub-mesh step
 
 namespace engine {
 
@@ -35,7 +35,7 @@ void SkinnedMeshRenderer::CollectDraws(DrawCollector& out, const glm::mat4& worl
   if (bound_) {
     matrices_.resize(joints_.size());
     bool alive = true;
-    for (std::size_t i = 0; i < joints_.size() && alive; ++i) {
+    for (std::size_t i = 0; i < joints_.size(); ++i) {
       Node* j = joints_[i].Get();
       if (!j) {
         alive = false;
@@ -46,19 +46,7 @@ void SkinnedMeshRenderer::CollectDraws(DrawCollector& out, const glm::mat4& worl
     if (alive) joints = &matrices_;
     else bound_ = false;  // a joint was destroyed: rigid from now on, until the mesh changes
   }
-  const std::size_t n = std::min(mesh->SubMeshCount(), materials.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!materials[i]) continue;
-    DrawItem item;
-    item.mesh = mesh.get();
-    item.material = materials[i].get();
-    item.subMesh = static_cast<std::uint32_t>(i);
-    item.world = world;
-    item.joints = joints;
-    // Joints move the vertices away from the bind pose: the bounds at this node do not hold.
-    item.cullable = joints == nullptr;
-    out.Add(item);
-  }
+  CollectSubMeshDraws(out, *mesh, materials, world, joints);
 }
 
 }  // namespace engine

@@ -158,6 +158,12 @@ TEST(SkinnedMeshRenderer, HandsTheBackendOneMatrixPerJointFromTheJointNodes) {
   spine->SetLocalPosition({0, 2, 0});  // animating the joint moves the matrix
   rig.Frames(1);
   EXPECT_EQ(glm::vec3(rig.renderer.LastFrame().opaque[0].joints[1][3]), glm::vec3(0, 2, 5));
+
+  rig.Scene().Destroy(spine);  // a joint gone: drawn rigidly from then on, nothing dangles
+  rig.Frames(2);
+  EXPECT_FALSE(skin->JointsBound());
+  ASSERT_EQ(rig.headless.DrawList().size(), 1u);
+  EXPECT_FALSE(rig.headless.DrawList()[0].skinned);
 }
 
 TEST(SkinnedMeshRenderer, AMissingJointDrawsRigidlyWithOneLine) {
