@@ -1,5 +1,6 @@
 #include "engine/app/engine_setup.h"
 
+#include "engine/anim/anim_files.h"         // curves, clips, controllers
 #include "engine/audio/audio_setup.h"       // audio sources and clips
 #include "engine/physics/physics_types.h"  // trigger colliders
 #include "engine/reflect/type_registry.h"   // the catalogue being filled
@@ -20,6 +21,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
 
 // Each module adds one line here: Register<Module>AssetKinds(kinds);
 void RegisterEngineAssetKinds(AssetKinds& kinds) {
+  RegisterAnimAssetKinds(kinds);
   RegisterAudioAssetKinds(kinds);
   RegisterRenderAssetKinds(kinds);
   RegisterUiAssetKinds(kinds);

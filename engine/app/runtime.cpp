@@ -2,6 +2,7 @@
 
 #include <algorithm>  // remove for systems
 
+#include "engine/anim/anim_system.h"          // the animation stage
 #include "engine/app/engine_setup.h"          // asset kinds
 #include "engine/audio/mixer.h"               // stepping the sound backend
 #include "engine/core/errors.h"               // no current runtime
@@ -10,6 +11,7 @@
 #include "engine/prefs/pref_store.h"          // preferences
 #include "engine/resources/asset_kinds.h"    // the loader table
 #include "engine/resources/resource_store.h"  // resources
+#include "engine/tween/tweens.h"              // the tween stage
 
 namespace engine {
 namespace {
@@ -26,6 +28,16 @@ public:
     scene.System<ContactWorld>().Step(scene);
   }
 };
+
+class TweenStage : public FrameSystem {
+public:
+  void Step(Runtime& runtime, float dt) override { runtime.GetScene().System<Tweens>().Step(dt); }
+};
+
+class AnimationStage : public FrameSystem {
+public:
+  void Step(Runtime& runtime, float dt) override { runtime.GetScene().System<AnimSystem>().Step(dt); }
+};
 }  // namespace
 
 Runtime::Runtime(RuntimeConfig config)
@@ -37,6 +49,10 @@ Runtime::Runtime(RuntimeConfig config)
   resources_->AddAssetRoot(config_.paths.generatedAssets);
   contacts_ = std::make_unique<ContactStep>();
   AddSystem(FrameStage::Contacts, contacts_.get());
+  tweenStage_ = std::make_unique<TweenStage>();
+  animationStage_ = std::make_unique<AnimationStage>();
+  AddSystem(FrameStage::Tweens, tweenStage_.get());
+  AddSystem(FrameStage::Animation, animationStage_.get());
   previous_ = CurrentSlot();
   CurrentSlot() = this;
 }

@@ -8,6 +8,8 @@
 //   4. every-frame calls     7. safe point: destroyed nodes unlinked; dirty preferences saved
 //                               (after a failed save, only once its back-off wait is over)
 // Input is fed by the loop's driver (window backend or headless script) before Frame runs.
+// The scene's Tweens and AnimSystem are the first systems of their stages, put there by the
+// constructor; other systems of a stage run after them, in the order they were added.
 //
 // Does: own the engine services, expose the current instance to code that has no other way
 // in (singleton bases, resource loads), forward pause, focus and quit to behaviours.
@@ -114,6 +116,8 @@ private:
   std::unique_ptr<FrameSystem> contacts_;  // the scene's trigger contacts, first in their stage
   std::mutex mainThreadMutex_;
   std::vector<std::function<void()>> mainThreadWork_;
+  std::unique_ptr<FrameSystem> tweenStage_;      // steps the scene's Tweens
+  std::unique_ptr<FrameSystem> animationStage_;  // steps the scene's AnimSystem
   Runtime* previous_ = nullptr;
 };
 

@@ -212,3 +212,10 @@ void Node::Attach(std::shared_ptr<Behaviour> behaviour) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+glm::quat EulerToRotation(const glm::vec3& degrees) { return FromEuler(degrees); }
+glm::vec3 RotationToEuler(const glm::quat& rotation) { return ToEuler(rotation); }
+
+}  // namespace engine

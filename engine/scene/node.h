@@ -25,6 +25,11 @@ namespace engine {
 class Behaviour;
 class Scene;
 
+// The node's Euler convention (degrees, yaw(y) * pitch(x) * roll(z)) as free functions, for
+// code that converts once (tweens) instead of through a node. RotationToEuler answers 0..360.
+glm::quat EulerToRotation(const glm::vec3& degrees);
+glm::vec3 RotationToEuler(const glm::quat& rotation);
+
 class Node : public Object {
 public:
   // Use Scene::CreateNode; a node is always made inside a scene.

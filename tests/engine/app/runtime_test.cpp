@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>  // tests
 
+#include "engine/anim/anim_controller.h"  // the animation stage
 #include "engine/app/headless_loop.h"  // under test
 #include "engine/app/runtime.h"        // under test
 #include "engine/core/errors.h"        // script errors
@@ -13,6 +14,7 @@
 #include "engine/prefs/pref_store.h"   // saved at the safe point
 #include "engine/prefs/save_backoff.h" // the retry waits
 #include "engine/support/process_limits.h"  // a write that stops part-way
+#include "engine/tween/tweens.h"       // the tween stage
 
 namespace {
 std::vector<std::string> order;
@@ -74,6 +76,54 @@ TEST(Runtime, ScriptedInputAndEventsReachBehavioursInFrameOrder) {
     EXPECT_EQ((std::vector<std::string>(order.begin(), order.begin() + 3)),
               (std::vector<std::string>{"frame", "tweens", "audio"}));
     EXPECT_TRUE(std::filesystem::exists(rt.Prefs().File()));  // dirty preferences saved at the safe point
+  }
+  std::filesystem::remove_all(config.paths.persistentData);
+}
+
+// Starts, on its first every-frame call, a tween of its node's x and y and a sway that keys x.
+class GlideAndSway : public engine::Behaviour {
+protected:
+  void OnFrame() override {
+    auto* ani = GetNode()->GetBehaviour<engine::AnimController>();
+    ani->Play("sway", 0, 0.5f);
+    if (started_) return;
+    started_ = true;
+    GetScene().System<engine::Tweens>().Move(*GetNode(), {10.0f, 4.0f, 0.0f}, 1.0f)->SetEase(engine::Ease::Linear);
+  }
+
+private:
+  bool started_ = false;
+};
+
+struct PoseProbe : engine::FrameSystem {
+  explicit PoseProbe(engine::Node& n) : node(n) {}
+  void Step(engine::Runtime&, float) override { seen.push_back(node.LocalPosition()); }
+  engine::Node& node;
+  std::vector<glm::vec3> seen;
+};
+
+TEST(Runtime, TweensThenAnimationThenContacts) {
+  auto config = TempConfig();
+  engine::Runtime rt(config);
+  engine::Node* body = rt.GetScene().CreateNode("Body");
+  engine::ClipTrack sway;
+  sway.channel = engine::AnimChannel::Position;
+  sway.keys[0] = {{0.0f, -1.0f, 2.0f, 2.0f}, {1.0f, 1.0f, 2.0f, 2.0f}};
+  std::vector<engine::AnimLayer> layers(1);
+  engine::AnimState state;
+  state.name = "sway";
+  state.clip = std::make_shared<engine::AnimClip>(1.0f, std::vector<engine::ClipTrack>{sway});
+  layers[0].states.push_back(state);
+  body->AddBehaviour<engine::AnimController>()->SetController(std::make_shared<engine::AnimControllerAsset>(layers));
+  body->AddBehaviour<GlideAndSway>();
+  PoseProbe contacts(*body);
+  rt.AddSystem(engine::FrameStage::Contacts, &contacts);
+  for (int i = 0; i < 3; ++i) rt.Frame(0.25f);
+  // The tween moved y (0, then 1, then 2); the animation, after it, keyed x at the sway's middle.
+  ASSERT_EQ(contacts.seen.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(contacts.seen[i].x, 0.0f) << i;
+    EXPECT_FLOAT_EQ(contacts.seen[i].y, static_cast<float>(i)) << i;
   }
   std::filesystem::remove_all(config.paths.persistentData);
 }
