@@ -22,8 +22,14 @@ float Wrap01(float t) {
 
 }  // namespace
 
-void AnimController::SetController(std::shared_ptr<const AnimControllerAsset> asset) {
-  asset_ = std::move(asset);
+void AnimController::SetController(std::shared_ptr<AnimControllerAsset> asset) {
+  controller = std::move(asset);
+  TakeUpController();
+}
+
+void AnimController::TakeUpController() {
+  if (asset_ == controller) return;
+  asset_ = controller;
   layers_.clear();
   targets_.clear();
   trackTargets_.clear();
@@ -48,6 +54,7 @@ bool AnimController::CheckLayer(int layer, const std::string& state) const {
 void AnimController::Play(const std::string& state, int layer) { Play(state, layer, 0.0f); }
 
 void AnimController::Play(const std::string& state, int layer, float normalizedTime) {
+  TakeUpController();
   if (!CheckLayer(layer, state)) return;
   const AnimLayer& l = asset_->Layers()[static_cast<std::size_t>(layer)];
   const int index = l.FindState(state);
@@ -244,6 +251,7 @@ void AnimController::Blend(const AnimState& state, std::size_t layer, int stateI
 }
 
 void AnimController::Step(float dt) {
+  TakeUpController();
   if (!asset_ || !GetNode()) return;
   if (!bound_) Bind();
   const auto& layers = asset_->Layers();

@@ -36,8 +36,13 @@ class Tinted;
 
 class AnimController : public Behaviour {
 public:
-  void SetController(std::shared_ptr<const AnimControllerAsset> asset);
-  const std::shared_ptr<const AnimControllerAsset>& Controller() const { return asset_; }
+  // The asset played; a content field ({"asset": "Anim/Runner"}). The component takes a new
+  // value up when it is created and at the next step or play call after a change.
+  std::shared_ptr<AnimControllerAsset> controller;
+
+  // Sets `controller` and starts every layer in its default state at its default weight.
+  void SetController(std::shared_ptr<AnimControllerAsset> asset);
+  const std::shared_ptr<AnimControllerAsset>& Controller() const { return controller; }
 
   // Starts `state` on `layer` from its start, or at `normalizedTime` (wrapped into 0..1 for a
   // looping state, clamped to 0..1 otherwise). An unknown layer or state logs one "ANIM:" line
@@ -58,6 +63,7 @@ public:
   void Step(float dt);
 
 protected:
+  void OnCreate() override { TakeUpController(); }
   void OnEnable() override;
   void OnDisable() override;
 
@@ -83,6 +89,7 @@ private:
     uint8_t touched = 0;    // components keyed this step
   };
 
+  void TakeUpController();  // prepares the layers when `controller` changed
   void Bind();
   int TargetFor(const std::string& path, AnimChannel trackChannel);
   void Blend(const AnimState& state, std::size_t layer, int stateIndex, float time, float weight);
@@ -92,7 +99,7 @@ private:
   void Advance(LayerRun& run, const AnimLayer& layer, float dt) const;
   bool CheckLayer(int layer, const std::string& state) const;
 
-  std::shared_ptr<const AnimControllerAsset> asset_;
+  std::shared_ptr<const AnimControllerAsset> asset_;  // the one the layers were prepared for
   std::vector<LayerRun> layers_;
   std::vector<Target> targets_;
   std::vector<std::vector<std::vector<int>>> trackTargets_;  // [layer][state][track] -> target

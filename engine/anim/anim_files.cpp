@@ -13,10 +13,8 @@
 #include "engine/anim/clip.h"                   // made here
 #include "engine/anim/curve.h"                  // made here
 #include "engine/core/errors.h"                 // FormatError
-#include "engine/resources/asset_kinds.h"       // registration
 #include "engine/resources/json_error.h"        // pointers and schema faults
 #include "engine/resources/json_read.h"         // parsing with a depth limit
-#include "engine/resources/resource_store.h"    // clips of a controller
 
 namespace engine {
 namespace {
@@ -230,17 +228,6 @@ std::shared_ptr<AnimControllerAsset> ReadControllerFile(std::string_view text, c
   std::vector<AnimLayer> layers;
   for (std::size_t i = 0; i < doc["layers"].size(); ++i) layers.push_back(Layer(doc["layers"][i], layersAt.Index(i), clips));
   return std::make_shared<AnimControllerAsset>(std::move(layers));
-}
-
-void RegisterAnimAssetKinds(AssetKinds& kinds) {
-  kinds.Register<AnimCurve>("curve", {".json"}, [](const AssetSource& s) { return ReadCurveFile(s.bytes); });
-  kinds.Register<AnimClip>("animation clip", {".json"}, [](const AssetSource& s) { return ReadClipFile(s.bytes); });
-  kinds.Register<AnimControllerAsset>("animation controller", {".json"}, [](const AssetSource& s) {
-    ResourceStore& store = s.store;
-    return ReadControllerFile(s.bytes, [&store](const std::string& path) -> std::shared_ptr<const AnimClip> {
-      return store.LoadAsset<AnimClip>(path);
-    });
-  });
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Animation content files: curves, clips and controllers read from JSON, and their asset
-// kinds, so content and code load them by resource path (ResourceStore::LoadAsset).
+// kinds (anim_setup.h), so content and code load them by path (ResourceStore::LoadAsset).
 //
 //   curve       {"keys": [[0, 0], [0.5, 1, 0, 0], {"time": 1, "value": 0, "inSlope": -2}]}
 //   clip        {"length": 1, "tracks": [{"path": "Body", "channel": "position",
@@ -28,7 +28,6 @@ namespace engine {
 class AnimClip;
 class AnimControllerAsset;
 class AnimCurve;
-class AssetKinds;
 
 using ClipSource = std::function<std::shared_ptr<const AnimClip>(const std::string& path)>;
 
@@ -36,9 +35,5 @@ std::shared_ptr<AnimCurve> ReadCurveFile(std::string_view text);
 std::shared_ptr<AnimClip> ReadClipFile(std::string_view text);
 // `clips` answers a clip by resource path, null when it cannot be loaded.
 std::shared_ptr<AnimControllerAsset> ReadControllerFile(std::string_view text, const ClipSource& clips);
-
-// The kinds "curve" (AnimCurve), "animation clip" (AnimClip) and "animation controller"
-// (AnimControllerAsset), each read from <path>.json.
-void RegisterAnimAssetKinds(AssetKinds& kinds);
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/app/engine_setup.h"
 
-#include "engine/anim/anim_files.h"         // curves, clips, controllers
+#include "engine/anim/anim_setup.h"         // curves, clips, controllers, the component
 #include "engine/audio/audio_setup.h"       // audio sources and clips
 #include "engine/physics/physics_types.h"  // trigger colliders
 #include "engine/reflect/type_registry.h"   // the catalogue being filled
@@ -13,6 +13,7 @@ namespace engine {
 
 // Each module adds one line here: Register<Module>Types(registry);
 void RegisterEngineTypes(TypeRegistry& registry) {
+  RegisterAnimTypes(registry);
   RegisterAudioTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterRenderTypes(registry);

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>  // tests
 
+#include "engine/anim/anim_controller.h"        // a template's component
 #include "engine/anim/anim_controller_asset.h"  // loaded controllers
 #include "engine/anim/anim_files.h"             // under test
+#include "engine/anim/anim_setup.h"             // the asset kinds
+#include "engine/anim/anim_system.h"            // stepping the copy
 #include "engine/anim/clip.h"                   // loaded clips
 #include "engine/anim/curve.h"                  // loaded curves
 #include "engine/core/errors.h"                 // FormatError
 #include "engine/core/log.h"                    // the RES line
 #include "engine/resources/asset_kinds.h"       // registration
 #include "engine/resources/resource_store.h"    // loading by path
+#include "engine/scene/scene.h"                 // the copy
 
 namespace {
 
@@ -64,6 +68,25 @@ TEST(AnimFiles, LoadByResourcePath) {
   EXPECT_EQ(errors[0].rfind("RES: [Anim/Missing] animation clip not found", 0), 0u) << errors[0];
   EXPECT_EQ(errors[1].rfind("RES: [Anim/Broken] ", 0), 0u) << errors[1];
   EXPECT_NE(errors[1].find("Broken.json: /layers/0/states/0/clip: a clip that loads"), std::string::npos) << errors[1];
+}
+
+TEST(AnimFiles, ATemplateCarriesTheControllerByPath) {
+  engine::RegisterAnimAssetKinds(engine::AssetKinds::Main());
+  engine::Scene scene;
+  engine::ResourceStore store(kRoot, &scene);
+  engine::LogCapture log;
+  engine::Node* runner = store.Instantiate("Prefabs/Runner");
+  ASSERT_NE(runner, nullptr) << (log.Errors().empty() ? "" : log.Errors().front());
+  auto* ani = runner->GetBehaviour<engine::AnimController>();
+  ASSERT_NE(ani, nullptr);
+  EXPECT_EQ(ani->Controller(), store.LoadAsset<engine::AnimControllerAsset>("Anim/Runner"));
+  EXPECT_EQ(ani->CurrentState(1), "null");
+  ani->Play("skating", 0, 0.5f);  // the sway's middle: x 0; the trail shows from 1 s on
+  ani->Play("speedUp", 1, 0.75f);
+  scene.System<engine::AnimSystem>().Step(0.0f);
+  EXPECT_NEAR(runner->FindChild("Body")->LocalPosition().x, 1.3f * 0.5f, 1e-5f);  // layer 1 wins x
+  EXPECT_TRUE(runner->FindChild("Body/Trail")->ShownSelf());
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();  // Label has no Tinted: skipped quietly
 }
 
 TEST(AnimFiles, DamagedFilesAreRefusedWithThePlace) {
