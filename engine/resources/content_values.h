@@ -13,26 +13,17 @@
 // ContentFault of json_error.h, naming the JSON pointer, the field path and what was expected.
 #pragma once
 
-#include <functional>  // loaders
-#include <memory>      // loaded assets
-#include <string>      // names, paths
-#include <typeindex>   // asset kinds by class
-#include <vector>      // collected references
+#include <string>  // names, paths
+#include <vector>  // collected references
 
 #include <nlohmann/json.hpp>  // file values
 
-#include "engine/reflect/type_registry.h"  // classes and fields
-#include "engine/resources/json_error.h"   // places in the document
-#include "engine/resources/template.h"     // value routes; templates referred to
+#include "engine/reflect/type_registry.h"      // classes and fields
+#include "engine/resources/content_loaders.h"  // how references load
+#include "engine/resources/json_error.h"       // places in the document
+#include "engine/resources/template.h"         // value routes
 
 namespace engine {
-
-// How a reader gets the assets a value refers to; each answers null after logging.
-struct ContentLoaders {
-  std::function<std::shared_ptr<Object>(const std::string& path)> setting;
-  std::function<std::shared_ptr<Object>(const std::string& path, std::type_index type)> asset;  // asset_kinds.h
-  std::function<std::shared_ptr<const Template>(const std::string& path)> templ;
-};
 
 // A {"node": ..., "component": ...} value, found at `route` inside the field being read.
 struct NodeReference {

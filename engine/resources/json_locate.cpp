@@ -27,6 +27,7 @@ public:
   explicit Walker(std::string_view text) : t_(text) {}
 
   std::size_t Find(const std::vector<std::string>& tokens) {
+    if (t_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;  // a byte order mark, which the parser skips too
     Space();
     std::size_t found = i_;
     for (const std::string& token : tokens) {
@@ -37,21 +38,25 @@ public:
   }
 
 private:
-  // Moves from the start of a container to the start of the member or element `token`.
+  // Moves from the start of a container to the start of the member or element `token`. Of
+  // two members with one key the last counts, as it does for the parser.
   bool Enter(const std::string& token) {
     if (At('{')) {
       ++i_;
+      std::size_t match = std::string_view::npos;
       while (Space(), At('"')) {
         const std::string key = Key();
         Space();
         if (At(':')) ++i_;
         Space();
-        if (key == token) return true;
+        if (key == token) match = i_;
         SkipValue();
         Space();
         if (At(',')) ++i_;
       }
-      return false;
+      if (match == std::string_view::npos) return false;
+      i_ = match;
+      return true;
     }
     if (At('[')) {
       std::size_t wanted = 0;

@@ -22,7 +22,7 @@
 
 #include "engine/core/object.h"              // setting instances
 #include "engine/reflect/type_registry.h"    // class entries
-#include "engine/resources/content_values.h"  // loaders for field values
+#include "engine/resources/content_loaders.h"  // loaders for field values
 #include "engine/resources/template.h"        // template descriptions
 
 namespace engine {
