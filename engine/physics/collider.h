@@ -12,7 +12,7 @@
 //            resting colliders never touch each other, only moving ones.
 // Changing `moving` takes effect through SetMoving, or when the collider next joins.
 //
-// Content fields: `moving`; boxes `centerX/Y/Z`, `sizeX/Y/Z`; spheres `centerX/Y/Z`, `radius`.
+// Content fields: `moving`, `center` ([x, y, z]); boxes `size` ([x, y, z]); spheres `radius`.
 // Sizes are in the node's local units: the node's world scale stretches a box along its axes
 // and a sphere by the largest axis.
 // Does not: push, block or resolve anything; colliders are triggers only.
