@@ -297,6 +297,23 @@ TEST(ContactWorldContent, CollidersComeFromTemplatesAndStepAfterTheFrame) {
   runner->AddBehaviour<Mover>();
   runtime.Frame(0.05f);
   EXPECT_EQ(heard, std::vector<std::string>{"Root_L met Cube (short)"});
+
+  // What animation poses in its stage is where contacts are looked for in the same frame: the
+  // foot is swung out of the cube, then back into it.
+  struct Swing : engine::FrameSystem {
+    engine::Node* foot = nullptr;
+    float x = 0.0f;
+    void Step(engine::Runtime&, float) override { foot->SetLocalPosition({x, 0, 0}); }
+  } swing;
+  swing.foot = runner->FindChild("Root_L");
+  runtime.AddSystem(engine::FrameStage::Animation, &swing);
+  swing.x = -3.0f;
+  runtime.Frame(0.05f);
+  swing.x = -0.3f;
+  heard.clear();
+  runtime.Frame(0.05f);
+  EXPECT_EQ(heard, std::vector<std::string>{"Root_L met Cube (short)"});
+  runtime.RemoveSystem(&swing);
   gHeard = nullptr;
 }
 
