@@ -171,7 +171,10 @@ void Canvas::HandlePointer(const Input& input, const Display& display) {
 }
 
 void Canvas::Register(TypeRegistry& registry) {
-  RegisterClass<Canvas>(registry, "Canvas", "Engine.UI").Field("dragThreshold", &Canvas::dragThreshold);
+  RegisterClass<Canvas>(registry, "Canvas", "Engine.UI")
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("dragThreshold", &Canvas::dragThreshold)
+      .Field("defaultFont", &Canvas::defaultFont);
 }
 
 }  // namespace engine

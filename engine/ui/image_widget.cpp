@@ -43,6 +43,7 @@ void ImageWidget::Draw(const UiBox& rect, const UiDrawContext& ctx) const {
 void ImageWidget::Register(TypeRegistry& registry) {
   RegisterClass<ImageWidget>(registry, "ImageWidget", "Engine.UI")
       .Base<Graphic>()
+      .Field("sprite", &ImageWidget::sprite)
       .Field("fillAmount", &ImageWidget::fillAmount_)
       .Method("SetNativeSize", &ImageWidget::SetNativeSize);
 }

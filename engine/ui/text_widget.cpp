@@ -111,6 +111,7 @@ void TextWidget::Register(TypeRegistry& registry) {
   RegisterClass<TextWidget>(registry, "TextWidget", "Engine.UI")
       .Base<Graphic>()
       .Field("text", &TextWidget::text)
+      .Field("font", &TextWidget::font)
       .Field("fontSize", &TextWidget::fontSize)
       .Field("lineSpacing", &TextWidget::lineSpacing)
       .Field("align", &TextWidget::align);

@@ -18,8 +18,13 @@
 namespace engine {
 
 void RegisterUiTypes(TypeRegistry& registry) {
-  RegisterClass<UiRect>(registry, "UiRect", "Engine.UI");
-  RegisterClass<Graphic>(registry, "Graphic", "Engine.UI");
+  RegisterClass<UiRect>(registry, "UiRect", "Engine.UI")
+      .Field("anchorMin", &UiRect::anchorMin)
+      .Field("anchorMax", &UiRect::anchorMax)
+      .Field("pivot", &UiRect::pivot)
+      .Field("anchoredPosition", &UiRect::anchoredPosition)
+      .Field("size", &UiRect::size);
+  RegisterClass<Graphic>(registry, "Graphic", "Engine.UI").Field("colour", &Graphic::colour);
   ImageWidget::Register(registry);
   TextWidget::Register(registry);
   Button::Register(registry);
