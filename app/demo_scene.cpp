@@ -1,12 +1,16 @@
 #include "app/demo_scene.h"
 
 #include <cstdio>  // printf
+#include <memory>  // the sky material
+#include <string>  // labels
 
-#include "engine/reflect/class_builder.h"  // registration of the demo behaviour
-#include "engine/render/camera.h"          // the point of view
-#include "engine/render/material.h"        // the box's and the sky's look
-#include "engine/render/mesh_renderer.h"   // the box
-#include "engine/render/procedural_mesh.h" // its shape
+#include "engine/core/colour.h"               // switch colours
+#include "engine/reflect/class_builder.h"     // registration of the demo behaviours
+#include "engine/render/material.h"           // the sky
+#include "engine/render/render_settings.h"    // fog and sky
+#include "engine/resources/resource_store.h"  // the template
+#include "engine/ui/image_widget.h"           // the switch's face
+#include "engine/ui/text_widget.h"            // the switch's label
 
 namespace {
 // Turns its node about the up axis and, after a second, says so once through a delayed call.
@@ -29,54 +33,99 @@ protected:
     GetNode()->SetLocalEulerAngles(e);
   }
 };
+
+// The scene's look, as data: linear fog and the sky material, put into the running engine's
+// render settings when the scene is made.
+class DemoLook : public engine::Behaviour {
+public:
+  bool fog = true;
+  engine::Colour fogColour{0.5f, 0.5f, 0.5f, 1.0f};
+  float fogStart = 10.0f;
+  float fogEnd = 100.0f;
+  std::shared_ptr<engine::Material> sky;
+
+protected:
+  void OnCreate() override {
+    engine::Runtime* rt = engine::Runtime::TryCurrent();
+    if (!rt) return;
+    engine::RenderSettings& s = rt->GetRenderSettings();
+    s.fog.enabled = fog;
+    s.fog.mode = engine::FogMode::Linear;
+    s.fog.colour = fogColour;
+    s.fog.start = fogStart;
+    s.fog.end = fogEnd;
+    s.skybox = sky;
+  }
+};
+
+// The button's effect: each click switches the button's face between two colours and its
+// label between two texts.
+class DemoSwitch : public engine::Behaviour {
+public:
+  engine::ImageWidget* face = nullptr;
+  engine::TextWidget* label = nullptr;
+  engine::Colour offColour{0.2f, 0.35f, 0.85f, 1.0f};
+  engine::Colour onColour{0.15f, 0.75f, 0.3f, 1.0f};
+  std::string offText = "Tap me";
+  std::string onText = "Tapped!";
+  bool on = false;
+
+  void Toggle() {
+    on = !on;
+    Apply();
+  }
+
+protected:
+  void OnCreate() override { Apply(); }
+
+private:
+  void Apply() {
+    if (face) face->colour = on ? onColour : offColour;
+    if (label) label->text = on ? onText : offText;
+  }
+};
 }  // namespace
 
 void RegisterDemoTypes(engine::TypeRegistry& registry) {
   engine::RegisterClass<Spinner>(registry, "Spinner", "Demo")
       .Method("Announce", &Spinner::Announce)
       .Field("degreesPerSecond", &Spinner::degreesPerSecond);
+  engine::RegisterClass<DemoLook>(registry, "DemoLook", "Demo")
+      .Field("fog", &DemoLook::fog)
+      .Field("fogColour", &DemoLook::fogColour)
+      .Field("fogStart", &DemoLook::fogStart)
+      .Field("fogEnd", &DemoLook::fogEnd)
+      .Field("sky", &DemoLook::sky);
+  engine::RegisterClass<DemoSwitch>(registry, "DemoSwitch", "Demo")
+      .Method("Toggle", &DemoSwitch::Toggle)
+      .Field("face", &DemoSwitch::face)
+      .Field("label", &DemoSwitch::label)
+      .Field("offColour", &DemoSwitch::offColour)
+      .Field("onColour", &DemoSwitch::onColour)
+      .Field("offText", &DemoSwitch::offText)
+      .Field("onText", &DemoSwitch::onText)
+      .Field("on", &DemoSwitch::on);
 }
 
 DemoReport BuildDemoScene(engine::Runtime& runtime) {
-  engine::Scene& scene = runtime.GetScene();
   DemoReport r;
-  r.spinner = scene.CreateNode("Spinner");
-  r.spinner->AddBehaviour<Spinner>();
-  r.rider = scene.CreateNode("Rider", r.spinner);
-  r.rider->SetLocalPosition({2.0f, 0.0f, 0.0f});
-
-  // What the window shows: the spinner as a lit orange box, a rider box, a camera behind and
-  // above them looking down a little, a gradient sky.
-  auto box = engine::MakeBox();
-  auto orange = std::make_shared<engine::Material>("lit");
-  orange->SetColour("_Color", {1.0f, 0.55f, 0.1f, 1.0f});
-  auto teal = std::make_shared<engine::Material>("lit");
-  teal->SetColour("_Color", {0.1f, 0.8f, 0.75f, 1.0f});
-  auto* spinnerLook = r.spinner->AddBehaviour<engine::MeshRenderer>();
-  spinnerLook->mesh = box;
-  spinnerLook->SetSharedMaterial(orange);
-  auto* riderLook = r.rider->AddBehaviour<engine::MeshRenderer>();
-  riderLook->mesh = box;
-  riderLook->SetSharedMaterial(teal);
-  r.rider->SetLocalScale(glm::vec3(0.5f));
-  engine::Node* eye = scene.CreateNode("Main Camera");
-  eye->SetPosition({0.0f, 3.0f, -7.0f});
-  eye->SetEulerAngles({20.0f, 0.0f, 0.0f});
-  eye->AddBehaviour<engine::Camera>();
-  auto sky = std::make_shared<engine::Material>("sky");
-  sky->SetColour("_SkyColor", {0.25f, 0.45f, 0.9f, 1.0f});
-  sky->SetColour("_HorizonColor", {0.85f, 0.75f, 0.95f, 1.0f});
-  sky->SetColour("_GroundColor", {0.2f, 0.15f, 0.3f, 1.0f});
-  runtime.GetRenderSettings().skybox = sky;
+  r.root = runtime.Resources().Instantiate("Demo/DemoScene");
+  if (!r.root) return r;
+  r.spinner = r.root->FindChild("Spinner");
+  r.rider = r.root->FindChild("Spinner/Rider");
   return r;
 }
 
 void PrintDemoReport(engine::Runtime& runtime, const DemoReport& r, const engine::HeadlessResult& result) {
-  auto* s = r.spinner->GetBehaviour<Spinner>();
-  glm::vec3 p = r.rider->Position();
   std::printf("Ran %lld frames (%.2f s of frame time) headless.\n", static_cast<long long>(result.frames),
               result.seconds);
+  if (!r.spinner || !r.rider) {
+    std::printf("  the demo scene could not be built (see the error above)\n");
+    return;
+  }
+  auto* s = r.spinner->GetBehaviour<Spinner>();
+  glm::vec3 p = r.rider->Position();
   std::printf("  spinner: %d frame calls, now at %.1f degrees; rider's world position (%.2f, %.2f, %.2f)\n",
-              s->frames, r.spinner->LocalEulerAngles().y, p.x, p.y, p.z);
+              s ? s->frames : 0, r.spinner->LocalEulerAngles().y, p.x, p.y, p.z);
   std::printf("  data folder: %s\n", runtime.Paths().persistentData.string().c_str());
 }

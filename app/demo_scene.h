@@ -1,5 +1,7 @@
-// A small demo scene for the headless loop: a spinning node, a delayed call and a child that
-// follows its parent, so a run shows the frame loop working.
+// The demo scene, until the game replaces it: the template "Demo/DemoScene" (assets/Demo) —
+// lit boxes and a glTF gem, linear fog and a gradient sky, a trail behind a circling box, a
+// particle burst when the scene appears, a title and a button that switches its own colour and
+// label — and the three small behaviours it uses (Spinner, DemoLook, DemoSwitch).
 #pragma once
 
 #include "engine/app/headless_loop.h"      // run result
@@ -7,6 +9,7 @@
 #include "engine/reflect/type_registry.h"  // demo classes
 
 struct DemoReport {
+  engine::Node* root = nullptr;  // null when the template could not be built (logged)
   engine::Node* spinner = nullptr;
   engine::Node* rider = nullptr;
 };

@@ -15,14 +15,20 @@ void RegisterRenderTypes(TypeRegistry& registry) {
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
       .Field("isMain", &Camera::isMain);
-  RegisterClass<MeshRenderer>(registry, "MeshRenderer", "engine").Field("mesh", &MeshRenderer::mesh);
-  RegisterClass<SkinnedMeshRenderer>(registry, "SkinnedMeshRenderer", "engine").Field("mesh", &SkinnedMeshRenderer::mesh);
+  RegisterClass<MeshRenderer>(registry, "MeshRenderer", "engine")
+      .Field("mesh", &MeshRenderer::mesh)
+      .Field("materials", &MeshRenderer::materials);
+  RegisterClass<SkinnedMeshRenderer>(registry, "SkinnedMeshRenderer", "engine")
+      .Field("mesh", &SkinnedMeshRenderer::mesh)
+      .Field("materials", &SkinnedMeshRenderer::materials);
   RegisterClass<TrailRenderer>(registry, "TrailRenderer", "engine")
       .Method("Clear", &TrailRenderer::Clear)
       .Field("time", &TrailRenderer::time)
       .Field("startWidth", &TrailRenderer::startWidth)
       .Field("endWidth", &TrailRenderer::endWidth)
       .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+      .Field("startColour", &TrailRenderer::startColour)
+      .Field("endColour", &TrailRenderer::endColour)
       .Field("material", &TrailRenderer::material);
   RegisterClass<ParticleBurst>(registry, "ParticleBurst", "engine")
       .Method("IsPlaying", &ParticleBurst::IsPlaying)
@@ -30,6 +36,9 @@ void RegisterRenderTypes(TypeRegistry& registry) {
       .Field("lifetime", &ParticleBurst::lifetime)
       .Field("speed", &ParticleBurst::speed)
       .Field("size", &ParticleBurst::size)
+      .Field("gravity", &ParticleBurst::gravity)
+      .Field("startColour", &ParticleBurst::startColour)
+      .Field("endColour", &ParticleBurst::endColour)
       .Field("material", &ParticleBurst::material);
 }
 
