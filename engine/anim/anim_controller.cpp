@@ -268,8 +268,14 @@ void AnimController::Step(float dt) {
     if (run.ended >= 0) Blend(states[static_cast<std::size_t>(run.ended)], l, run.ended, 1.0f, run.weight);
     Blend(states[static_cast<std::size_t>(run.state)], l, run.state, run.time, run.weight);
   }
+  // Writes of the shown flag and of a tint run other code (enable callbacks, widgets), which
+  // may destroy nodes: each target's node is looked up again, and the step stops if that
+  // code destroyed this controller.
   for (Target& t : targets_) {
-    if (t.touched && t.live && (t.channel != AnimChannel::Colour || FindTint(t))) Write(t);
+    if (IsDestroyed()) return;
+    if (!t.touched) continue;
+    t.live = t.node.Get();
+    if (t.live && (t.channel != AnimChannel::Colour || FindTint(t))) Write(t);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/anim/anim_system.h"
 
 #include <algorithm>  // remove_if for compaction
+#include <memory>     // a controller held during its step
 
 #include "engine/anim/anim_controller.h"  // stepped here
 
@@ -22,7 +23,8 @@ void AnimSystem::Step(float dt) {
   stepping_ = true;
   const std::size_t n = controllers_.size();  // ones enabled during the step wait
   for (std::size_t i = 0; i < n; ++i) {
-    if (AnimController* c = controllers_[i].Get()) c->Step(dt);
+    // Held for its step: a shown-flag write runs game code that may destroy the controller.
+    if (std::shared_ptr<AnimController> c = controllers_[i].Lock()) c->Step(dt);
   }
   stepping_ = false;
   std::erase_if(controllers_, [](const Ref<AnimController>& c) { return !c; });

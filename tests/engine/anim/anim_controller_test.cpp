@@ -64,6 +64,17 @@ public:
   glm::vec4 colour{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
+// Destroys a node when its own node is hidden: game code that a shown-flag write runs.
+class DestroyOnHide : public engine::Behaviour {
+public:
+  engine::Node* victim = nullptr;
+
+protected:
+  void OnDisable() override {
+    if (victim) GetScene().Destroy(victim);
+  }
+};
+
 // A runner: root / Body / FootL, FootR, Trail and a Label widget; three layers shaped like the
 // game's: 0 the sway (x of Body, foot roll), 1 speed-up (y of Body only), 2 flight (scale).
 class AnimControllerTest : public ::testing::Test {
@@ -254,6 +265,21 @@ TEST_F(AnimControllerTest, OnlyLiveControllersOnShownNodesAnimate) {
   scene.FlushDestroyed();
   EXPECT_EQ(scene.System<engine::AnimSystem>().Count(), 0u);
   Step(0.1f);
+}
+
+TEST_F(AnimControllerTest, AShownWriteMayDestroyTheAnimatedCharacter) {
+  // Hiding Trail runs game code that destroys the whole runner, controller included, in the
+  // middle of the controller's writes; the later writes (the label's alpha) are dropped.
+  engine::LogCapture log;  // the watcher finds none of its nodes
+  trail->SetShown(true);
+  trail->AddBehaviour<DestroyOnHide>()->victim = root;
+  tint->colour = {1.0f, 1.0f, 1.0f, 0.7f};
+  ani->Play("fly", 2);
+  engine::Node* watcher = scene.CreateNode("Watcher");
+  watcher->AddBehaviour<engine::AnimController>()->SetController(asset);  // stepped after the runner
+  scene.System<engine::AnimSystem>().Step(0.0f);
+  EXPECT_EQ(scene.FindNode("Runner"), nullptr);
+  EXPECT_EQ(scene.System<engine::AnimSystem>().Count(), 1u);
 }
 
 }  // namespace
