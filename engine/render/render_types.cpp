@@ -14,6 +14,7 @@ void RegisterRenderTypes(TypeRegistry& registry) {
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
+      .Field("clearColour", &Camera::clearColour)
       .Field("isMain", &Camera::isMain);
   RegisterClass<MeshRenderer>(registry, "MeshRenderer", "engine")
       .Field("mesh", &MeshRenderer::mesh)

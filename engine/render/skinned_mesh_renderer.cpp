@@ -7,8 +7,13 @@
 
 namespace engine {
 
+Node* SkinnedMeshRenderer::SearchRoot() const {
+  if (rootBone) return rootBone.Get();
+  return GetNode()->Parent() ? GetNode()->Parent() : GetNode();
+}
+
 void SkinnedMeshRenderer::Bind() {
-  Node* root = rootBone ? rootBone.Get() : GetNode();
+  Node* root = SearchRoot();
   boundMesh_ = mesh.get();
   boundVersion_ = mesh ? mesh->Version() : 0;
   boundRoot_ = root;
@@ -29,7 +34,7 @@ void SkinnedMeshRenderer::Bind() {
 
 void SkinnedMeshRenderer::CollectDraws(DrawCollector& out, const glm::mat4& world) {
   if (!mesh || mesh->indices.empty()) return;
-  Node* root = rootBone ? rootBone.Get() : GetNode();
+  Node* root = SearchRoot();
   if (mesh.get() != boundMesh_ || mesh->Version() != boundVersion_ || root != boundRoot_) Bind();
   const std::vector<glm::mat4>* joints = nullptr;
   if (bound_) {

@@ -1,8 +1,8 @@
 // Skinned mesh renderer: draws a skinned mesh whose joints are scene nodes, so animating those
 // nodes bends the mesh (the vertex stage blends up to four joint matrices per vertex).
 //
-// Does: find each of the mesh's joint names among the descendants of `rootBone` (this node
-// when unset) — again whenever the mesh or the root changes; hand the backend one matrix per
+// Does: find each of the mesh's joint names among the descendants of `rootBone` (when unset:
+// of the node's parent, else of the node itself) — again whenever the mesh or the root changes; hand the backend one matrix per
 // joint each frame (the joint's world pose times its inverse bind matrix). A mesh without skin
 // data, or with a joint name that no node carries, is drawn rigidly at this node (the missing
 // name is logged once). The mesh and materials are shared as with MeshRenderer. Does not:
@@ -34,6 +34,9 @@ public:
   void CollectDraws(DrawCollector& out, const glm::mat4& world) override;
 
 private:
+  // Where the joints are looked for: rootBone, else the parent (the skeleton usually stands
+  // beside the skinned node), else this node.
+  Node* SearchRoot() const;
   void Bind();
 
   std::vector<Ref<Node>> joints_;

@@ -1,6 +1,7 @@
 // The app loop over the headless window and renderer: one frame per Step, the frame limit and
 // the close request end it with one quit, scripted events arrive on their frame, the display
 // follows a resize, and a screenshot from a backend without pixels fails with a line.
+#include <chrono>      // pacing
 #include <filesystem>  // data folder, screenshot
 #include <string>      // recorded events
 #include <vector>      // recorded events
@@ -103,5 +104,25 @@ TEST(AppLoop, AScreenshotFromABackendWithoutPixelsFailsWithALine) {
   EXPECT_FALSE(loop.ScreenshotWritten());
   EXPECT_FALSE(std::filesystem::exists(options.screenshot));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{"picture: nothing to write to " + options.screenshot.string()});
+}
+TEST(AppLoop, FramesAreCappedAtTheDisplayRateWhenPresentingDoesNotWait) {
+  LoopRig rig;
+  engine::HeadlessWindow window(*rig.runtime, {});  // presents without waiting, at 60 Hz
+  engine::AppLoop loop(*rig.runtime, window, rig.headless);
+  const auto before = std::chrono::steady_clock::now();
+  loop.Step();
+  const double wait = loop.SecondsUntilNextFrame();
+  const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+  EXPECT_LE(wait, 1.0 / 60.0);
+  // The frame and the wait together make one display interval (a frame slower than that
+  // leaves no wait at all).
+  if (spent < 1.0 / 60.0) EXPECT_NEAR(spent + wait, 1.0 / 60.0, 0.002);
+  else EXPECT_EQ(wait, 0.0);
+
+  engine::AppLoopOptions fixed;  // reproducible runs are not paced
+  fixed.fixedFrameTime = 0.5f;
+  engine::AppLoop fast(*rig.runtime, window, rig.headless, fixed);
+  fast.Step();
+  EXPECT_EQ(fast.SecondsUntilNextFrame(), 0.0);
 }
 }  // namespace

@@ -144,7 +144,8 @@ TEST(SkinnedMeshRenderer, HandsTheBackendOneMatrixPerJointFromTheJointNodes) {
   engine::Node* hips = rig.Scene().CreateNode("Hips", body);
   engine::Node* spine = rig.Scene().CreateNode("Spine", hips);
   spine->SetLocalPosition({0, 1, 0});
-  auto* skin = body->AddBehaviour<engine::SkinnedMeshRenderer>();
+  // The skinned node stands beside the skeleton, as imported characters have it.
+  auto* skin = rig.Scene().CreateNode("Mesh", body)->AddBehaviour<engine::SkinnedMeshRenderer>();
   skin->mesh = TwoJointStrip();
   skin->materials = {std::make_shared<engine::Material>("lit")};
   rig.Frames(1);
