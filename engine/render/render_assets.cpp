@@ -1,16 +1,15 @@
 #include "engine/render/render_assets.h"
 
 #include <cstdio>   // sscanf of hex colours
-#include <cstring>  // memcpy of accessor data
 #include <string>   // texts
 
 #include <nlohmann/json.hpp>  // material and primitive files
 #include <stb_image.h>        // PNG decoding (the implementation is in Debian's libstb)
-#include <tiny_gltf.h>        // glTF 2.0 (the implementation is in Debian's libtinygltf)
 
 #include "engine/core/errors.h"              // FormatError
 #include "engine/render/material.h"          // made here
 #include "engine/render/mesh.h"              // made here
+#include "engine/render/gltf_model.h"       // glTF files
 #include "engine/render/procedural_mesh.h"   // primitives
 #include "engine/render/texture.h"           // made here
 #include "engine/resources/asset_kinds.h"    // registration
@@ -57,56 +56,6 @@ const nlohmann::json* PropertyTable(const nlohmann::json& doc, const char* key) 
   return &*it;
 }
 
-// The accessor's elements as floats, `components` per element; empty when absent.
-std::vector<float> ReadFloats(const tinygltf::Model& m, int accessorIndex, int components) {
-  std::vector<float> out;
-  if (accessorIndex < 0) return out;
-  if (accessorIndex >= static_cast<int>(m.accessors.size())) throw FormatError("accessor " + std::to_string(accessorIndex) + " does not exist");
-  const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(accessorIndex)];
-  if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) throw FormatError("accessor " + std::to_string(accessorIndex) + " has no buffer view");
-  const tinygltf::BufferView& view = m.bufferViews[static_cast<std::size_t>(a.bufferView)];
-  if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) throw FormatError("buffer view " + std::to_string(a.bufferView) + " has no buffer");
-  const auto& data = m.buffers[static_cast<std::size_t>(view.buffer)].data;
-  const int have = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
-  const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
-  if (have != components || size <= 0) throw FormatError("accessor " + std::to_string(accessorIndex) + " has the wrong type");
-  const std::size_t stride = view.byteStride ? view.byteStride : static_cast<std::size_t>(have * size);
-  const std::size_t start = view.byteOffset + a.byteOffset;
-  if (a.count > 0 && start + stride * (a.count - 1) + static_cast<std::size_t>(have * size) > data.size())
-    throw FormatError("accessor " + std::to_string(accessorIndex) + " runs past its buffer");
-  out.reserve(a.count * static_cast<std::size_t>(components));
-  for (std::size_t i = 0; i < a.count; ++i) {
-    const unsigned char* p = data.data() + start + i * stride;
-    for (int c = 0; c < components; ++c) {
-      const unsigned char* q = p + c * size;
-      float v = 0;
-      switch (a.componentType) {
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, q, 4); break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = a.normalized ? *q / 255.0f : *q; break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-          std::uint16_t s;
-          std::memcpy(&s, q, 2);
-          v = a.normalized ? s / 65535.0f : s;
-          break;
-        }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
-          std::uint32_t s;
-          std::memcpy(&s, q, 4);
-          v = static_cast<float>(s);
-          break;
-        }
-        default: throw FormatError("accessor " + std::to_string(accessorIndex) + " has an unsupported component type");
-      }
-      out.push_back(v);
-    }
-  }
-  return out;
-}
-
-int AttributeOf(const tinygltf::Primitive& p, const char* name) {
-  auto it = p.attributes.find(name);
-  return it == p.attributes.end() ? -1 : it->second;
-}
 }  // namespace
 
 std::shared_ptr<Material> ParseMaterial(std::string_view text, ResourceStore* store) {
@@ -177,94 +126,17 @@ std::shared_ptr<Mesh> ParsePrimitiveMesh(std::string_view text) {
   return m;
 }
 
-std::shared_ptr<Mesh> ParseGltfMesh(std::string_view bytes, bool binary, const std::string& folder) {
-  tinygltf::TinyGLTF reader;
-  tinygltf::Model model;
-  std::string error, warning;
-  const bool ok = binary ? reader.LoadBinaryFromMemory(&model, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                       static_cast<unsigned>(bytes.size()), folder)
-                         : reader.LoadASCIIFromString(&model, &error, &warning, bytes.data(),
-                                                      static_cast<unsigned>(bytes.size()), folder);
-  if (!ok) throw FormatError("not a glTF file tinygltf can read: " + (error.empty() ? warning : error));
-  if (model.meshes.empty()) throw FormatError("the glTF file holds no mesh");
-  const tinygltf::Mesh& gm = model.meshes.front();
-  auto mesh = std::make_shared<Mesh>();
-  bool skinned = false;
-  for (std::size_t pi = 0; pi < gm.primitives.size(); ++pi) {
-    const tinygltf::Primitive& p = gm.primitives[pi];
-    if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) throw FormatError("primitive " + std::to_string(pi) + " is not made of triangles");
-    const std::vector<float> pos = ReadFloats(model, AttributeOf(p, "POSITION"), 3);
-    if (pos.empty()) throw FormatError("primitive " + std::to_string(pi) + " has no positions");
-    const std::size_t n = pos.size() / 3;
-    const std::vector<float> nrm = ReadFloats(model, AttributeOf(p, "NORMAL"), 3);
-    const std::vector<float> uv = ReadFloats(model, AttributeOf(p, "TEXCOORD_0"), 2);
-    const std::vector<float> col = ReadFloats(model, AttributeOf(p, "COLOR_0"), 4);
-    const std::vector<float> joints = ReadFloats(model, AttributeOf(p, "JOINTS_0"), 4);
-    const std::vector<float> weights = ReadFloats(model, AttributeOf(p, "WEIGHTS_0"), 4);
-    for (const auto* list : {&nrm, &uv, &col, &joints, &weights}) {
-      const std::size_t per = list == &uv ? 2 : list == &nrm ? 3 : 4;
-      if (!list->empty() && list->size() != n * per) throw FormatError("primitive " + std::to_string(pi) + " has attributes of different lengths");
-    }
-    const bool hasSkin = !joints.empty() && !weights.empty();
-    if (pi > 0 && hasSkin != skinned) throw FormatError("primitive " + std::to_string(pi) + " is skinned unlike the others");
-    skinned = hasSkin;
-    const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-    for (std::size_t i = 0; i < n; ++i) {
-      MeshVertex v;
-      v.position = {-pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]};  // mirrored on x into our axes
-      if (!nrm.empty()) v.normal = {-nrm[i * 3], nrm[i * 3 + 1], nrm[i * 3 + 2]};
-      if (!uv.empty()) v.uv = {uv[i * 2], uv[i * 2 + 1]};
-      if (!col.empty()) v.colour = {col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]};
-      mesh->vertices.push_back(v);
-      if (hasSkin) {
-        mesh->joints.emplace_back(joints[i * 4], joints[i * 4 + 1], joints[i * 4 + 2], joints[i * 4 + 3]);
-        mesh->weights.emplace_back(weights[i * 4], weights[i * 4 + 1], weights[i * 4 + 2], weights[i * 4 + 3]);
-      }
-    }
-    std::vector<float> idx;
-    if (p.indices >= 0) {
-      idx = ReadFloats(model, p.indices, 1);
-    } else {
-      for (std::size_t i = 0; i < n; ++i) idx.push_back(static_cast<float>(i));
-    }
-    if (idx.size() % 3 != 0) throw FormatError("primitive " + std::to_string(pi) + " has an index count that is not a multiple of 3");
-    SubMesh sm{static_cast<std::uint32_t>(mesh->indices.size()), static_cast<std::uint32_t>(idx.size())};
-    for (std::size_t i = 0; i < idx.size(); i += 3) {  // the mirror turns the winding round
-      for (std::size_t k : {i, i + 2, i + 1}) {
-        const auto local = static_cast<std::uint32_t>(idx[k]);
-        if (local >= n) throw FormatError("primitive " + std::to_string(pi) + " has an index beyond its vertices");
-        mesh->indices.push_back(base + local);
-      }
-    }
-    mesh->submeshes.push_back(sm);
-  }
-  if (skinned && !model.skins.empty()) {
-    const tinygltf::Skin& skin = model.skins.front();
-    const std::vector<float> ibm = ReadFloats(model, skin.inverseBindMatrices, 16);
-    for (std::size_t j = 0; j < skin.joints.size(); ++j) {
-      const int node = skin.joints[j];
-      if (node < 0 || node >= static_cast<int>(model.nodes.size())) throw FormatError("skin joint " + std::to_string(j) + " names no node");
-      mesh->jointNames.push_back(model.nodes[static_cast<std::size_t>(node)].name);
-      glm::mat4 m(1.0f);
-      if (ibm.size() >= (j + 1) * 16) std::memcpy(&m[0][0], &ibm[j * 16], sizeof(glm::mat4));
-      // The same x mirror on both sides keeps the matrix meaning the same thing in our axes.
-      const glm::mat4 mirror(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
-      mesh->inverseBind.push_back(mirror * m * mirror);
-    }
-  } else if (skinned) {
-    mesh->joints.clear();
-    mesh->weights.clear();
-  }
-  mesh->Changed();
-  return mesh;
-}
-
 void RegisterRenderAssetKinds(AssetKinds& kinds) {
   kinds.Register<Material>("material", {".json"}, [](const AssetSource& s) {
     return std::static_pointer_cast<Object>(ParseMaterial(s.bytes, &s.store));
   });
   kinds.Register<Texture>("texture", {".png"}, [](const AssetSource& s) {
     return std::static_pointer_cast<Object>(DecodePng(s.bytes));
+  });
+  kinds.Register<Model>("model", {".glb", ".gltf"}, [](const AssetSource& s) {
+    auto model = ParseGltfModel(s.bytes, s.file.extension() == ".glb", s.file.parent_path().string());
+    model->name = s.file.stem().string();
+    return std::static_pointer_cast<Object>(model);
   });
   kinds.Register<Mesh>("mesh", {".glb", ".gltf", ".json"}, [](const AssetSource& s) {
     const std::string ext = s.file.extension().string();

@@ -6,6 +6,8 @@
 //   texture   <path>.png    RGBA pixels (stb_image)
 //   mesh      <path>.glb, <path>.gltf (the first mesh of the file, its primitives as sub-meshes,
 //             with its skin's joints), or <path>.json {"primitive": "box", "size": [x, y, z]}
+//   model     <path>.glb, <path>.gltf: the whole file — nodes, meshes, skins, base colours —
+//             to build as scene nodes (gltf_model.h)
 //
 // Does: parse and check; a fault raises FormatError naming the JSON pointer or the glTF
 // problem, which the store turns into its one "RES:" line. glTF's right-handed axes (x to the
@@ -28,8 +30,6 @@ void RegisterRenderAssetKinds(AssetKinds& kinds);
 
 std::shared_ptr<Material> ParseMaterial(std::string_view json, ResourceStore* store);
 std::shared_ptr<Texture> DecodePng(std::string_view bytes);
-// `binary` for .glb; `folder` is where a .gltf's external buffers are looked up.
-std::shared_ptr<Mesh> ParseGltfMesh(std::string_view bytes, bool binary, const std::string& folder);
 std::shared_ptr<Mesh> ParsePrimitiveMesh(std::string_view json);
 
 }  // namespace engine

@@ -13,9 +13,15 @@
 
 #include "engine/app/engine_setup.h"         // the kinds registered
 #include "engine/core/log.h"                 // captured error lines
+#include "engine/render/camera.h"            // a point of view for the model
+#include "engine/render/gltf_model.h"        // loaded and built
+#include "engine/render/headless_renderer.h" // the model drawn
 #include "engine/render/material.h"          // loaded
 #include "engine/render/mesh.h"              // loaded
+#include "engine/render/scene_renderer.h"    // the model drawn
+#include "engine/render/skinned_mesh_renderer.h"  // on the built nodes
 #include "engine/render/texture.h"           // loaded
+#include "engine/scene/scene.h"              // where the model is built
 #include "engine/resources/asset_kinds.h"    // the table
 #include "engine/resources/resource_store.h" // loading by path
 
@@ -125,5 +131,36 @@ TEST_F(RenderAssets, AGltfMeshIsMirroredIntoOurAxesWithItsSkin) {
   EXPECT_EQ(m->joints[1], glm::u16vec4(1, 0, 0, 0));
   EXPECT_FLOAT_EQ(m->inverseBind[1][3].x, 2.0f);  // glTF's -2 on x, mirrored
   EXPECT_EQ(m->SubMeshCount(), 1u);
+}
+
+TEST_F(RenderAssets, AGltfModelBuildsItsNodesWithTheSkinOnThem) {
+  std::filesystem::copy_file(std::filesystem::path(BEATSKATE_TEST_FIXTURES) / "engine/render/fixtures/skinned_triangle.gltf",
+                             root_ / "M/Tri.gltf");
+  engine::ResourceStore store(root_);
+  auto model = store.LoadAsset<engine::Model>("M/Tri");
+  ASSERT_TRUE(model);
+  engine::Scene scene;
+  engine::Node* eye = scene.CreateNode("eye");
+  eye->SetPosition({0, 0, -5});
+  eye->AddBehaviour<engine::Camera>();
+  engine::Node* a = model->Instantiate(scene);
+  engine::Node* b = model->Instantiate(scene);
+  EXPECT_EQ(a->Name(), "Tri");  // named after its file
+  engine::Node* spine = a->FindChild("Hips/Spine");
+  ASSERT_NE(spine, nullptr);
+  EXPECT_EQ(spine->LocalPosition(), glm::vec3(-2, 0, 0));  // glTF's +2 on x, mirrored
+  auto* skin = a->FindChild("Body")->GetBehaviour<engine::SkinnedMeshRenderer>();
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(skin->mesh, b->FindChild("Body")->GetBehaviour<engine::SkinnedMeshRenderer>()->mesh);  // shared
+
+  engine::HeadlessRenderer headless;
+  engine::SceneRenderer renderer(headless);
+  headless.Draw(renderer.BuildFrame(scene, engine::Display{}, engine::RenderSettings{}));
+  EXPECT_TRUE(skin->JointsBound());  // each copy binds its own joints
+  ASSERT_EQ(headless.DrawList().size(), 2u);
+  EXPECT_TRUE(headless.DrawList()[0].skinned);
+  // Joint 1 (Spine, at x -2) times its inverse bind (x +2, mirrored) leaves the identity.
+  const glm::mat4 j = renderer.LastFrame().opaque[0].joints[1];
+  EXPECT_NEAR(j[3].x, 0.0f, 1e-5f);
 }
 }  // namespace
