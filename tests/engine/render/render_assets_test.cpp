@@ -96,7 +96,11 @@ TEST_F(RenderAssets, DamagedFilesGiveOneLineEach) {
   EXPECT_EQ(store.LoadAsset<engine::Texture>("M/Broken"), nullptr);
   EXPECT_EQ(store.LoadAsset<engine::Mesh>("M/Teapot"), nullptr);
   EXPECT_EQ(store.LoadAsset<engine::Mesh>("M/Empty"), nullptr);
-  ASSERT_EQ(log.Errors().size(), 3u);
+  // Nodes that are each other's children would build for ever.
+  Write("M/Loop.gltf", R"({"asset": {"version": "2.0"}, "nodes": [{"children": [1]}, {"children": [0]}]})");
+  EXPECT_EQ(store.LoadAsset<engine::Model>("M/Loop"), nullptr);
+  ASSERT_EQ(log.Errors().size(), 4u);
+  EXPECT_NE(log.Errors()[3].find("the glTF nodes form a loop"), std::string::npos) << log.Errors()[3];
   EXPECT_NE(log.Errors()[0].find("not a picture stb_image can read"), std::string::npos) << log.Errors()[0];
   EXPECT_NE(log.Errors()[1].find("/primitive: a primitive name"), std::string::npos) << log.Errors()[1];
   EXPECT_NE(log.Errors()[2].find("the glTF file holds no mesh"), std::string::npos) << log.Errors()[2];
