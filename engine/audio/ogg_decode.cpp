@@ -1,8 +1,10 @@
 #include "engine/audio/ogg_decode.h"
 
 #include <algorithm>  // min
+#include <array>      // the checksum table
 #include <climits>    // INT_MAX
-#include <string>   // messages
+#include <cstdint>    // checksums
+#include <string>     // messages
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>  // the decoder (implementation linked from libstb)
@@ -12,6 +14,54 @@
 
 namespace engine {
 namespace {
+
+// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, starting at 0,
+// over the whole page with its checksum field taken as zero.
+std::uint32_t PageCrc(std::string_view page) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const auto byte = (i >= 22 && i < 26) ? 0u : std::uint32_t(std::uint8_t(page[i]));
+    crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+  }
+  return crc;
+}
+
+// Walks the file's pages and checks each one's length and checksum. stb_vorbis reads pages
+// without checking them, and some damaged files make it free memory it never had (found by
+// fuzzing the Debian build): a file that is cut short or has a changed byte is refused here
+// instead, before the decoder sees it.
+void CheckPages(std::string_view bytes) {
+  std::size_t at = 0;
+  int page = 0;
+  while (at < bytes.size()) {
+    const std::string where = "Ogg Vorbis: page " + std::to_string(page) + " at byte " + std::to_string(at);
+    if (bytes.substr(at, 4) != std::string_view("OggS").substr(0, std::min<std::size_t>(4, bytes.size() - at)))
+      throw FormatError(where + " does not start with \"OggS\"");
+    if (bytes.size() - at < 27) throw FormatError(where + " is cut short");
+    const std::size_t segments = std::uint8_t(bytes[at + 26]);
+    if (bytes.size() - at < 27 + segments) throw FormatError(where + " is cut short");
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += std::uint8_t(bytes[at + 27 + i]);
+    const std::size_t length = 27 + segments + body;
+    if (bytes.size() - at < length) throw FormatError(where + " is cut short");
+    const std::string_view p = bytes.substr(at, length);
+    const std::uint32_t stored = std::uint32_t(std::uint8_t(p[22])) | std::uint32_t(std::uint8_t(p[23])) << 8 |
+                                 std::uint32_t(std::uint8_t(p[24])) << 16 | std::uint32_t(std::uint8_t(p[25])) << 24;
+    if (PageCrc(p) != stored) throw FormatError(where + " fails its checksum (the file is damaged)");
+    at += length;
+    ++page;
+  }
+  if (page == 0) throw FormatError("Ogg Vorbis: the file is empty");
+}
 
 // One open stb_vorbis decoder over bytes the caller keeps alive.
 class Decoder {
@@ -63,9 +113,13 @@ private:
 
 }  // namespace
 
-OggFacts InspectOgg(std::string_view bytes) { return Decoder(bytes).Facts(); }
+OggFacts InspectOgg(std::string_view bytes) {
+  CheckPages(bytes);
+  return Decoder(bytes).Facts();
+}
 
 Pcm DecodeOgg(std::string_view bytes) {
+  CheckPages(bytes);
   Decoder d(bytes);
   Pcm pcm;
   pcm.channels = d.Facts().channels;

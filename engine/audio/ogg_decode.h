@@ -1,8 +1,10 @@
 // Ogg Vorbis decoding through stb_vorbis (the Debian libstb build): whole files to samples,
 // and readers that decode a kept file piece by piece for clips too long to hold decoded.
 //
-// Does: tell a file's channels, rate and length; decode all of it; open a reader over bytes
-// that stay alive as long as the reader. Faults raise FormatError with stb_vorbis's error code.
+// Does: check every page's length and checksum first (damaged files are refused before
+// stb_vorbis sees them); tell a file's channels, rate and length; decode all of it; open a
+// reader over bytes that stay alive as long as the reader (bytes InspectOgg has passed).
+// Faults raise FormatError naming the page, or with stb_vorbis's error code.
 // Does not: seek other than back to the start, or write Ogg files.
 #pragma once
 

@@ -1,5 +1,5 @@
 // Audio clips from WAV and Ogg Vorbis bytes: every sample format the WAV reader takes gives the
-// same samples, damaged files are refused with a reason, short Ogg files are decoded at load
+// same samples, damaged files (a cut, a changed byte, trailing bytes) are refused with a reason, short Ogg files are decoded at load
 // and long ones are kept encoded and decoded by readers, and the resource store loads clips
 // by path with one "RES:" line for a bad file.
 #include <cmath>       // fabs
@@ -49,8 +49,22 @@ TEST(AudioClip, WavSampleFormatsGiveTheSameSamples) {
   }
 }
 
+// One Ogg page holding `body`, with its checksum right.
+std::string OggPage(const std::string& body) {
+  std::string page = std::string("OggS\0\x02", 6) + std::string(8, '\0') + "SRL1" + std::string(4, '\0') +
+                     std::string(4, '\0') + char(1) + char(body.size()) + body;
+  std::uint32_t crc = 0;
+  for (unsigned char c : page) {
+    crc ^= std::uint32_t(c) << 24;
+    for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) page[22 + std::size_t(i)] = char((crc >> (8 * i)) & 0xFF);
+  return page;
+}
+
 TEST(AudioClip, DamagedFilesAreRefusedWithTheReason) {
   const std::string good = WavBytes(Ramp(), 1, 44100, WavSamples::S16);
+  const std::string ogg = testing_support::OggBytes(testing_support::Tone(440.0, 8000, 4000, 1, 0.5f), 1, 8000);
   const std::size_t fmtAt = good.find("fmt ");
   const std::size_t dataAt = good.find("data");
   auto with = [&](std::size_t at, const std::string& bytes) { return std::string(good).replace(at, bytes.size(), bytes); };
@@ -70,7 +84,12 @@ TEST(AudioClip, DamagedFilesAreRefusedWithTheReason) {
       {"block size", with(fmtAt + 8 + 12, std::string("\x05\x00", 2)), "block size 5"},
       {"six channels", WavBytes(std::vector<float>(12, 0.0f), 6, 44100, WavSamples::S16), "6 channels; only mono and stereo"},
       {"rate", WavBytes(Ramp(), 1, 1000, WavSamples::S16), "sample rate 1000"},
-      {"Ogg garbage", "OggS and then nothing", "not a readable stream"},
+      {"Ogg cut in its header", "OggS and then nothing", "page 0 at byte 0 is cut short"},
+      {"Ogg with a changed byte", std::string(ogg).replace(ogg.size() / 2, 1, 1, char(ogg[ogg.size() / 2] ^ 0x10)),
+       "fails its checksum"},
+      {"Ogg cut short", ogg.substr(0, ogg.size() - 10), "is cut short"},
+      {"Ogg with bytes after its last page", ogg + "junk", "does not start with \"OggS\""},
+      {"Ogg that is no Vorbis", OggPage("not a vorbis header"), "not a readable stream"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
