@@ -53,12 +53,7 @@ TEST(AudioClip, WavSampleFormatsGiveTheSameSamples) {
 std::string OggPage(const std::string& body) {
   std::string page = std::string("OggS\0\x02", 6) + std::string(8, '\0') + "SRL1" + std::string(4, '\0') +
                      std::string(4, '\0') + char(1) + char(body.size()) + body;
-  std::uint32_t crc = 0;
-  for (unsigned char c : page) {
-    crc ^= std::uint32_t(c) << 24;
-    for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-  }
-  for (int i = 0; i < 4; ++i) page[22 + std::size_t(i)] = char((crc >> (8 * i)) & 0xFF);
+  testing_support::FixOggChecksums(page);
   return page;
 }
 

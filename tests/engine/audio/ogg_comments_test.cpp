@@ -21,8 +21,8 @@ void PutLength(std::string& bytes, std::size_t at, uint32_t v) {
 // The comment header of the encoder's file is [type "vorbis"][vendor length][vendor text]
 // [count 0][framing]. These damaged forms keep the packet's size: a vendor length past the
 // file; a count past the packet; or a vendor length 8 short, so that the text's last 8 bytes
-// read as a count of one and that comment's length (page checksums are not checked by the
-// decoder, so the file stays readable up to the comment header).
+// read as a count of one and that comment's length. The page checksums are set right again,
+// so the damage gets past the page check to the comment check.
 enum class Damage { VendorPastFile, CountPastPacket, CommentPastPacket };
 
 std::string Damaged(Damage damage) {
@@ -39,6 +39,7 @@ std::string Damaged(Damage damage) {
       PutLength(bytes, countAt - 4, 0xFFFFFFFFu);
       break;
   }
+  testing_support::FixOggChecksums(bytes);
   return bytes;
 }
 

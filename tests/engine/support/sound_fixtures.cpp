@@ -151,6 +151,23 @@ std::string OggBytes(const std::vector<float>& samples, int channels, int rate) 
   return out;
 }
 
+void FixOggChecksums(std::string& ogg) {
+  for (std::size_t at = 0; at + 27 <= ogg.size() && ogg.compare(at, 4, "OggS") == 0;) {
+    const std::size_t segments = std::uint8_t(ogg[at + 26]);
+    std::size_t length = 27 + segments;
+    for (std::size_t i = 0; i < segments && at + 27 + i < ogg.size(); ++i) length += std::uint8_t(ogg[at + 27 + i]);
+    if (at + length > ogg.size()) return;
+    for (std::size_t i = 22; i < 26; ++i) ogg[at + i] = '\0';
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+      crc ^= std::uint32_t(std::uint8_t(ogg[at + i])) << 24;
+      for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (std::size_t i = 0; i < 4; ++i) ogg[at + 22 + i] = char((crc >> (8 * i)) & 0xFF);
+    at += length;
+  }
+}
+
 std::filesystem::path WaveOutputFile() {
   static std::filesystem::path conf;
   static const std::filesystem::path out = [] {

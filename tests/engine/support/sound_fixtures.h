@@ -23,6 +23,10 @@ std::string WavBytes(const std::vector<float>& samples, int channels, int rate, 
 // An Ogg Vorbis file of the samples (interleaved), at a middling quality.
 std::string OggBytes(const std::vector<float>& samples, int channels, int rate);
 
+// Sets every page checksum of an Ogg file right again after a test changed bytes in it, so
+// the change reaches the checks behind the page check.
+void FixOggChecksums(std::string& ogg);
+
 // Points OpenAL Soft at its "wave" driver (a config file named in ALSOFT_CONF) and answers
 // the file it writes. OpenAL Soft reads its config once per process, at the first device
 // call, so every test that opens a device calls this first; the file is per process, and a
