@@ -1,7 +1,5 @@
 #include "engine/resources/template_loader.h"
 
-#include <cfloat>  // float range of pose values
-#include <cmath>   // magnitudes
 #include <string>  // names
 #include <vector>  // pending references
 
@@ -104,15 +102,10 @@ private:
     return c;
   }
 
-  static glm::vec3 ReadVec3(const nlohmann::json& j, const JsonAt& at) {
-    if (!j.is_array() || j.size() != 3) ThrowSchema(at, "three numbers [x, y, z]");
-    glm::vec3 v;
-    for (std::size_t i = 0; i < 3; ++i) {
-      if (!j[i].is_number()) ThrowSchema(at.Index(i), std::string("a number, found ") + j[i].type_name());
-      const double d = j[i].get<double>();
-      if (std::fabs(d) > FLT_MAX) ThrowSchema(at.Index(i), "a number within float range, found " + j[i].dump());
-      v[static_cast<glm::length_t>(i)] = static_cast<float>(d);
-    }
+  // A pose vector, read like a glm::vec3 field (three numbers within float range).
+  glm::vec3 ReadVec3(const nlohmann::json& j, const JsonAt& at) const {
+    glm::vec3 v(0.0f);
+    ValueReader(loaders_, nullptr).Read(ShapeOf<glm::vec3>(), &v, j, at);
     return v;
   }
 

@@ -1,6 +1,7 @@
 // Content kinds: every kind of field value a setting or template file can hold is loaded into
 // the field's C++ type, and each kind's damaged form is refused with one line naming the file,
 // the line and column, the JSON pointer and the field path.
+#include <cctype>      // file names from test names
 #include <cstdint>     // integer fields of every width
 #include <filesystem>  // a root of generated files
 #include <fstream>     // writing them
@@ -249,7 +250,7 @@ TEST_P(DamagedKindTest, IsRefusedWithFilePositionAndFieldPath) {
   const DamagedCase& c = GetParam();
   // One root per case: the cases may run at once.
   std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  for (char& ch : name) ch = ch == '/' ? '_' : ch;
+  for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / ("content_kinds_" + name);
   std::filesystem::create_directories(root);
   const std::string file = (root / "Bad.json").string();
@@ -317,7 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "(\"Other\" makes KindOther.KindTwin)"}},
         DamagedCase{R"("Unheld": [])",
                     {"@:2:23: /fields/Unheld (KindSetting.Unheld): a field content files can set (Unheld has a type "
-                     "they cannot hold)"}}));
+                     "they cannot hold)"}}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) {  // the field's name, and its place
+      const std::string& f = info.param.fields;
+      return f.substr(1, f.find('"', 1) - 1) + "_" + std::to_string(info.index);
+    });
 
 TEST(ContentKinds, ASimpleNameTwoClassesShareMustBeGivenInFull) {
   const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "content_twins";

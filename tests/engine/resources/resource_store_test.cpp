@@ -1,5 +1,6 @@
 // Resource store: templates copied into the scene with their fields and references, setting
 // assets shared per path, text assets, and one clear error line for every broken file.
+#include <cctype>      // test names from paths
 #include <filesystem>  // a root of generated files
 #include <fstream>     // writing them
 #include <memory>    // shared settings
@@ -267,6 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{Load::Template, "Broken/HugeNumber", {"@:2:58: number overflow parsing '1e400'"}},
         BrokenCase{Load::Template, "Broken/FarPosition",
                    {"@:2:36: /children/0/position/1: a number within float range, found 1e+39"}},
+        BrokenCase{Load::Template, "Broken/ShortEuler", {"@:1:28: /euler: three numbers [x, y, z], found a list of 2"}},
         BrokenCase{Load::Template, "Broken/BigScale", {"@:1:33: /scale/2: a number within float range, found -3.5e+38"}},
         BrokenCase{Load::Template, "Broken/UnknownKey",
                    {"@:1:26: /postion: one of name, tag, active, position, euler, scale, components, children"}},
@@ -298,7 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
                         ":1:64: /fields/Next/asset (ResSetting.Next): a setting asset that loads (\"Setting/CycleA\")",
                     "@:1:64: /fields/Next/asset (ResSetting.Next): a setting asset that loads (\"Setting/CycleB\")"}},
         BrokenCase{Load::SettingAsOtherClass, "Setting/Debug",
-                   {"@: /type: a setting of class ResFixture.ResOtherSetting (the file makes ResFixture.ResSetting)"}}));
+                   {"@: /type: a setting of class ResFixture.ResOtherSetting (the file makes ResFixture.ResSetting)"}}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {  // the path's letters and digits, and its place
+      std::string name;
+      for (char ch : info.param.path)
+        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+      return name + "_" + std::to_string(info.index);
+    });
 
 // A template whose nodes nest `levels` deep: {"name": "n", "children": [{"name": "n", ...}]}.
 std::string NestedTemplate(std::size_t levels) {
