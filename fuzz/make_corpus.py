@@ -73,7 +73,8 @@ STREAMS = {
 
 
 def main():
-    for target in ["fuzz_nrbf", "fuzz_base64", "fuzz_numbers", "fuzz_prefs", "fuzz_content", "fuzz_csv", "fuzz_tables"]:
+    for target in ["fuzz_nrbf", "fuzz_base64", "fuzz_numbers", "fuzz_prefs", "fuzz_content", "fuzz_csv", "fuzz_tables",
+                   "fuzz_assets"]:
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
     for name, data in STREAMS.items():
         put("fuzz_nrbf", data, name)
@@ -100,6 +101,8 @@ def main():
                  '{"format":"beatskate-prefs","version":2,"values":{}}', '{"format":"other","version":1,"values":{}}',
                  '{"format":"beatskate-prefs","version":1,"values":{"a":"b', '{"a":"b"}', '[]', '']:
         put("fuzz_prefs", text)
+    # Found before: a number beyond double range escaped the store as a raised failure.
+    put("fuzz_prefs", envelope % '{"GameData":1e400}', "number_overflow")
 
     for name, data in fixtures("tests/engine/resources/fixtures", ".json"):
         put("fuzz_content", data, name)
@@ -114,6 +117,34 @@ def main():
     put("fuzz_csv", "h\n a , b ,c \n\n1,2.5,True\n\r\nx,,false\n", "edges")
     for name, data in fixtures("tests/game/fixtures/assets/Data", ".json"):
         put("fuzz_tables", data, name)
+
+    # Asset files, each behind the byte that picks its kind (the table in fuzz_assets.cpp).
+    png = tiny_png()
+    assets = [(0, "material", '{"shader": "lit", "blend": "alpha", "floats": {"_IsSpeed": 0}, '
+                              '"colours": {"_Color": [1, 0, 0, 1], "_Fog": "#80ff00ff"}, "textures": {"_MainTex": "T"}}'),
+              (1, "texture", png), (6, "sprite", png),
+              (4, "primitive_box", '{"primitive": "box", "size": [1, 2, 3]}'),
+              (4, "primitive_sphere", '{"primitive": "sphere"}')]
+    for name, data in fixtures("tests/engine/render/fixtures", ".gltf"):
+        assets.append((3, name, data))
+    for target, selector in (("fuzz_ogg", 7), ("fuzz_wav", 8)):
+        folder = os.path.join(CORPUS, target)
+        for f in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+            assets.append((selector, f, open(os.path.join(folder, f), "rb").read()))
+    for selector, name, data in assets:
+        put("fuzz_assets", bytes([selector]) + (data.encode() if isinstance(data, str) else data), name)
+
+
+def tiny_png():
+    """A 2x2 RGBA PNG."""
+    import zlib
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    rows = b"".join(b"\x00" + bytes([255, 0, 0, 255, 0, 255, 0, 128]) for _ in range(2))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 if __name__ == "__main__":

@@ -3,8 +3,8 @@
 // it never raises and never crashes. A template that loaded must build a copy in a scene (or
 // log why a field refused) and be destroyed again cleanly.
 //
-// The classes are the resource store tests' fixture classes under the same names, so the
-// tests' fixture files seed the corpus as they are.
+// The classes are the content tests' fixture classes (support/content_fixtures.h) and the
+// tests' fixture files lie beside the fuzzed one, so references to them resolve.
 #include <cstdint>     // input bytes
 #include <cstdlib>     // abort on a broken promise
 #include <filesystem>  // the asset root
@@ -12,81 +12,17 @@
 #include <string>      // fields, lines
 #include <vector>      // log lines
 
-#include "engine/app/engine_setup.h"          // the engine's own classes
+#include "engine/app/engine_setup.h"          // the engine's own classes and asset kinds
 #include "engine/core/log.h"                  // error lines checked and kept off the console
-#include "engine/reflect/class_builder.h"     // fixture registration
-#include "engine/reflect/enum_registry.h"     // fixture enumeration
+#include "engine/reflect/type_registry.h"     // the registry sealed
+#include "engine/resources/asset_kinds.h"     // the asset kinds
 #include "engine/resources/resource_store.h"  // under test
-#include "engine/scene/behaviour.h"           // fixture behaviours
+#include "engine/scene/node.h"                // the copy destroyed
 #include "engine/scene/scene.h"               // where copies are built
+#include "support/content_fixtures.h"         // the tests' classes
 #include "support/scratch_folder.h"           // the asset root
 
 namespace {
-
-enum class ResKind { Walk, Fly };
-
-}  // namespace
-
-template <>
-struct engine::EnumInfo<ResKind> {
-  static constexpr std::string_view name = "ResKind";
-  static constexpr EnumMember<ResKind> members[] = {{ResKind::Walk, "Walk"}, {ResKind::Fly, "Fly"}};
-};
-
-namespace {
-
-class ResSetting : public engine::Object {
-public:
-  bool IsOpenDebug = true;
-  int Level = 0;
-  std::shared_ptr<ResSetting> Next;
-};
-
-class ResOtherSetting : public engine::Object {
-public:
-  int Level = 0;
-};
-
-class ResPiece : public engine::Behaviour {
-public:
-  int Length = 0;
-  float Speed = 0.0f;
-  bool Solid = false;
-  std::string Label = "unset";
-  ResKind Kind = ResKind::Walk;
-  engine::Node* Target = nullptr;
-  ResPiece* Peer = nullptr;
-  std::shared_ptr<ResSetting> Config;
-};
-
-class ResRoadBase : public engine::Behaviour {};
-class ResCurve : public ResRoadBase {};
-class ResDecor : public engine::Behaviour {};
-
-void RegisterFixtures(engine::TypeRegistry& r) {
-  engine::RegisterEnum<ResKind>();
-  engine::RegisterClass<ResSetting>(r, "ResSetting", "ResFixture")
-      .Factory()
-      .Field("IsOpenDebug", &ResSetting::IsOpenDebug)
-      .Field("Level", &ResSetting::Level)
-      .Field("Next", &ResSetting::Next);
-  engine::RegisterClass<ResOtherSetting>(r, "ResOtherSetting", "ResFixture").Factory().Field("Level", &ResOtherSetting::Level);
-  engine::RegisterClass<ResPiece>(r, "ResPiece", "ResFixture")
-      .Field("Length", &ResPiece::Length)
-      .Field("Speed", &ResPiece::Speed)
-      .Field("Solid", &ResPiece::Solid)
-      .Field("Label", &ResPiece::Label)
-      .Field("Kind", &ResPiece::Kind)
-      .Field("Target", &ResPiece::Target)
-      .Field("Peer", &ResPiece::Peer)
-      .Field("Config", &ResPiece::Config);
-  engine::RegisterClass<ResRoadBase>(r, "ResRoadBase", "ResFixture");
-  engine::RegisterClass<ResCurve>(r, "ResCurve", "ResFixture").Base<ResRoadBase>();
-  engine::RegisterClass<ResDecor>(r, "ResDecor", "ResFixture");
-}
-
-// A setting the fuzzed files may refer to, as the tests' fixture "Setting/Debug" is.
-constexpr char kDebugSetting[] = R"({"type": "ResFixture.ResSetting", "fields": {"IsOpenDebug": false, "Level": 1}})";
 
 std::filesystem::path Root() { return fuzz::ScratchFolder() / "content"; }
 
@@ -101,10 +37,11 @@ void CheckReported(const engine::LogCapture& log, const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Main());
-  RegisterFixtures(engine::TypeRegistry::Main());
+  engine::RegisterEngineAssetKinds(engine::AssetKinds::Main());
+  fuzz::RegisterContentFixtures(engine::TypeRegistry::Main());
   engine::TypeRegistry::Main().Seal();
-  fuzz::WriteBytes(Root() / "Setting" / "Debug.json", reinterpret_cast<const uint8_t*>(kDebugSetting),
-                   sizeof kDebugSetting - 1);
+  std::error_code ec;
+  std::filesystem::copy(BEATSKATE_CONTENT_FIXTURES, Root(), std::filesystem::copy_options::recursive, ec);
   return 0;
 }
 
