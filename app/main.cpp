@@ -4,6 +4,7 @@
 #include <cstdio>   // printf of the summary
 #include <cstdlib>  // getenv for the display
 #include <fstream>  // input scripts
+#include <iostream> // the save report
 #include <memory>   // the chosen backends
 #include <sstream>  // reading a script file
 #include <string>   // arguments
@@ -21,6 +22,7 @@
 #include "engine/render/scene_renderer.h"    // the scene side of drawing
 #include "engine/ui/canvas_overlay.h"         // the interface over the 3D view
 #include "game/framework/expand/game_load_attribute.h"  // start-up hooks
+#include "game/framework/savedata/save_tool.h"  // --save show / reset
 #include "game/game_types.h"                 // the game's classes
 
 namespace {
@@ -40,12 +42,31 @@ void PrintUsage() {
       "  --screenshot F  with a window: draw N frames (default 1) and write the last one to F\n"
       "  --timings       print how long the program took to show its first frame\n"
       "  script lines are \"<frame> <verb> [args]\" with verbs down X Y, move X Y, up, key K,\n"
-      "  keyup K, touch ID X Y, touchmove ID X Y, touchup ID, pause, resume, blur, focus, quit\n");
+      "  keyup K, touch ID X Y, touchmove ID X Y, touchup ID, pause, resume, blur, focus, quit\n"
+      "       beatskate --save show | --save reset\n"
+      "  --save show     print the stored save records decoded, or why a value is not read\n"
+      "  --save reset    move the save aside (prefs.json.reset); the next start has no save\n");
+}
+
+void RegisterAllTypes() {
+  RegisterAllTypes();
+  const engine::TypeRegistry& registry = engine::TypeRegistry::Main();
+}
+
+// `--save show` and `--save reset`: the player's save, without starting the game.
+int SaveCommand(const std::string& verb) {
+  RegisterAllTypes();
+  const auto file = engine::AppPaths::Default().persistentData / "prefs.json";
+  if (verb == "show") return Vantro::SaveData::ShowSave(file, std::cout);
+  return Vantro::SaveData::ResetSave(file, std::cout);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   const Clock::time_point start = Clock::now();
+  if (argc == 3 && std::string(argv[1]) == "--save" &&
+      (std::string(argv[2]) == "show" || std::string(argv[2]) == "reset"))
+    return SaveCommand(argv[2]);
   engine::HeadlessOptions options;
   options.maxFrames = 180;
   bool framesGiven = false;

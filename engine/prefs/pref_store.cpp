@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>  // the file's JSON
 
-#include "engine/core/errors.h"       // ArgumentError, SerializationError
+#include "engine/core/errors.h"       // ArgumentError, SerializationError, IOError
 #include "engine/core/log.h"          // error lines for bad files and failed saves
 #include "engine/prefs/atomic_file.h"  // crash-safe writes
 
@@ -111,32 +111,34 @@ std::string Encode(const Values& values) {
   return root.dump(2) + "\n";
 }
 
-// Renames a corrupt file to the first free "<file>.corrupt", "<file>.corrupt-1", ... and
-// returns the log text telling where it went.
+// Moves a corrupt file to "<file>.corrupt" (or the next free name) and returns the log text
+// telling where it went.
 std::string SetAside(const fs::path& file) {
-  fs::path aside = file;
-  aside += ".corrupt";
-  std::error_code ec;
-  for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
-    aside = file;
-    aside += ".corrupt-" + std::to_string(n);
+  try {
+    return "moved it to " + PrefStore::MoveAside(file, ".corrupt").string();
+  } catch (const IOError& e) {
+    return std::string("could not move it aside (") + e.what() + ")";
   }
-  fs::rename(file, aside, ec);
-  if (ec) return "could not move it aside (" + ec.message() + ")";
-  return "moved it to " + aside.string();
 }
 
 }  // namespace
 
-PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
-  if (file_.filename().empty())
-    throw ArgumentError("PrefStore needs a file path, got \"" + file_.string() + "\"");
-  Load();
+fs::path PrefStore::MoveAside(const fs::path& file, const std::string& suffix) {
+  fs::path aside = file;
+  aside += suffix;
+  std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+    aside = file;
+    aside += suffix + "-" + std::to_string(n);
+  }
+  fs::rename(file, aside, ec);
+  if (ec) throw IOError(file.string() + ": " + ec.message());
+  return aside;
 }
 
-PrefStore::ReadOutcome PrefStore::Read(Values& out, std::string& reason) {
+PrefStore::ReadOutcome PrefStore::Peek(const fs::path& file, Values& out, std::string& reason) {
   std::string text;
-  const int error = ReadWholeFile(file_, text);
+  const int error = ReadWholeFile(file, text);
   if (error == ENOENT || error == ENOTDIR) return ReadOutcome::Missing;
   if (error != 0) {
     reason = std::strerror(error);
@@ -146,11 +148,23 @@ PrefStore::ReadOutcome PrefStore::Read(Values& out, std::string& reason) {
     out = Decode(text);
     return ReadOutcome::Read;
   } catch (const SerializationError& e) {
-    const std::string what = e.what();
-    Log::Error("Prefs file " + file_.string() + " is corrupt (" + what + "); " + SetAside(file_) +
-               " and started empty");
+    reason = e.what();
     return ReadOutcome::Corrupt;
   }
+}
+
+PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
+  if (file_.filename().empty())
+    throw ArgumentError("PrefStore needs a file path, got \"" + file_.string() + "\"");
+  Load();
+}
+
+PrefStore::ReadOutcome PrefStore::Read(Values& out, std::string& reason) {
+  const ReadOutcome outcome = Peek(file_, out, reason);
+  if (outcome == ReadOutcome::Corrupt)
+    Log::Error("Prefs file " + file_.string() + " is corrupt (" + reason + "); " + SetAside(file_) +
+               " and started empty");
+  return outcome;
 }
 
 void PrefStore::Load() {

@@ -47,8 +47,16 @@ public:
   bool IsWaitingToRead() const { return unread_; }
   const std::filesystem::path& File() const { return file_; }
 
-private:
+  // Reads a store file without making a store and without changing anything on disk (for
+  // tools that look at a save). `reason` tells why when the answer is Corrupt or Unreadable.
   enum class ReadOutcome { Missing, Read, Corrupt, Unreadable };
+  static ReadOutcome Peek(const std::filesystem::path& file, std::map<std::string, std::string>& out,
+                          std::string& reason);
+  // Renames `file` to the first free "<file><suffix>", "<file><suffix>-1", ... Answers the new
+  // path; raises IOError naming the file when it cannot be moved.
+  static std::filesystem::path MoveAside(const std::filesystem::path& file, const std::string& suffix);
+
+private:
   void Load();
   // Reads and decodes the file into `out`; a corrupt file is set aside and logged, an
   // unreadable one leaves `reason` set.
