@@ -49,8 +49,11 @@ void PrintUsage() {
 }
 
 void RegisterAllTypes() {
-  RegisterAllTypes();
-  const engine::TypeRegistry& registry = engine::TypeRegistry::Main();
+  engine::TypeRegistry& registry = engine::TypeRegistry::Main();
+  engine::RegisterEngineTypes(registry);
+  RegisterGameTypes(registry);
+  RegisterDemoTypes(registry);
+  registry.Seal();
 }
 
 // `--save show` and `--save reset`: the player's save, without starting the game.
@@ -121,11 +124,8 @@ int main(int argc, char** argv) {
   }
 
   const double argsMs = MillisecondsSince(start);
-  engine::TypeRegistry& registry = engine::TypeRegistry::Main();
-  engine::RegisterEngineTypes(registry);
-  RegisterGameTypes(registry);
-  RegisterDemoTypes(registry);
-  registry.Seal();
+  RegisterAllTypes();
+  const engine::TypeRegistry& registry = engine::TypeRegistry::Main();
 
   GameLoadAttribute::BeforeGameLoad();
   // A window plays sound on the device (or, with none, one line and the headless twin); a
