@@ -28,10 +28,12 @@ std::uint32_t PageCrc(std::string_view page) {
     return t;
   }();
   std::uint32_t crc = 0;
-  for (std::size_t i = 0; i < page.size(); ++i) {
-    const auto byte = (i >= 22 && i < 26) ? 0u : std::uint32_t(std::uint8_t(page[i]));
-    crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
-  }
+  auto add = [&](std::string_view part) {
+    for (char c : part) crc = (crc << 8) ^ table[((crc >> 24) ^ std::uint8_t(c)) & 0xFF];
+  };
+  add(page.substr(0, 22));
+  add(std::string_view("\0\0\0\0", 4));
+  add(page.substr(26));
   return crc;
 }
 
