@@ -127,6 +127,11 @@ def main():
               (4, "primitive_sphere", '{"primitive": "sphere"}')]
     for name, data in fixtures("tests/engine/render/fixtures", ".gltf"):
         assets.append((3, name, data))
+        assets.append((10, "model_" + name, data))
+    assets.append((11, "curve", '{"keys": [[0, 1], [0.5, 2, 0, 0], {"time": 1, "value": 0}]}'))
+    for name, data in fixtures("tests/engine/anim/fixtures/Anim", ".json"):
+        assets.append((12, "clip_" + name, data))
+        assets.append((13, "controller_" + name, data))
     for target, selector in (("fuzz_ogg", 7), ("fuzz_wav", 8)):
         folder = os.path.join(CORPUS, target)
         for f in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:

@@ -1,6 +1,7 @@
 // fuzz_assets: any bytes as a file of one of the engine's asset kinds, loaded by path through
 // the resource store as content loads it: materials, textures, meshes (glTF binary and text,
-// primitive descriptions), fonts, sprites and audio clips. The first byte picks the kind and
+// primitive descriptions), glTF models, fonts, sprites, audio clips, animation curves, clips
+// and controllers. The first byte picks the kind and
 // file extension, the rest is the file. A load gives the asset or logs one "RES: [path] ..."
 // line and answers none; it never raises and never crashes.
 #include <cstdint>     // input bytes
@@ -10,8 +11,12 @@
 #include <string>      // log lines
 #include <typeindex>   // classes of the kinds
 
-#include "engine/app/engine_setup.h"          // the engine's asset kinds
-#include "engine/audio/audio_clip.h"          // audio clips
+#include "engine/anim/anim_controller_asset.h"  // animation controllers
+#include "engine/anim/clip.h"                   // animation clips
+#include "engine/anim/curve.h"                  // curves
+#include "engine/app/engine_setup.h"            // the engine's asset kinds
+#include "engine/audio/audio_clip.h"            // audio clips
+#include "engine/render/gltf_model.h"           // models
 #include "engine/core/log.h"                  // error lines checked and kept off the console
 #include "engine/render/material.h"           // materials
 #include "engine/render/mesh.h"               // meshes
@@ -32,6 +37,8 @@ const Kind kKinds[] = {
     {typeid(engine::Material), ".json"}, {typeid(engine::Texture), ".png"}, {typeid(engine::Mesh), ".glb"},
     {typeid(engine::Mesh), ".gltf"},     {typeid(engine::Mesh), ".json"},   {typeid(engine::Font), ".ttf"},
     {typeid(engine::Sprite), ".png"},    {typeid(engine::AudioClip), ".ogg"}, {typeid(engine::AudioClip), ".wav"},
+    {typeid(engine::Model), ".glb"},     {typeid(engine::Model), ".gltf"},  {typeid(engine::AnimCurve), ".json"},
+    {typeid(engine::AnimClip), ".json"}, {typeid(engine::AnimControllerAsset), ".json"},
 };
 
 std::filesystem::path Root() { return fuzz::ScratchFolder() / "assets"; }
