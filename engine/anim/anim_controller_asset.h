@@ -20,7 +20,7 @@ namespace engine {
 struct AnimState {
   std::string name;
   std::shared_ptr<const AnimClip> clip;  // null: animates nothing
-  std::string clipPath;                  // the clip's resource path, for messages
+  std::string clipPath;                  // the clip's resource path, as content named it
   float speed = 1.0f;                    // clip seconds per second of frame time
   bool loop = false;                     // wrap at the end instead of stopping or moving on
   int next = -1;                         // index of the state that follows a played-through one
