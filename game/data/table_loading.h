@@ -23,7 +23,11 @@ template <class Info>
 void AppendCsv(std::vector<std::shared_ptr<Info>>& list, const std::string& fileName,
                const std::function<Info(const Csv::RowReader&)>& read) {
   const std::string text = TableFiles::ReadTable(fileName);
-  for (const Csv::Row& row : Csv::CutRows(text)) list.push_back(std::make_shared<Info>(read(Csv::RowReader(fileName, row))));
+  for (const Csv::Row& row : Csv::CutRows(text)) {
+    auto info = std::make_shared<Info>(read(Csv::RowReader(fileName, row)));
+    info->origin = {fileName, row.line};
+    list.push_back(std::move(info));
+  }
 }
 
 // The JSON array of the text asset at `path`, or none when the store has no such asset.
@@ -37,8 +41,12 @@ void ReplaceFromJson(std::vector<std::shared_ptr<Info>>& list, const std::string
   auto table = JsonTable(path);
   if (!table) return;
   std::vector<std::shared_ptr<Info>> records;
-  for (std::size_t i = 0; i < table->size(); ++i)
-    records.push_back(std::make_shared<Info>(read((*table)[i], path + "[" + std::to_string(i) + "]")));
+  for (std::size_t i = 0; i < table->size(); ++i) {
+    const std::string at = path + "[" + std::to_string(i) + "]";
+    auto info = std::make_shared<Info>(read((*table)[i], at));
+    info->origin = {at, 0};
+    records.push_back(std::move(info));
+  }
   list = std::move(records);
 }
 

@@ -6,12 +6,20 @@
 #include <cstdint>  // integer fields
 #include <string>   // text fields
 
+// Where a record came from, for faults found after loading ("road1.csv:5").
+struct RowOrigin {
+  std::string file;
+  int line = 0;  // 1-based line in a CSV file; 0 for a JSON table
+  std::string Where() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
+};
+
 // One level: its road table, cube table (also the song card's title) and music clip.
 struct LevelInfo {
   int32_t level = 0;
   std::string roadName;
   std::string songName;
   std::string musicName;
+  RowOrigin origin;  // not a column
 };
 
 // One track piece of the current level; times in milliseconds from the start of the song.
@@ -23,6 +31,7 @@ struct RoadInfo {
   int32_t color = 0;   // colour theme while the runner is on the piece
   bool speedup = false;
   float lasttime = 0;  // duration
+  RowOrigin origin;  // not a column
 };
 
 // One cube of the current level.
@@ -31,6 +40,7 @@ struct CubeInfo {
   float time = 0;      // when the runner reaches it, milliseconds
   float location = 0;  // lateral offset in steps of 0.65 units
   std::string type;    // cube kind of the track settings
+  RowOrigin origin;  // not a column
 };
 
 // One kind of track piece.
@@ -40,6 +50,7 @@ struct RoadGameObjectInfo {
   int32_t curvetype = 0;       // 1: cubes lie along an arc
   float radius = 0;
   float euler = 0;
+  RowOrigin origin;  // not a column
 };
 
 // One character.
@@ -48,4 +59,5 @@ struct CharacterInfo {
   float speed = 0;  // not in the CSV table: stays 0
   std::string name;
   int32_t hp = 0;
+  RowOrigin origin;  // not a column
 };

@@ -67,6 +67,7 @@ TEST_F(LevelTablesTest, LevelTablesFollowTheCurrentLevelRowByPosition) {
   EXPECT_FALSE(roads->roadList[2]->speedup);  // " FALSE "
   EXPECT_EQ(roads->roadList[2]->length, "2");
   EXPECT_EQ(cubes->CubeList[1]->location, -1.0f);
+  EXPECT_EQ(roads->roadList[2]->origin.Where(), "road1.csv:4");  // later faults name the row
 
   SetLevel(2);  // the second row says level 7: rows are taken by position
   roads->ReadJsonByCSV();

@@ -1,0 +1,32 @@
+// CharacterBase: the runner's base behaviour — its model node, speed-up effect node, animation
+// controller and state. NormalCharacter is the runner; the track pieces reach it through
+// PlayerManager::currentCharacter.
+#pragma once
+
+#include <cstdint>  // index
+
+#include "game/flow/game_enums.h"             // state
+#include "game/framework/event/game_base.h"   // base
+
+namespace engine {
+class Animator;
+class Node;
+}  // namespace engine
+
+class CharacterBase : public GameBase {
+public:
+  engine::Node* PlayerObj = nullptr;      // set by the template
+  engine::Node* SpeedUpEffect = nullptr;  // set by the template
+  engine::Animator* Ani() const { return ani_; }
+  void set_Ani(engine::Animator* ani) { ani_ = ani; }
+  CharacterMoveType MoveType = CharacterMoveType::Stay;
+  int32_t Index = 0;
+
+  // Sets Index and finds the first animation controller on the node or below.
+  virtual void Init(int32_t index);
+  virtual void StartMove() {}
+  virtual void StateInit() {}
+
+private:
+  engine::Animator* ani_ = nullptr;
+};

@@ -1,0 +1,159 @@
+#include "game/runner/normal_character.h"
+
+#include "engine/anim/animator.h"               // sway and layers
+#include "engine/app/runtime.h"                 // input, frame time
+#include "engine/physics/collider.h"            // contacts
+#include "engine/render/trail_renderer.h"       // foot trails
+#include "engine/scene/node.h"                  // poses
+#include "game/audio/music_manager.h"           // pickup sounds
+#include "game/flow/game_manager.h"             // win and fail
+#include "game/framework/singleton/debug_setting.h"  // invincibility
+#include "game/platform/platform_util.h"        // vibration
+#include "game/runner/collider_event.h"         // feet
+#include "game/runner/particle_manager.h"       // bursts
+#include "game/track/game_object_manager.h"     // pieces
+#include "game/track/road_base.h"               // pieces
+
+namespace {
+GameObjectManager* World() { return GameObjectManager::ins(); }
+const glm::vec3 kBurstLift{0.0f, 0.125f, 0.0f};
+}  // namespace
+
+void NormalCharacter::Init(int32_t i) {
+  CharacterBase::Init(i);
+  auto forward = [this](engine::Collider& other) { ColliderOther(other); };
+  if (Root_L) Root_L->action.push_back(forward);
+  if (Root_R) Root_R->action.push_back(forward);
+  StateInit();
+}
+
+void NormalCharacter::StateInit() {
+  index = 0;
+  addTime = 0.0f;
+  aniStep = 0.0f;
+  GetNode()->SetPosition({0, 0, 0});
+  GetNode()->SetEulerAngles({0, 0, 0});
+  if (PlayerObj) {
+    PlayerObj->SetPosition({0, 0, 0});
+    PlayerObj->SetEulerAngles({0, 0, 0});
+  }
+  MoveType = CharacterMoveType::Stay;
+  AniInit();
+}
+
+void NormalCharacter::AniInit() {
+  if (!Ani()) return;
+  Ani()->Play("null", 1);
+  Ani()->Play("null", 3);
+}
+
+void NormalCharacter::StartMove() {
+  MoveType = CharacterMoveType::Move;
+  if (RoadBase* road = World()->Road(static_cast<std::size_t>(index))) road->Enter();
+  SetTrailEnable(true);
+}
+
+void NormalCharacter::SetTrailEnable(bool enabled) {
+  for (engine::TrailRenderer* trail : {Trail_L, Trail_R})
+    if (trail) trail->SetEmitting(enabled);
+  for (engine::TrailRenderer* trail : {Trail_L, Trail_R})
+    if (trail) trail->Clear();
+}
+
+void NormalCharacter::OnFirstFrame() { engine::Runtime::Current().GetInput().multiTouchEnabled = false; }
+
+void NormalCharacter::OnFrame() {
+  const float dt = engine::Runtime::Current().Clock().deltaTime;
+  PlaySkating(0.0f);
+  switch (MoveType) {
+    case CharacterMoveType::Move:
+      Move(dt);
+      ControlAni(dt);
+      break;
+    case CharacterMoveType::Fail: CharacterFail(); break;
+    case CharacterMoveType::Win: CharacterWin(); break;
+    case CharacterMoveType::Stay: break;
+  }
+}
+
+void NormalCharacter::Move(float dt) {
+  GameObjectManager* world = World();
+  const std::size_t count = world->RoadList->size();
+  RoadBase* road = world->Road(static_cast<std::size_t>(index));
+  if (!road) return;
+  addTime += dt;
+  road->Move(dt);
+  while (addTime >= road->Duration()) {
+    const float carry = addTime - road->Duration();
+    road->Exit();
+    ++index;
+    addTime = carry;
+    if (static_cast<std::size_t>(index) + 1 < count) {
+      road = world->Road(static_cast<std::size_t>(index));
+      road->Enter();
+      if (carry > 0.0f) road->Move(carry);
+    } else {
+      SetState(CharacterMoveType::Win);
+      Dispatch(engine::Value("GameEnd"));
+      return;
+    }
+  }
+}
+
+void NormalCharacter::ControlAni(float dt) {
+  const engine::Input& input = engine::Runtime::Current().GetInput();
+  PlaySkating(aniStep);
+  if (input.PointerPressedThisFrame()) {
+    inputPosX = input.PointerPosition().x;
+    PlaySkating(aniStep);
+  }
+  if (input.PointerHeld()) {
+    aniStep += (input.PointerPosition().x - inputPosX) * dt * 0.3f;
+    if (aniStep >= 1.0f) aniStep = 1.0f;
+    else if (aniStep <= 0.0f) aniStep = 0.0f;
+    PlaySkating(aniStep);
+    inputPosX = input.PointerPosition().x;
+  }
+}
+
+void NormalCharacter::SetState(CharacterMoveType type) {
+  MoveType = type;
+  if (type == CharacterMoveType::Win) {
+    GameManager::ins()->GameWin();
+    if (Ani()) Ani()->Play("gameEnd", 3);
+  }
+}
+
+void NormalCharacter::CharacterWin() {
+  PlaySkating(aniStep);
+  SetTrailEnable(false);
+  if (SpeedUpEffect) SpeedUpEffect->SetShown(false);
+}
+
+void NormalCharacter::CharacterFail() { CharacterWin(); }
+
+void NormalCharacter::ColliderOther(engine::Collider& other) {
+  engine::Node* node = other.GetNode();
+  if (node->CompareTag("short") || node->CompareTag("diamond")) {
+    const bool diamond = node->CompareTag("diamond");
+    node->SetShown(false);
+    if (diamond) ParticleManager::ins()->SpawnDiamondEffect(node->Position() + kBurstLift);
+    else ParticleManager::ins()->SpawnCubeEffect(node->Position() + kBurstLift);
+    MusicManager::ins()->MusicPlay(diamond ? MusicType::GetDiamond : MusicType::Get, false);
+    PlatformUtil::getInstance()->vibrate();
+    Dispatch(engine::Value("GetPrefect"));
+    Dispatch(engine::Value("AddScore"));
+  } else if (node->CompareTag("dead")) {
+    auto debug = DebugSetting::ins();
+    if (debug && debug->IsOpenDebug && debug->IsInvincible) return;
+    if (MoveType == CharacterMoveType::Fail) return;
+    GameManager::ins()->GameFail();
+    PlatformUtil::getInstance()->vibrate();
+    SetState(CharacterMoveType::Fail);
+    Dispatch(engine::Value("GameEnd"));
+  }
+}
+
+void NormalCharacter::PlaySkating(float normalizedTime) {
+  if (Ani()) Ani()->Play("skating", 0, normalizedTime);
+}

@@ -1,0 +1,51 @@
+// NormalCharacter: the runner. Steps from piece to piece by frame time (the pieces move it),
+// sways its "skating" animation by pointer drags so that its feet reach across the track, and
+// reacts to what its feet touch: cubes and diamonds are collected, obstacles fail the run.
+// Arriving at the start of the level's last piece wins.
+//
+// Time carried over: when a frame takes the runner past the end of a piece, the time beyond
+// it is carried into the next piece (into both the runner's addTime and the piece's AddTime),
+// so the track keeps time with the song whatever the frame rate. A carry longer than the next
+// piece passes that piece in the same frame, with its Enter and Exit.
+#pragma once
+
+#include <cstdint>  // piece index
+
+#include "game/runner/character_base.h"  // base
+
+namespace engine {
+class Collider;
+class TrailRenderer;
+}  // namespace engine
+class ColliderEvent;
+
+class NormalCharacter : public CharacterBase {
+public:
+  ColliderEvent* Root_L = nullptr;
+  ColliderEvent* Root_R = nullptr;
+  engine::TrailRenderer* Trail_L = nullptr;
+  engine::TrailRenderer* Trail_R = nullptr;
+  int32_t index = 0;
+  float addTime = 0.0f;
+  float inputPosX = 0.0f;
+  float aniStep = 0.0f;
+
+  void Init(int32_t index) override;
+  void StateInit() override;
+  void StartMove() override;
+  void SetState(CharacterMoveType type);
+  void Move(float dt);
+  void ControlAni(float dt);
+  void CharacterWin();
+  void CharacterFail();
+  void SetTrailEnable(bool enabled);
+  void ColliderOther(engine::Collider& other);
+  void AniInit();
+
+protected:
+  void OnFirstFrame() override;
+  void OnFrame() override;
+
+private:
+  void PlaySkating(float normalizedTime);
+};
