@@ -1,0 +1,48 @@
+#include "game/audio/music_manager.h"
+
+#include <string>  // paths
+
+#include "engine/app/runtime.h"                 // resources
+#include "engine/audio/audio_source.h"          // sources
+#include "engine/resources/resource_store.h"    // the song clip
+#include "engine/scene/node.h"                  // sources live on the node
+#include "game/audio/music_setting.h"           // effect clips
+#include "game/data/current_level.h"            // the level's record
+
+engine::AudioSource* MusicManager::Audio() const { return GetNode()->GetBehaviour<engine::AudioSource>(); }
+
+engine::AudioSource* MusicManager::ChooseSource() {
+  engine::AudioSource* candidate = nullptr;
+  for (engine::AudioSource* s : _audioSourcesList)
+    if (!s->IsPlaying()) candidate = s;
+  if (!candidate) {
+    candidate = GetNode()->AddBehaviour<engine::AudioSource>();
+    _audioSourcesList.push_back(candidate);
+  }
+  return candidate;
+}
+
+void MusicManager::Init() {
+  const auto record = CurrentLevelRow();
+  BGM = engine::Runtime::Current().Resources().LoadAsset<engine::AudioClip>("Music/BGM/" + record->musicName);
+  MusicPlay(BGM, false);
+}
+
+void MusicManager::MusicPlay(const std::shared_ptr<engine::AudioClip>& clip, bool loop) {
+  engine::AudioSource* source = ChooseSource();
+  source->clip = clip;
+  source->loop = loop;
+  source->Play();
+}
+
+void MusicManager::MusicPlay(MusicType type, bool /*loop*/) {
+  engine::AudioSource* source = ChooseSource();
+  auto clip = MusicSetting::ins()->GetMusic(type);
+  source->clip = clip;
+  source->PlayOneShot(clip, 1.0f);
+}
+
+void MusicManager::MusicStop(const std::shared_ptr<engine::AudioClip>& clip) {
+  for (engine::AudioSource* s : _audioSourcesList)
+    if (s->clip == clip) s->Stop();
+}

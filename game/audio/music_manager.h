@@ -1,0 +1,32 @@
+// MusicManager: plays the level's song and the one-shot effects on audio sources of its own
+// node, adding a source when every one is busy and otherwise taking the last idle one.
+#pragma once
+
+#include <memory>  // clips
+#include <vector>  // sources
+
+#include "game/flow/game_enums.h"                     // effect kinds
+#include "game/framework/singleton/mono_singleton.h"  // single instance
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
+class MusicManager : public Vantro::Singleton::MonoSingleton<MusicManager> {
+public:
+  std::vector<engine::AudioSource*> _audioSourcesList;
+  std::shared_ptr<engine::AudioClip> BGM;
+
+  // The first audio source on the manager's node, or none.
+  engine::AudioSource* Audio() const;
+
+  void Init();
+  void MusicPlay(const std::shared_ptr<engine::AudioClip>& clip, bool loop);
+  void MusicPlay(MusicType type, bool loop);
+  void MusicStop(const std::shared_ptr<engine::AudioClip>& clip);
+  void StopBGM() { MusicStop(BGM); }
+
+private:
+  engine::AudioSource* ChooseSource();
+};

@@ -1,0 +1,18 @@
+#include "game/runner/camera_manager.h"
+
+#include "engine/scene/node.h"            // parenting
+#include "engine/tween/tweens.h"          // the glide
+#include "game/runner/character_base.h"   // the runner
+#include "game/runner/game_setting.h"     // poses
+#include "game/runner/player_manager.h"   // the runner
+
+void CameraManager::Init() {
+  GameSetting::ins()->SetCamera(CameraTrans::Normal);
+  if (CharacterBase* runner = PlayerManager::ins()->currentCharacter())
+    GetNode()->SetParent(runner->GetNode(), true);
+}
+
+void CameraManager::SetCamera(CameraTrans type) {
+  const CameraMes& e = GameSetting::ins()->GetCamera(type);
+  engine::Tweens::MoveTo(*GetNode(), e.cameraPos, 0.8f, engine::TweenSpace::Local);
+}
