@@ -1,0 +1,21 @@
+// GameFailUI: the fail screen — the level number and a button to play the level again.
+#pragma once
+
+#include "game/ui/ui_base.h"  // base
+
+namespace engine {
+class Button;
+class TextWidget;
+}  // namespace engine
+
+class GameFailUI : public UIBase {
+public:
+  engine::Button* Fail = nullptr;
+  engine::TextWidget* level = nullptr;
+
+  void Show() override;
+  void GameFail();
+
+protected:
+  void OnFirstFrame() override;
+};

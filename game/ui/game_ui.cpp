@@ -1,0 +1,86 @@
+#include "game/ui/game_ui.h"
+
+#include <cstdio>  // number text
+#include <string>  // texts
+
+#include "engine/anim/animator.h"                  // the cue
+#include "engine/app/runtime.h"                    // frame time
+#include "engine/scene/node.h"                     // icons, the pulsed node
+#include "engine/ui/image_widget.h"                // bar and icons
+#include "engine/ui/text_widget.h"                 // texts
+#include "game/framework/savedata/game_data.h"     // the level number
+#include "game/track/game_object_manager.h"        // the run's length
+#include "game/track/road_base.h"                  // the last piece
+
+namespace {
+void ShowIcon(engine::ImageWidget* icon, bool shown) {
+  if (icon) icon->GetNode()->SetShown(shown);
+}
+
+// A 32-bit float as the general number format writes it: up to 7 significant digits, an
+// exponent ("1E+07") only where the number needs one.
+std::string GeneralNumber(float value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
+  std::string s = buf;
+  const std::size_t e = s.find('E');
+  if (e != std::string::npos) {
+    // %G gives "E+07"; keep at least two exponent digits, as that format does.
+    std::string mantissa = s.substr(0, e), exponent = s.substr(e + 2);
+    while (exponent.size() < 2) exponent = "0" + exponent;
+    s = mantissa + "E" + s[e + 1] + exponent;
+  }
+  return s;
+}
+}  // namespace
+
+void GameUI::Show() {
+  UIBase::Show();
+  GameObjectManager* world = GameObjectManager::ins();
+  RoadBase* last = world->RoadList->empty() ? nullptr : world->Road(world->RoadList->size() - 1);
+  _allTime = last ? last->Data()->time : 0.0f;
+  _score = 0;
+  _passTime = 0.0f;
+  MusicIconInit();
+  if (level) level->text = "Level " + std::to_string(GameData::Ins()->Level);
+}
+
+void GameUI::MusicIconInit() {
+  ShowIcon(MusicIcon1, false);
+  ShowIcon(MusicIcon2, false);
+  ShowIcon(MusicIcon3, false);
+}
+
+void GameUI::OnFirstFrame() { _ani = GetNode()->GetBehaviour<engine::Animator>(); }
+
+void GameUI::OnFrame() {
+  _passTime += engine::Runtime::Current().Clock().deltaTime;
+  float fill = 1.0f;
+  if (Progress) {
+    // A level whose last piece starts at 0 fills the bar at once.
+    Progress->SetFillAmount(_allTime > 0.0f ? _passTime * 1000.0f / _allTime : 1.0f);
+    fill = Progress->FillAmount();
+  }
+  if (fill >= 0.0f) ShowIcon(MusicIcon1, true);
+  if (fill >= 0.5f) ShowIcon(MusicIcon2, true);
+  if (fill >= 1.0f) ShowIcon(MusicIcon3, true);
+  if (GameTime) GameTime->text = GeneralNumber(_passTime * 1000.0f);
+}
+
+void GameUI::GetPrefect() {
+  if (_ani) _ani->Play("Get", 0, 0.0f);
+}
+
+void GameUI::AddScore() {
+  _score += 50;
+  if (!Score) return;
+  Score->text = std::to_string(_score);
+  engine::Node& node = *Score->GetNode();
+  _sequence = engine::Tweens::Sequence();
+  _sequence.Append(engine::Tweens::ScaleTo(node, glm::vec3(1.2f), 0.1f));
+  _sequence.Append(engine::Tweens::ScaleTo(node, glm::vec3(1.0f), 0.1f));
+}
+
+void GameUI::GameEnd() {
+  if (Prefect) Prefect->GetNode()->SetShown(false);
+}

@@ -1,0 +1,42 @@
+// GameUI: the in-game screen — score with a pulse on every pickup, a progress bar with three
+// milestone icons, the elapsed time and the "perfect" cue. Its clock runs on frame time from
+// the moment it is shown.
+#pragma once
+
+#include <cstdint>  // score
+
+#include "engine/tween/tweens.h"  // the score pulse
+#include "game/ui/ui_base.h"      // base
+
+namespace engine {
+class Animator;
+class ImageWidget;
+class TextWidget;
+}  // namespace engine
+
+class GameUI : public UIBase {
+public:
+  engine::ImageWidget* Progress = nullptr;
+  engine::ImageWidget* MusicIcon1 = nullptr;
+  engine::ImageWidget* MusicIcon2 = nullptr;
+  engine::ImageWidget* MusicIcon3 = nullptr;
+  engine::ImageWidget* Prefect = nullptr;
+  engine::TextWidget* level = nullptr;
+  engine::TextWidget* Score = nullptr;
+  engine::TextWidget* GameTime = nullptr;
+  float _allTime = 0.0f;   // ms: the start of the level's last piece
+  float _passTime = 0.0f;  // s since the last Show
+  engine::TweenSequence _sequence;
+  int32_t _score = 0;
+  engine::Animator* _ani = nullptr;
+
+  void Show() override;
+  void MusicIconInit();
+  void GetPrefect();
+  void AddScore();
+  void GameEnd();
+
+protected:
+  void OnFirstFrame() override;
+  void OnFrame() override;
+};

@@ -1,0 +1,30 @@
+#include "game/ui/start_ui.h"
+
+#include <string>  // texts
+
+#include "engine/ui/button.h"                      // the song list button
+#include "engine/ui/text_widget.h"                 // texts
+#include "game/data/current_level.h"               // the level's record
+#include "game/flow/game_manager.h"                // starting a run
+#include "game/framework/savedata/game_data.h"     // the level number
+#include "game/ui/game_music_ui.h"                 // the song list
+#include "game/ui/ui_manager.h"                    // screens
+
+void StartUI::Init() {
+  if (SelectBtn) SelectBtn->AddClickListener(this, [this] { SelectLevel(); });
+}
+
+void StartUI::Show() {
+  UIBase::Show();
+  const int32_t n = GameData::Ins()->Level;
+  if (level) level->text = "Level " + std::to_string(n);
+  const auto record = CurrentLevelRow();
+  if (Music) Music->text = record->musicName;
+}
+
+void StartUI::SelectLevel() {
+  Hide();
+  if (auto* list = UIManager::ins()->GetUI<GameMusicUI>()) list->Show();
+}
+
+void StartUI::GameStart() { GameManager::ins()->GameStart(); }
