@@ -1,6 +1,7 @@
 #include "game/runner/camera_manager.h"
 
 #include "engine/scene/node.h"            // parenting
+#include "engine/scene/scene.h"           // its tweens
 #include "engine/tween/tweens.h"          // the glide
 #include "game/runner/character_base.h"   // the runner
 #include "game/runner/game_setting.h"     // poses
@@ -14,5 +15,5 @@ void CameraManager::Init() {
 
 void CameraManager::SetCamera(CameraTrans type) {
   const CameraMes& e = GameSetting::ins()->GetCamera(type);
-  engine::Tweens::MoveTo(*GetNode(), e.cameraPos, 0.8f, engine::TweenSpace::Local);
+  GetScene().System<engine::Tweens>().Move(*GetNode(), e.cameraPos, 0.8f, engine::TweenSpace::Local);
 }

@@ -9,7 +9,7 @@
 #include "game/framework/event/game_base.h"   // base
 
 namespace engine {
-class Animator;
+class AnimController;
 class Node;
 }  // namespace engine
 
@@ -17,8 +17,8 @@ class CharacterBase : public GameBase {
 public:
   engine::Node* PlayerObj = nullptr;      // set by the template
   engine::Node* SpeedUpEffect = nullptr;  // set by the template
-  engine::Animator* Ani() const { return ani_; }
-  void set_Ani(engine::Animator* ani) { ani_ = ani; }
+  engine::AnimController* Ani() const { return ani_; }
+  void set_Ani(engine::AnimController* ani) { ani_ = ani; }
   CharacterMoveType MoveType = CharacterMoveType::Stay;
   int32_t Index = 0;
 
@@ -28,5 +28,5 @@ public:
   virtual void StateInit() {}
 
 private:
-  engine::Animator* ani_ = nullptr;
+  engine::AnimController* ani_ = nullptr;
 };

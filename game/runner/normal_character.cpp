@@ -1,6 +1,6 @@
 #include "game/runner/normal_character.h"
 
-#include "engine/anim/animator.h"               // sway and layers
+#include "engine/anim/anim_controller.h"               // sway and layers
 #include "engine/app/runtime.h"                 // input, frame time
 #include "engine/physics/collider.h"            // contacts
 #include "engine/render/trail_renderer.h"       // foot trails

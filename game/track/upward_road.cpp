@@ -1,6 +1,7 @@
 #include "game/track/upward_road.h"
 
 #include "engine/scene/node.h"                // poses
+#include "engine/scene/scene.h"               // its tweens
 #include "engine/tween/tweens.h"              // the model's tilt
 #include "game/flow/game_enums.h"             // camera pose
 #include "game/runner/camera_manager.h"       // speed-up pose
@@ -11,7 +12,8 @@
 void UpwardRoad::Enter() {
   RoadBase::Enter();
   CharacterBase* player = Player();
-  engine::Tweens::RotateTo(*player->PlayerObj, {Info()->euler, GetNode()->EulerAngles().y, 0.0f}, 0.5f);
+  GetScene().System<engine::Tweens>().Rotate(*player->PlayerObj, glm::vec3(Info()->euler, GetNode()->EulerAngles().y, 0.0f),
+                                              0.5f, engine::TweenSpace::World);
   player->Ani()->Play("speedUp", 1);
   CameraManager::ins()->SetCamera(CameraTrans::SpeedUp);
 }

@@ -3,9 +3,11 @@
 #include <cstdio>  // number text
 #include <string>  // texts
 
-#include "engine/anim/animator.h"                  // the cue
+#include "engine/anim/anim_controller.h"                  // the cue
 #include "engine/app/runtime.h"                    // frame time
 #include "engine/scene/node.h"                     // icons, the pulsed node
+#include "engine/scene/scene.h"                    // its tweens
+#include "engine/tween/tweens.h"                   // the score pulse
 #include "engine/ui/image_widget.h"                // bar and icons
 #include "engine/ui/text_widget.h"                 // texts
 #include "game/framework/savedata/game_data.h"     // the level number
@@ -51,7 +53,7 @@ void GameUI::MusicIconInit() {
   ShowIcon(MusicIcon3, false);
 }
 
-void GameUI::OnFirstFrame() { _ani = GetNode()->GetBehaviour<engine::Animator>(); }
+void GameUI::OnFirstFrame() { _ani = GetNode()->GetBehaviour<engine::AnimController>(); }
 
 void GameUI::OnFrame() {
   _passTime += engine::Runtime::Current().Clock().deltaTime;
@@ -76,9 +78,9 @@ void GameUI::AddScore() {
   if (!Score) return;
   Score->text = std::to_string(_score);
   engine::Node& node = *Score->GetNode();
-  _sequence = engine::Tweens::Sequence();
-  _sequence.Append(engine::Tweens::ScaleTo(node, glm::vec3(1.2f), 0.1f));
-  _sequence.Append(engine::Tweens::ScaleTo(node, glm::vec3(1.0f), 0.1f));
+  auto& tweens = node.GetScene().System<engine::Tweens>();
+  _sequence = tweens.NewSequence();
+  _sequence->Append(tweens.Scale(node, glm::vec3(1.2f), 0.1f)).Append(tweens.Scale(node, glm::vec3(1.0f), 0.1f));
 }
 
 void GameUI::GameEnd() {

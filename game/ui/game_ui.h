@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstdint>  // score
+#include <memory>   // the pulse
 
-#include "engine/tween/tweens.h"  // the score pulse
-#include "game/ui/ui_base.h"      // base
+#include "game/ui/ui_base.h"  // base
 
 namespace engine {
-class Animator;
+class AnimController;
+class Sequence;
 class ImageWidget;
 class TextWidget;
 }  // namespace engine
@@ -26,9 +27,9 @@ public:
   engine::TextWidget* GameTime = nullptr;
   float _allTime = 0.0f;   // ms: the start of the level's last piece
   float _passTime = 0.0f;  // s since the last Show
-  engine::TweenSequence _sequence;
+  std::shared_ptr<engine::Sequence> _sequence;  // the last score pulse
   int32_t _score = 0;
-  engine::Animator* _ani = nullptr;
+  engine::AnimController* _ani = nullptr;
 
   void Show() override;
   void MusicIconInit();
