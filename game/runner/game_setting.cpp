@@ -4,9 +4,20 @@
 #include "engine/core/errors.h"     // an empty pose list
 #include "engine/render/camera.h"   // the main camera
 #include "engine/scene/node.h"      // its pose
+#include "engine/scene/scene.h"     // finding it
+
+namespace {
+// The camera the scene is drawn with: the first one marked main, else the first one.
+engine::Camera* MainCamera() {
+  auto cameras = engine::Runtime::Current().GetScene().FindBehaviours<engine::Camera>();
+  for (engine::Camera* c : cameras)
+    if (c->isMain) return c;
+  return cameras.empty() ? nullptr : cameras.front();
+}
+}  // namespace
 
 void GameSetting::SetCamera(CameraTrans step) const {
-  engine::Camera* camera = engine::Camera::Main(engine::Runtime::Current().GetScene());
+  engine::Camera* camera = MainCamera();
   if (!camera) return;
   for (const CameraMes& m : cameraMesArray) {
     if (m.step != step) continue;

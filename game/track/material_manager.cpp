@@ -31,5 +31,5 @@ void MaterialManager::SetMaterial(int32_t index) {
   ShaderInto(live.ConeMat.get(), t.ConeMat.get());
   ShaderInto(live.roadMat.get(), t.roadMat.get());
   ShaderInto(live.SkyMat.get(), t.SkyMat.get());
-  engine::Runtime::Current().Render().fog.colour = t.FogColor;
+  engine::Runtime::Current().GetRenderSettings().fog.colour = t.FogColor;
 }
