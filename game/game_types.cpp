@@ -19,6 +19,7 @@
 #include "game/framework/savedata/version_manager.h"
 #include "game/framework/singleton/debug_setting.h"       // setting assets
 #include "game/platform/register_platform_types.h"        // SDK start-up
+#include "game/register_game_parts.h"                     // the game's own parts
 
 namespace {
 using engine::RegisterClass;
@@ -90,4 +91,5 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
   RegisterFrameworks(r);
   RegisterBuffTypes(r);
   RegisterPlatformTypes(r);
+  RegisterGameParts(r);
 }

@@ -55,7 +55,7 @@ void NormalCharacter::StartMove() {
 
 void NormalCharacter::SetTrailEnable(bool enabled) {
   for (engine::TrailRenderer* trail : {Trail_L, Trail_R})
-    if (trail) trail->SetEmitting(enabled);
+    if (trail) trail->SetEnabled(enabled);
   for (engine::TrailRenderer* trail : {Trail_L, Trail_R})
     if (trail) trail->Clear();
 }

@@ -1,6 +1,7 @@
 #include "game/track/air_road.h"
 
 #include "engine/anim/curve.h"                  // the flight profile
+#include "engine/anim/anim_controller.h"  // the runner's layers
 #include "engine/scene/node.h"                  // poses
 #include "game/audio/music_manager.h"           // landing sound
 #include "game/flow/game_enums.h"               // sound kind

@@ -3,6 +3,7 @@
 #include "engine/app/runtime.h"                 // resources
 #include "engine/render/mesh_renderer.h"        // the marker's material
 #include "engine/resources/resource_store.h"    // the marker template
+#include "engine/anim/anim_controller.h"  // the runner's layers
 #include "engine/scene/node.h"                  // poses
 #include "game/flow/game_enums.h"               // camera pose, sound
 #include "game/audio/music_manager.h"           // speed-up sound

@@ -1,5 +1,6 @@
 #include "game/track/upward_road.h"
 
+#include "engine/anim/anim_controller.h"  // the runner's layers
 #include "engine/scene/node.h"                // poses
 #include "engine/scene/scene.h"               // its tweens
 #include "engine/tween/tweens.h"              // the model's tilt

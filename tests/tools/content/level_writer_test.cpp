@@ -9,6 +9,7 @@
 #include "tools/content/level_checker.h"
 #include "tools/content/level_writer.h"
 #include "tools/content/score.h"
+#include "tools/content/template_writer.h"
 
 using namespace content;
 
@@ -193,4 +194,10 @@ TEST(LevelChecker, FindsEachBrokenRule) {
     for (const auto& f : faults) found = found || f.find(c.fault) != std::string::npos;
     EXPECT_TRUE(found) << c.fault;
   }
+}
+
+TEST(TemplateWriter, ShippedTrackContentMatchesThePieceGeometry) {
+  for (const auto& [path, text] : TrackContentFiles())
+    EXPECT_EQ(ReadText(kSource / "assets" / path), text)
+        << path << " is out of date: run write_templates assets";
 }

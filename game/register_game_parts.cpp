@@ -1,0 +1,183 @@
+#include "game/register_game_parts.h"
+
+#include <initializer_list>  // event names
+#include <memory>            // attribute records
+
+#include "engine/reflect/class_builder.h"         // registration
+#include "engine/reflect/enum_registry.h"         // enumeration names
+#include "game/audio/music_manager.h"             // audio
+#include "game/audio/music_setting.h"
+#include "game/autoplay/run_watch.h"              // headless runs
+#include "game/flow/game_enums.h"                 // shared enumerations
+#include "game/flow/game_manager.h"               // flow
+#include "game/framework/event/event_attribute.h" // handlers
+#include "game/framework/event/game_base.h"
+#include "game/runner/camera_manager.h"           // runner
+#include "game/runner/collider_event.h"
+#include "game/runner/game_setting.h"
+#include "game/runner/normal_character.h"
+#include "game/runner/particle_manager.h"
+#include "game/runner/particle_setting.h"
+#include "game/runner/player_manager.h"
+#include "game/track/air_road.h"                  // track
+#include "game/track/crooked_road.h"
+#include "game/track/cube_base.h"
+#include "game/track/downhill_road.h"
+#include "game/track/game_object_manager.h"
+#include "game/track/normal_road.h"
+#include "game/track/road_setting.h"
+#include "game/track/upward_road.h"
+#include "game/ui/game_fail_ui.h"                 // screens
+#include "game/ui/game_music_ui.h"
+#include "game/ui/game_ui.h"
+#include "game/ui/game_win_ui.h"
+#include "game/ui/music_card.h"
+#include "game/ui/safe_area.h"
+#include "game/ui/start_ui.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+using engine::RegisterClass;
+
+engine::AttributeList On(const char* event) {
+  return {std::make_shared<Vantro::Event::EventAttribute>(engine::Value(event))};
+}
+
+void RegisterFlow(engine::TypeRegistry& r) {
+  engine::RegisterEnum<CharacterMoveType>();
+  engine::RegisterEnum<CameraTrans>();
+  engine::RegisterEnum<MusicType>();
+  engine::RegisterEnum<CubeType>();
+  RegisterClass<GameManager>(r, "GameManager")
+      .Method("GameStart", &GameManager::GameStart)
+      .Method("GameFail", &GameManager::GameFail)
+      .Method("GameWin", &GameManager::GameWin)
+      .Method("GameAgain", &GameManager::GameAgain)
+      .Method("GameNext", &GameManager::GameNext);
+}
+
+void RegisterTrack(engine::TypeRegistry& r) {
+  RegisterClass<CubeMes>(r, "CubeMes").Field("type", &CubeMes::type).Field("cubeGameObject", &CubeMes::cubeGameObject);
+  RegisterClass<RoadMat>(r, "RoadMat")
+      .Field("type", &RoadMat::type)
+      .Field("roadMat", &RoadMat::roadMat)
+      .Field("SkyMat", &RoadMat::SkyMat)
+      .Field("ConeMat", &RoadMat::ConeMat)
+      .Field("FogColor", &RoadMat::FogColor);
+  RegisterClass<RoadSetting>(r, "RoadSetting")
+      .Factory()
+      .Field("cubeMes", &RoadSetting::cubeMes)
+      .Field("roadMat", &RoadSetting::roadMat)
+      .Field("InitMat", &RoadSetting::InitMat);
+  RegisterClass<GameObjectManager>(r, "GameObjectManager");
+  RegisterClass<RoadBase>(r, "RoadBase")
+      .Base<GameBase>()
+      .Field("RoadStart", &RoadBase::RoadStart)
+      .Field("RoadEnd", &RoadBase::RoadEnd);
+  RegisterClass<NormalRoad>(r, "NormalRoad")
+      .Base<RoadBase>()
+      .Field("curve", &NormalRoad::curve)
+      .Method("CheckSpeedUp", &NormalRoad::CheckSpeedUp)
+      .Method("CheckSpeedStop", &NormalRoad::CheckSpeedStop)
+      .Method("SpeedStop", &NormalRoad::SpeedStop);
+  RegisterClass<AirRoad>(r, "AirRoad").Base<RoadBase>().Method("FlyEnd", &AirRoad::FlyEnd);
+  RegisterClass<CrookedRoad>(r, "CrookedRoad").Base<RoadBase>();
+  RegisterClass<DownhillRoad>(r, "DownhillRoad")
+      .Base<RoadBase>()
+      .Field("Center", &DownhillRoad::Center)
+      .Field("curve", &DownhillRoad::curve);
+  RegisterClass<UpwardRoad>(r, "UpwardRoad").Base<RoadBase>().Field("curve", &UpwardRoad::curve);
+  RegisterClass<CubeBase>(r, "CubeBase").Base<GameBase>();
+  RegisterClass<NormalCube>(r, "NormalCube").Base<CubeBase>();
+  RegisterClass<SpineCube>(r, "SpineCube").Base<CubeBase>();
+}
+
+void RegisterRunner(engine::TypeRegistry& r) {
+  RegisterClass<CharacterBase>(r, "CharacterBase")
+      .Base<GameBase>()
+      .Field("PlayerObj", &CharacterBase::PlayerObj)
+      .Field("SpeedUpEffect", &CharacterBase::SpeedUpEffect);
+  RegisterClass<NormalCharacter>(r, "NormalCharacter")
+      .Base<CharacterBase>()
+      .Field("Root_L", &NormalCharacter::Root_L)
+      .Field("Root_R", &NormalCharacter::Root_R)
+      .Field("Trail_L", &NormalCharacter::Trail_L)
+      .Field("Trail_R", &NormalCharacter::Trail_R);
+  RegisterClass<ColliderEvent>(r, "ColliderEvent");
+  RegisterClass<PlayerManager>(r, "PlayerManager");
+  RegisterClass<CameraMes>(r, "CameraMes")
+      .Field("step", &CameraMes::step)
+      .Field("cameraPos", &CameraMes::cameraPos)
+      .Field("cameraEuler", &CameraMes::cameraEuler);
+  RegisterClass<GameSetting>(r, "GameSetting").Factory().Field("cameraMesArray", &GameSetting::cameraMesArray);
+  RegisterClass<CameraManager>(r, "CameraManager");
+  RegisterClass<ParticleSetting>(r, "ParticleSetting")
+      .Factory()
+      .Field("cubeEffect", &ParticleSetting::cubeEffect)
+      .Field("diamondEffect", &ParticleSetting::diamondEffect);
+  RegisterClass<ParticleManager>(r, "ParticleManager");
+}
+
+void RegisterAudio(engine::TypeRegistry& r) {
+  RegisterClass<MusicMes>(r, "MusicMes").Field("type", &MusicMes::type).Field("music", &MusicMes::music);
+  RegisterClass<MusicSetting>(r, "MusicSetting").Factory().Field("musicMes", &MusicSetting::musicMes);
+  RegisterClass<MusicManager>(r, "MusicManager");
+}
+
+void RegisterScreens(engine::TypeRegistry& r) {
+  RegisterClass<UIBase>(r, "UIBase").Base<GameBase>();
+  RegisterClass<UIManager>(r, "UIManager");
+  RegisterClass<StartUI>(r, "StartUI")
+      .Base<UIBase>()
+      .Field("level", &StartUI::level)
+      .Field("Music", &StartUI::Music)
+      .Field("SelectBtn", &StartUI::SelectBtn)
+      .Field("hand", &StartUI::hand)
+      .Method("SelectLevel", &StartUI::SelectLevel)
+      .Method("GameStart", &StartUI::GameStart);
+  RegisterClass<GameUI>(r, "GameUI")
+      .Base<UIBase>()
+      .Field("Progress", &GameUI::Progress)
+      .Field("MusicIcon1", &GameUI::MusicIcon1)
+      .Field("MusicIcon2", &GameUI::MusicIcon2)
+      .Field("MusicIcon3", &GameUI::MusicIcon3)
+      .Field("Prefect", &GameUI::Prefect)
+      .Field("level", &GameUI::level)
+      .Field("Score", &GameUI::Score)
+      .Field("GameTime", &GameUI::GameTime)
+      .Method("GetPrefect", &GameUI::GetPrefect, On("GetPrefect"))
+      .Method("AddScore", &GameUI::AddScore, On("AddScore"))
+      .Method("GameEnd", &GameUI::GameEnd, On("GameEnd"));
+  RegisterClass<GameWinUI>(r, "GameWinUI")
+      .Base<UIBase>()
+      .Field("Win", &GameWinUI::Win)
+      .Field("level", &GameWinUI::level)
+      .Method("GameWin", &GameWinUI::GameWin);
+  RegisterClass<GameFailUI>(r, "GameFailUI")
+      .Base<UIBase>()
+      .Field("Fail", &GameFailUI::Fail)
+      .Field("level", &GameFailUI::level)
+      .Method("GameFail", &GameFailUI::GameFail);
+  RegisterClass<MusicCard>(r, "MusicCard")
+      .Base<GameBase>()
+      .Field("MusicName", &MusicCard::MusicName)
+      .Field("Select", &MusicCard::Select)
+      .Method("OnClickSelectLevel", &MusicCard::OnClickSelectLevel);
+  RegisterClass<GameMusicUI>(r, "GameMusicUI")
+      .Base<UIBase>()
+      .Field("Close", &GameMusicUI::Close)
+      .Field("musicCard", &GameMusicUI::musicCard)
+      .Field("content", &GameMusicUI::content)
+      .Method("ReturnMain", &GameMusicUI::ReturnMain);
+  RegisterClass<SafeArea>(r, "SafeArea");
+  RegisterClass<RunWatch>(r, "RunWatch").Base<GameBase>().Method("GameEnd", &RunWatch::GameEnd, On("GameEnd"));
+}
+}  // namespace
+
+void RegisterGameParts(engine::TypeRegistry& r) {
+  RegisterFlow(r);
+  RegisterTrack(r);
+  RegisterRunner(r);
+  RegisterAudio(r);
+  RegisterScreens(r);
+}
