@@ -3,7 +3,15 @@
 #include <initializer_list>  // event names
 #include <memory>            // attribute records
 
+#include "engine/anim/curve.h"                    // field types: curves
+#include "engine/audio/audio_clip.h"              // clips
 #include "engine/reflect/class_builder.h"         // registration
+#include "engine/render/material.h"               // materials
+#include "engine/render/trail_renderer.h"         // trails
+#include "engine/resources/template.h"            // templates
+#include "engine/ui/button.h"                     // widgets
+#include "engine/ui/image_widget.h"
+#include "engine/ui/text_widget.h"
 #include "engine/reflect/enum_registry.h"         // enumeration names
 #include "game/audio/music_manager.h"             // audio
 #include "game/audio/music_setting.h"
