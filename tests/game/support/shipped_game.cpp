@@ -1,0 +1,45 @@
+#include "game/support/shipped_game.h"
+
+#include <atomic>    // unique folder names
+#include <unistd.h>  // getpid
+
+#include "game/autoplay/level_run.h"                 // loading the start scene
+#include "game/framework/singleton/process_slots.h"  // a clean start per test
+
+namespace testing_support {
+namespace {
+engine::RuntimeConfig Config(const std::filesystem::path& data) {
+  engine::RuntimeConfig c;
+  c.paths.assets = BEATSKATE_SOURCE_ASSETS;
+  c.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
+  c.paths.streamingAssets = c.paths.assets / "streaming";
+  c.paths.persistentData = data;
+  return c;
+}
+}  // namespace
+
+ShippedGame::ShippedGame() {
+  static std::atomic<int> counter{0};
+  data_ = std::filesystem::temp_directory_path() /
+          ("beatskate-game-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(data_);
+  Vantro::Singleton::ProcessSlots::ClearAll();
+  runtime_ = std::make_unique<engine::Runtime>(Config(data_));
+}
+
+ShippedGame::~ShippedGame() {
+  runtime_.reset();
+  Vantro::Singleton::ProcessSlots::ClearAll();
+  std::filesystem::remove_all(data_);
+}
+
+std::string ShippedGame::Load() { return LoadStartScene(*runtime_); }
+
+void ShippedGame::Restart() {
+  runtime_->Quit();
+  runtime_.reset();
+  Vantro::Singleton::ProcessSlots::ClearAll();
+  runtime_ = std::make_unique<engine::Runtime>(Config(data_));
+}
+
+}  // namespace testing_support

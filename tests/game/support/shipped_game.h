@@ -1,0 +1,29 @@
+// The shipped game in a running engine for end-to-end tests: the real assets and tables, the
+// songs the build rendered, a fresh data folder of its own (removed afterwards) and every
+// process-wide slot emptied first, so each test starts like a first run.
+#pragma once
+
+#include <filesystem>  // the data folder
+#include <memory>      // the runtime
+#include <string>      // load failures
+
+#include "engine/app/runtime.h"  // the engine
+
+namespace testing_support {
+
+class ShippedGame {
+public:
+  ShippedGame();
+  ~ShippedGame();
+  engine::Runtime& Runtime() { return *runtime_; }
+  // Loads the start scene; empty when the game loaded, else why not.
+  std::string Load();
+  // Ends this runtime as a quit would and starts a new one on the same data folder.
+  void Restart();
+
+private:
+  std::filesystem::path data_;
+  std::unique_ptr<engine::Runtime> runtime_;
+};
+
+}  // namespace testing_support
