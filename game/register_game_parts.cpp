@@ -16,6 +16,7 @@
 #include "game/audio/music_manager.h"             // audio
 #include "game/audio/music_setting.h"
 #include "game/autoplay/run_watch.h"              // headless runs
+#include "game/decoration/decorations.h"          // scenery
 #include "game/flow/game_enums.h"                 // shared enumerations
 #include "game/flow/game_manager.h"               // flow
 #include "game/framework/event/event_attribute.h" // handlers
@@ -180,9 +181,32 @@ void RegisterScreens(engine::TypeRegistry& r) {
   RegisterClass<SafeArea>(r, "SafeArea");
   RegisterClass<RunWatch>(r, "RunWatch").Base<GameBase>().Method("GameEnd", &RunWatch::GameEnd, On("GameEnd"));
 }
+
+
+void RegisterDecoration(engine::TypeRegistry& r) {
+  engine::RegisterEnum<SceneFogMode>();
+  RegisterClass<Rotate>(r, "Rotate").Field("angle", &Rotate::angle);
+  RegisterClass<BlockRotation>(r, "BlockRotation");
+  RegisterClass<WaterMove>(r, "WaterMove").Field("cam", &WaterMove::cam).Field("water_y", &WaterMove::water_y);
+  RegisterClass<SetSceneRender>(r, "SetSceneRender")
+      .Field("skyMaterial", &SetSceneRender::skyMaterial)
+      .Field("isFog", &SetSceneRender::isFog)
+      .Field("fogColor", &SetSceneRender::fogColor)
+      .Field("sceneFogMode", &SetSceneRender::sceneFogMode)
+      .Field("linearSrart", &SetSceneRender::linearSrart)
+      .Field("linearEnd", &SetSceneRender::linearEnd)
+      .Field("exponential_Density", &SetSceneRender::exponential_Density)
+      .Field("exponentialSquared_Density", &SetSceneRender::exponentialSquared_Density);
+  RegisterClass<Trail>(r, "Trail").Field("target", &Trail::target);
+  RegisterClass<SkinPart>(r, "SkinPart")
+      .Field("currentClothes", &SkinPart::currentClothes)
+      .Field("defaultClothes", &SkinPart::defaultClothes)
+      .Method("ResetClothes", &SkinPart::ResetClothes);
+}
 }  // namespace
 
 void RegisterGameParts(engine::TypeRegistry& r) {
+  RegisterDecoration(r);
   RegisterFlow(r);
   RegisterTrack(r);
   RegisterRunner(r);
