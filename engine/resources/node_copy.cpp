@@ -59,13 +59,19 @@ Node* CopyNode(const Node& source, Node* parent, const TypeRegistry& registry) {
   Mirror(source, *root, map, behaviours, registry);
   for (const Pair& p : behaviours) {
     for (const FieldEntry* f : p.entry->fields) {
-      if (!f->get || !f->set) continue;
-      Value v = f->get(*p.source);
-      if (v.Kind() == ValueKind::Object && v.AsObject()) {
-        auto it = map.find(v.AsObject().get());
-        if (it != map.end()) v = Value(it->second->shared_from_this());
+      if (f->valueType == TypeTag::Object && f->get && f->set) {
+        // A reference: into the subtree it follows the copy, outside it stays shared.
+        Value v = f->get(*p.source);
+        if (v.Kind() == ValueKind::Object && v.AsObject()) {
+          auto it = map.find(v.AsObject().get());
+          if (it != map.end()) v = Value(it->second->shared_from_this());
+        }
+        f->set(*p.copy, v);
+      } else if (f->shape && f->shape->copy && f->address && f->owner && f->owner->self) {
+        // Values of every other kind (numbers, texts, vectors, colours, lists, records).
+        Object& from = const_cast<Behaviour&>(*p.source);
+        f->shape->copy(f->address(f->owner->self(*p.copy)), f->address(f->owner->self(from)));
       }
-      f->set(*p.copy, v);
     }
   }
   root->SetShown(source.ShownSelf());

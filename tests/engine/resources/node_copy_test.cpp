@@ -16,6 +16,8 @@ public:
   engine::Node* Target = nullptr;
   CopyProbe* Peer = nullptr;
   int hidden = 0;  // not registered: starts fresh in a copy
+  glm::vec2 Offset{0.0f};                 // a value no boxed value holds
+  std::vector<std::string> Names;
 };
 class CopyStranger : public engine::Behaviour {};  // never registered
 
@@ -23,7 +25,9 @@ const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegis
   engine::RegisterClass<CopyProbe>(r, "CopyProbe", "CopyFixture")
       .Field("Count", &CopyProbe::Count)
       .Field("Target", &CopyProbe::Target)
-      .Field("Peer", &CopyProbe::Peer);
+      .Field("Peer", &CopyProbe::Peer)
+      .Field("Offset", &CopyProbe::Offset)
+      .Field("Names", &CopyProbe::Names);
 });
 
 }  // namespace
@@ -43,6 +47,8 @@ TEST(NodeCopy, CopiesTheSubtreeAndPointsInnerReferencesAtTheCopy) {
   probe->Target = label;
   probe->Peer = peer;
   probe->hidden = 9;
+  probe->Offset = {3, -4};
+  probe->Names = {"a", "b"};
   peer->Target = outside;
   card->AddBehaviour<CopyStranger>();
 
@@ -62,6 +68,8 @@ TEST(NodeCopy, CopiesTheSubtreeAndPointsInnerReferencesAtTheCopy) {
   EXPECT_NE(copied, probe);
   EXPECT_EQ(copied->Count, 7);
   EXPECT_EQ(copied->hidden, 0);
+  EXPECT_EQ(copied->Offset, glm::vec2(3, -4));
+  EXPECT_EQ(copied->Names, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(copied->Target, copy->Child(0));                       // inside: the copy's own
   EXPECT_EQ(copied->Peer, copy->Child(0)->GetBehaviour<CopyProbe>());
   EXPECT_EQ(copy->Child(0)->GetBehaviour<CopyProbe>()->Target, outside);  // outside: shared
