@@ -23,13 +23,14 @@ ShippedGame::ShippedGame() {
   data_ = std::filesystem::temp_directory_path() /
           ("beatskate-game-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(data_);
-  Vantro::Singleton::ProcessSlots::ClearAll();
+  // Slots are emptied while an engine runs: emptying a save record's slot reads the settings.
   runtime_ = std::make_unique<engine::Runtime>(Config(data_));
+  Vantro::Singleton::ProcessSlots::ClearAll();
 }
 
 ShippedGame::~ShippedGame() {
-  runtime_.reset();
   Vantro::Singleton::ProcessSlots::ClearAll();
+  runtime_.reset();
   std::filesystem::remove_all(data_);
 }
 
@@ -37,9 +38,10 @@ std::string ShippedGame::Load() { return LoadStartScene(*runtime_); }
 
 void ShippedGame::Restart() {
   runtime_->Quit();
-  runtime_.reset();
   Vantro::Singleton::ProcessSlots::ClearAll();
+  runtime_.reset();
   runtime_ = std::make_unique<engine::Runtime>(Config(data_));
+  Vantro::Singleton::ProcessSlots::ClearAll();
 }
 
 }  // namespace testing_support
