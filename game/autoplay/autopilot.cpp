@@ -13,6 +13,11 @@ void Autopilot::Plan() {
   down_ = false;
 }
 
+void Autopilot::Follow(const SwayPlan& plan) {
+  plan_ = plan;
+  down_ = false;
+}
+
 void Autopilot::Steer(engine::Input& input, const NormalCharacter& runner, float runSeconds, float dt,
                       float windowWidth) {
   const float centre = windowWidth * 0.5f;

@@ -18,6 +18,8 @@ class Autopilot {
 public:
   // Plans from the current level's cube table (read when the level was built).
   void Plan();
+  // Follows a plan of its own instead (tests steer into an obstacle with one).
+  void Follow(const SwayPlan& plan);
   // Feeds the pointer for the coming frame of `dt` seconds, `runSeconds` into the run.
   void Steer(engine::Input& input, const NormalCharacter& runner, float runSeconds, float dt,
              float windowWidth);

@@ -115,7 +115,8 @@ LevelRunReport PlayLevel(engine::Runtime& runtime, const LevelRunOptions& option
   if (!runner || runner->MoveType != CharacterMoveType::Move) return report;
 
   Autopilot pilot;
-  if (options.autoplay) pilot.Plan();
+  if (options.autoplay && options.plan) pilot.Follow(*options.plan);
+  else if (options.autoplay) pilot.Plan();
   const double limit = options.maxSeconds > 0 ? options.maxSeconds : report.songSeconds + 60.0;
   std::size_t next = 0;
   GameWinUI* win = UIManager::ins()->GetUI<GameWinUI>();

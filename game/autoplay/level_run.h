@@ -9,6 +9,7 @@
 #include <vector>   // scripted input
 
 #include "engine/app/headless_loop.h"  // scripted input events
+#include "game/runner/sway_plan.h"     // a plan of the caller's
 
 namespace engine {
 class Runtime;
@@ -21,6 +22,7 @@ std::string LoadStartScene(engine::Runtime& runtime);
 struct LevelRunOptions {
   int level = 1;
   bool autoplay = false;
+  const SwayPlan* plan = nullptr;  // with autoplay: this plan instead of the level's pickups
   float frameTime = 1.0f / 60.0f;
   std::vector<engine::InputEvent> script;  // frames count from the press of the start control
   double maxSeconds = 0;                   // 0: the level's length plus a minute

@@ -6,6 +6,7 @@
 #include "engine/resources/resource_store.h"       // templates
 #include "engine/scene/node.h"                     // level roots
 #include "game/data/cube_data.h"                   // cube rows
+#include "game/data/current_level.h"               // the level's file names
 #include "game/data/game_data_manager.h"           // tables
 #include "game/data/road_data.h"                   // road rows
 #include "game/data/road_game_object_data.h"       // piece kinds
@@ -61,7 +62,8 @@ void GameObjectManager::CreateNormalRoad() {
   SceneInfo& level = Current();
   const auto& rows = tables.Get<RoadData>()->roadList;
   if (rows.empty())
-    throw ContentError("level " + std::to_string(CurrentLevel()) + ": the road table has no pieces");
+    throw ContentError(CurrentLevelRow()->roadName + ".csv: the road table of level " +
+                       std::to_string(CurrentLevel()) + " has no pieces");
   for (const auto& row : rows) {
     auto kind = kinds->GetInfo(row->type);
     if (!kind)

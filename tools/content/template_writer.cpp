@@ -140,8 +140,8 @@ ordered Component(const std::string& type, ordered fields = ordered::object()) {
 }
 
 ordered BoxTrigger(double half) {
-  return Component("BoxCollider", ordered{{"moving", false}, {"centerX", 0}, {"centerY", half}, {"centerZ", 0},
-                                          {"sizeX", 2 * half}, {"sizeY", 2 * half}, {"sizeZ", 2 * half}});
+  return Component("BoxCollider",
+                   ordered{{"moving", false}, {"center", Vec(0, half, 0)}, {"size", Vec(2 * half, 2 * half, 2 * half)}});
 }
 
 // A cube kind: the tagged trigger and the cube behaviour on the root (the runner hides the

@@ -16,6 +16,8 @@ public:
   ShippedGame();
   ~ShippedGame();
   engine::Runtime& Runtime() { return *runtime_; }
+  // The player's data folder: tables placed here replace the shipped ones.
+  const std::filesystem::path& DataFolder() const { return data_; }
   // Loads the start scene; empty when the game loaded, else why not.
   std::string Load();
   // Ends this runtime as a quit would and starts a new one on the same data folder.
