@@ -1,15 +1,19 @@
-// Beatskate's entry point. Until the game's scenes exist it shows a small demo scene: in a
-// window when a display is there (or --window), headless otherwise (or --headless).
+// Beatskate's entry point: the game in a window when a display is there (or --window); without
+// one (or with --headless) one level played headless, by the autopilot unless a script steers,
+// with a summary of the run. --demo shows the engine's demo scene instead of the game.
 #include <chrono>   // --timings
 #include <cstdio>   // printf of the summary
 #include <cstdlib>  // getenv for the display
+#include <filesystem>  // the headless run's data folder
 #include <fstream>  // input scripts
 #include <iostream> // the save report
 #include <memory>   // the chosen backends
 #include <sstream>  // reading a script file
 #include <string>   // arguments
+#include <unistd.h>  // getpid for the data folder's name
 
 #include "app/demo_scene.h"                  // the demo
+#include "game/autoplay/level_run.h"         // the headless game
 #include "engine/app/app_loop.h"             // the windowed loop
 #include "engine/app/engine_setup.h"         // the engine's classes
 #include "engine/app/headless_loop.h"        // the headless loop
@@ -28,14 +32,37 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// A fresh folder under the system's temporary folder, removed when this goes.
+class TemporaryFolder {
+public:
+  std::filesystem::path Make() {
+    path_ = std::filesystem::temp_directory_path() / ("beatskate-run-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    return path_;
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+
+private:
+  std::filesystem::path path_;
+};
+
 double MillisecondsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
 void PrintUsage() {
   std::printf(
-      "usage: beatskate [--window | --headless] [--frames N | --seconds S] [--script FILE]\n"
-      "                 [--screenshot FILE.png] [--timings]\n"
+      "usage: beatskate [--window | --headless] [--level N] [--autoplay] [--data-dir DIR]\n"
+      "                 [--frames N | --seconds S] [--script FILE] [--screenshot FILE.png]\n"
+      "                 [--timings] [--demo]\n"
+      "  --level N       headless: play level N (default 1)\n"
+      "  --autoplay      headless: the autopilot steers (the default without --script)\n"
+      "  --data-dir DIR  keep saves in DIR (headless runs otherwise keep them in memory)\n"
+      "  --demo          show the engine's demo scene instead of the game\n"
       "  --window        open a 540x960 window (the default when a display is there)\n"
       "  --headless      run without a window at 60 frames a second\n"
       "  --frames N      stop after N frames (headless default 180; windowed: run until closed)\n"
@@ -73,6 +100,10 @@ int main(int argc, char** argv) {
   engine::HeadlessOptions options;
   options.maxFrames = 180;
   bool framesGiven = false;
+  bool demo = false;
+  bool autoplay = false;
+  int level = 1;
+  std::string dataDir;
   bool timings = false;
   std::string screenshot;
   const char* display = std::getenv("DISPLAY");
@@ -100,6 +131,14 @@ int main(int argc, char** argv) {
       } else if (a == "--screenshot" && hasValue) {
         screenshot = argv[++i];
         windowed = true;
+      } else if (a == "--level" && hasValue) {
+        level = std::stoi(argv[++i]);
+      } else if (a == "--autoplay") {
+        autoplay = true;
+      } else if (a == "--data-dir" && hasValue) {
+        dataDir = argv[++i];
+      } else if (a == "--demo") {
+        demo = true;
       } else if (a == "--timings") {
         timings = true;
       } else if (a == "--window") {
@@ -132,6 +171,11 @@ int main(int argc, char** argv) {
   // headless run keeps the twin, since it runs frames faster than the device plays.
   engine::RuntimeConfig config;
   config.audio = windowed ? engine::AudioOutput::Device : engine::AudioOutput::Headless;
+  // A headless try of a level keeps its saves in a folder of its own, removed at the end, so it
+  // never overwrites the player's progress; --data-dir names the folder to use instead.
+  TemporaryFolder scratch;
+  if (!dataDir.empty()) config.paths.persistentData = dataDir;
+  else if (!windowed && !demo) config.paths.persistentData = scratch.Make();
   engine::Runtime runtime(config);
   const double setupMs = MillisecondsSince(start);
 
@@ -150,7 +194,13 @@ int main(int argc, char** argv) {
       engine::CanvasOverlay canvases(runtime.GetScene());
       sceneRenderer.AddOverlaySource(&canvases);
       runtime.AddSystem(engine::FrameStage::Rendering, &sceneRenderer);
-      DemoReport report = BuildDemoScene(runtime);
+      DemoReport report;
+      if (demo) {
+        report = BuildDemoScene(runtime);
+      } else if (const std::string error = LoadStartScene(runtime); !error.empty()) {
+        std::fprintf(stderr, "beatskate: %s\n", error.c_str());
+        return 1;
+      }
       GameLoadAttribute::AfterGameLoad();
       GameLoadAttribute::GameLoad();
       engine::AppLoopOptions loopOptions;
@@ -183,6 +233,26 @@ int main(int argc, char** argv) {
   engine::CanvasOverlay canvases(runtime.GetScene());
   sceneRenderer.AddOverlaySource(&canvases);
   runtime.AddSystem(engine::FrameStage::Rendering, &sceneRenderer);
+  if (!demo) {
+    const std::string error = LoadStartScene(runtime);
+    GameLoadAttribute::AfterGameLoad();
+    GameLoadAttribute::GameLoad();
+    if (!error.empty()) {
+      std::fprintf(stderr, "beatskate: %s\n", error.c_str());
+      return 1;
+    }
+    LevelRunOptions run;
+    run.level = level;
+    run.autoplay = autoplay || options.script.empty();
+    run.script = options.script;
+    run.frameTime = options.frameTime;
+    if (options.maxSeconds > 0) run.maxSeconds = options.maxSeconds;
+    const LevelRunReport r = PlayLevel(runtime, run);
+    std::printf("Beatskate %s (headless): %s\n", runtime.Info().version.c_str(), FormatReport(r).c_str());
+    if (timings) std::printf("timings: %lld frames in %.1f ms\n", static_cast<long long>(r.frames), MillisecondsSince(start));
+    runtime.RemoveSystem(&sceneRenderer);
+    return r.result == "win" || r.result == "fail" ? 0 : 1;
+  }
   DemoReport report = BuildDemoScene(runtime);
   GameLoadAttribute::AfterGameLoad();
   GameLoadAttribute::GameLoad();

@@ -1,9 +1,9 @@
 // The sway a run needs over time to collect every pickup of a level.
 //
-// The plan starts at the centre (sway 0.5) at time 0; between two pickups the sway moves in a
-// straight line from the first pickup's sway to the second's, and after the last it rests. The
-// autopilot steers along this plan, and the level writer checks
-// obstacles against it, so both agree on where the feet will be.
+// The plan starts where a reset runner stands (sway 0) at time 0; between two pickups the sway
+// moves in a straight line from the first pickup's sway to the second's, and after the last it
+// rests. The autopilot steers along this plan, and the level writer checks obstacles against
+// it, so both agree on where the feet will be.
 #pragma once
 
 #include <vector>  // the plan's points
@@ -28,5 +28,5 @@ class SwayPlan {
   const std::vector<Point>& Points() const { return points_; }
 
  private:
-  std::vector<Point> points_{{0.0f, 0.5f}};
+  std::vector<Point> points_{{0.0f, 0.0f}};  // a reset runner stands at sway 0
 };

@@ -19,12 +19,12 @@ TEST(FeetModel, SwayReachesEveryLaneAndTouchesWhatItCarriesTheFeetOver) {
   }
 }
 
-TEST(SwayPlan, StartsCentredMovesInLinesBetweenPickupsAndRestsAfterTheLast) {
+TEST(SwayPlan, StartsWhereTheRunnerStandsMovesInLinesBetweenPickupsAndRestsAfterTheLast) {
   SwayPlan plan;
   plan.AddPickup(1.0f, FeetModel::SwayReach);   // sway 1
   plan.AddPickup(2.0f, -FeetModel::SwayReach);  // sway 0
-  EXPECT_FLOAT_EQ(plan.SwayAt(0.0f), 0.5f);
-  EXPECT_FLOAT_EQ(plan.SwayAt(0.5f), 0.75f);
+  EXPECT_FLOAT_EQ(plan.SwayAt(0.0f), 0.0f);  // where a reset runner stands
+  EXPECT_FLOAT_EQ(plan.SwayAt(0.5f), 0.5f);
   EXPECT_FLOAT_EQ(plan.SwayAt(1.5f), 0.5f);
   EXPECT_FLOAT_EQ(plan.SwayAt(9.0f), 0.0f);
   EXPECT_FLOAT_EQ(plan.FastestRate(), 1.0f);
