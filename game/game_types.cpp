@@ -9,6 +9,7 @@
 #include "game/framework/event/event_attribute.h"
 #include "game/framework/event/event_manager.h"
 #include "game/framework/event/game_base.h"               // event participants
+#include "game/framework/imagestate/register_imagestate_types.h"  // image states
 #include "game/framework/pool/pool_manager.h"              // pools
 #include "game/framework/savedata/data_manager.h"         // save registry
 #include "game/framework/savedata/game_data.h"            // save records
@@ -92,4 +93,5 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
   RegisterBuffTypes(r);
   RegisterPlatformTypes(r);
   RegisterGameParts(r);
+  RegisterImageStateTypes(r);
 }
