@@ -1,5 +1,6 @@
 #include "game/autoplay/level_run.h"
 
+#include <chrono>  // the run's wall-clock time
 #include <cstdio>  // the report line
 
 #include "engine/app/runtime.h"                 // frames, input, display
@@ -122,6 +123,7 @@ LevelRunReport PlayLevel(engine::Runtime& runtime, const LevelRunOptions& option
   GameWinUI* win = UIManager::ins()->GetUI<GameWinUI>();
   GameFailUI* fail = UIManager::ins()->GetUI<GameFailUI>();
   report.result = "timeout";
+  const auto loopStart = std::chrono::steady_clock::now();
   // The run started in the frame the start control was released; the runner's first step is
   // the next frame.
   while (report.runSeconds < limit) {
@@ -143,6 +145,7 @@ LevelRunReport PlayLevel(engine::Runtime& runtime, const LevelRunOptions& option
       break;
     }
   }
+  report.loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
   runtime.GetInput().SetPointer(false, runtime.GetInput().PointerPosition());
   for (std::size_t i = 0; i < world->CubeList->size(); ++i) {
     CubeBase* c = world->Cube(i);

@@ -38,6 +38,7 @@ struct LevelRunReport {
   double songSeconds = 0;  // the level's length: the start of its last piece
   int64_t frames = 0;
   int gameEndEvents = 0;
+  double loopSeconds = 0;  // wall-clock time the run's frames took (steering included)
 };
 
 // Plays one level on a loaded game. Raises ContentError when the level cannot be built.
