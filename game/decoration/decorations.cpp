@@ -10,6 +10,14 @@ namespace {
 float FrameTime() { return engine::Runtime::Current().Clock().deltaTime; }
 }  // namespace
 
+engine::Node* FollowedNode::Get(engine::Node* field) {
+  if (field != seen_) {
+    seen_ = field;
+    live_ = engine::Ref<engine::Node>(field);
+  }
+  return live_.Get();
+}
+
 void Rotate::OnFirstFrame() { angle = GetNode()->EulerAngles(); }
 
 void Rotate::OnFrame() {
@@ -20,10 +28,11 @@ void Rotate::OnFrame() {
 void BlockRotation::OnFrame() { GetNode()->SetEulerAngles({0.0f, FrameTime(), 0.0f}); }
 
 void WaterMove::OnFrame() {
-  if (!cam || cam->IsDestroyed()) return;
-  const glm::vec3 p = cam->Position();
+  engine::Node* camera = followed_.Get(cam);
+  if (!camera) return;
+  const glm::vec3 p = camera->Position();
   GetNode()->SetPosition({p.x, water_y, p.z});
-  GetNode()->SetLocalEulerAngles({0.0f, cam->EulerAngles().y, 0.0f});
+  GetNode()->SetLocalEulerAngles({0.0f, camera->EulerAngles().y, 0.0f});
 }
 
 void SetSceneRender::Apply() {
@@ -53,7 +62,7 @@ void SetSceneRender::Apply() {
 }
 
 void Trail::OnFrame() {
-  if (target && !target->IsDestroyed()) GetNode()->SetPosition(target->Position());
+  if (engine::Node* followed = followed_.Get(target)) GetNode()->SetPosition(followed->Position());
 }
 
 void SkinPart::SetClothes(engine::Node* clothes) {

@@ -12,12 +12,25 @@
 
 #include "engine/core/colour.h"      // fog colour
 #include "engine/core/enum_info.h"   // fog mode names
+#include "engine/core/object.h"      // liveness of followed nodes
 #include "engine/scene/behaviour.h"  // base
 
 namespace engine {
 class Material;
 class Node;
 }  // namespace engine
+
+// The node a follower's field names, answered null once that node has been destroyed. The
+// field is a plain pointer (content sets it); a liveness handle is taken the first time a new
+// pointer is seen, so a node destroyed and released later is never read again.
+class FollowedNode {
+public:
+  engine::Node* Get(engine::Node* field);
+
+private:
+  engine::Node* seen_ = nullptr;
+  engine::Ref<engine::Node> live_;
+};
 
 enum class SceneFogMode : int32_t { Linear = 0, Exponential = 1, ExponentialSquared = 2 };
 
@@ -50,6 +63,9 @@ public:
 
 protected:
   void OnFrame() override;
+
+private:
+  FollowedNode followed_;
 };
 
 class SetSceneRender : public engine::Behaviour {
@@ -75,6 +91,9 @@ public:
 
 protected:
   void OnFrame() override;
+
+private:
+  FollowedNode followed_;
 };
 
 class SkinPart : public engine::Behaviour {
