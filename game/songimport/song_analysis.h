@@ -1,0 +1,45 @@
+// Song analysis: finds the tempo, the beats, the note onsets and the loud and quiet sections of
+// a recording, from its mono samples. It runs once, when a song is imported (never per frame),
+// and knows nothing of levels: the level writer turns what it finds into road and cubes.
+// It refuses a recording that is silent or has no steady beat, saying why in one sentence.
+#pragma once
+
+#include <functional>  // progress
+#include <span>        // samples
+#include <string>      // refusal
+#include <vector>      // beats, onsets, sections
+
+// A note or hit starting: when, how strong (0..1, relative to the song's strongest) and how
+// high it sounds (0..1, the brightness of its spectrum: low for bass and kick, high for
+// cymbals and high melody), which the level writer uses to move the lanes.
+struct SongOnset {
+  double time = 0;
+  float strength = 0;
+  float pitch = 0;
+};
+
+// A stretch of the song with one character: its loudness and onset density, 0..1 relative to
+// the song's loudest and busiest stretches.
+struct SongSection {
+  double start = 0;
+  double end = 0;
+  float loudness = 0;
+  float density = 0;
+};
+
+struct SongAnalysis {
+  double duration = 0;  // seconds
+  double tempoBpm = 0;  // the beat the beats follow
+  std::vector<double> beats;          // seconds, ascending
+  std::vector<SongOnset> onsets;      // ascending by time
+  std::vector<SongSection> sections;  // ascending, covering 0..duration without gaps
+  std::string refusal;  // non-empty: why the song cannot be used (silent, no steady beat)
+};
+
+// Called now and then with the stage in progress ("onsets", "tempo", "beats", "sections")
+// and how far the whole analysis is, 0..1.
+using AnalysisProgress = std::function<void(const char* stage, float fraction)>;
+
+// Analyses `mono` samples at `sampleRate` Hz.
+SongAnalysis AnalyseSong(std::span<const float> mono, int sampleRate,
+                         const AnalysisProgress& progress = {});
