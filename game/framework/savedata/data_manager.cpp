@@ -16,7 +16,8 @@ void DataManager::AddDataDic() {
     if (!type->HasAncestorNamed("BaseData")) continue;
     auto handle = std::dynamic_pointer_cast<BaseData>(registry.Create(*type));
     if (!handle) continue;
-    const std::string& name = registry.Require(typeid(*handle)).name;
+    const BaseData& record = *handle;
+    const std::string& name = registry.Require(typeid(record)).name;
     for (auto& entry : DataDic)
       if (entry.first == name) throw engine::DuplicateKeyError("save record already registered: " + name);
     DataDic.emplace_back(name, handle);

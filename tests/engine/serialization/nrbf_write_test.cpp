@@ -11,7 +11,9 @@
 #include "engine/serialization/nrbf.h"     // Write, Read
 
 // GCC 12 at -O2 warns falsely that growing these byte vectors writes out of bounds.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 
 namespace {
 
