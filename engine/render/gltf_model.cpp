@@ -1,7 +1,10 @@
 #include "engine/render/gltf_model.h"
 
-#include <algorithm>  // find_if
+#include <algorithm>  // find_if, mismatch
 #include <cstring>    // memcpy of accessor data
+#include <filesystem> // external files kept inside the file's folder
+#include <fstream>    // external files read
+#include <iterator>   // istreambuf_iterator
 #include <string>     // names
 
 #include <tiny_gltf.h>  // glTF 2.0 (the implementation is in Debian's libtinygltf)
@@ -70,8 +73,55 @@ int AttributeOf(const tinygltf::Primitive& p, const char* name) {
   auto it = p.attributes.find(name);
   return it == p.attributes.end() ? -1 : it->second;
 }
+// A .gltf names its external buffers and images by URI. A URI that leads out of the file's own
+// folder ("../../home/x", a symbolic link out) is refused, so a content file can never make
+// the game read other files of the machine. Nothing is ever written.
+struct GltfFolder {
+  std::filesystem::path root;  // canonical
+};
+
+bool InsideFolder(const std::string& file, const GltfFolder& folder) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::weakly_canonical(file, ec);
+  if (ec) return false;
+  auto [r, q] = std::mismatch(folder.root.begin(), folder.root.end(), p.begin(), p.end());
+  return r == folder.root.end();
+}
+
+// An outside file "exists", so the read below reports the refusal (and whether such a file
+// is there is never told).
+bool GltfFileExists(const std::string& file, void* data) {
+  const auto& folder = *static_cast<const GltfFolder*>(data);
+  return !InsideFolder(file, folder) || std::filesystem::is_regular_file(file);
+}
+
+std::string GltfExpandPath(const std::string& file, void*) { return file; }
+
+bool GltfReadFile(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* data) {
+  const auto& folder = *static_cast<const GltfFolder*>(data);
+  if (!InsideFolder(file, folder)) {
+    if (err) *err += "external file " + file + " is outside the glTF file's folder; refused\n";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (err) *err += "external file " + file + " cannot be read\n";
+    return false;
+  }
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool GltfWriteRefused(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (err) *err += "glTF files are never written\n";
+  return false;
+}
+
 tinygltf::Model Load(std::string_view bytes, bool binary, const std::string& folder) {
   tinygltf::TinyGLTF reader;
+  std::error_code ec;
+  GltfFolder confined{std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec)};
+  reader.SetFsCallbacks({&GltfFileExists, &GltfExpandPath, &GltfReadFile, &GltfWriteRefused, &confined});
   tinygltf::Model model;
   std::string error, warning;
   const bool ok = binary ? reader.LoadBinaryFromMemory(&model, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),

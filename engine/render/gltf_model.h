@@ -48,7 +48,8 @@ public:
   Node* Instantiate(Scene& scene, Node* parent = nullptr) const;
 };
 
-// `binary` for .glb; `folder` is where a .gltf's external buffers are looked up.
+// `binary` for .glb; `folder` is where a .gltf's external buffers and images are looked up;
+// a URI that leads out of it is refused.
 std::shared_ptr<Model> ParseGltfModel(std::string_view bytes, bool binary, const std::string& folder);
 // The file's first mesh, with its first skin when it is skinned.
 std::shared_ptr<Mesh> ParseGltfMesh(std::string_view bytes, bool binary, const std::string& folder);

@@ -106,6 +106,36 @@ TEST_F(RenderAssets, DamagedFilesGiveOneLineEach) {
   EXPECT_NE(log.Errors()[2].find("the glTF file holds no mesh"), std::string::npos) << log.Errors()[2];
 }
 
+TEST_F(RenderAssets, AGltfReadsExternalBuffersOnlyFromItsOwnFolder) {
+  const float triangle[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const std::string bin(reinterpret_cast<const char*>(triangle), sizeof triangle);
+  Write("M/Tri.bin", bin);
+  Write("Secret.bin", bin);
+  std::filesystem::create_directories(root_ / "M/Sub");
+  std::filesystem::create_symlink(root_ / "Secret.bin", root_ / "M/Sub/Link.bin");
+  auto gltf = [](const std::string& uri) {
+    return R"({"asset": {"version": "2.0"}, "buffers": [{"uri": ")" + uri + R"(", "byteLength": 36}],
+      "bufferViews": [{"buffer": 0, "byteLength": 36}],
+      "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                     "min": [0, 0, 0], "max": [1, 1, 0]}],
+      "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}]})";
+  };
+  Write("M/Inside.gltf", gltf("Tri.bin"));
+  Write("M/Up.gltf", gltf("../Secret.bin"));
+  Write("M/Down.gltf", gltf("Sub/../../Secret.bin"));
+  Write("M/Linked.gltf", gltf("Sub/Link.bin"));
+  engine::ResourceStore store(root_);
+  auto inside = store.LoadAsset<engine::Mesh>("M/Inside");
+  ASSERT_TRUE(inside);
+  EXPECT_FLOAT_EQ(inside->BoundsMax().y, 1.0f);
+  for (const char* name : {"M/Up", "M/Down", "M/Linked"}) {
+    engine::LogCapture log;
+    EXPECT_EQ(store.LoadAsset<engine::Mesh>(name), nullptr) << name;
+    ASSERT_EQ(log.Errors().size(), 1u) << name;
+    EXPECT_NE(log.Errors()[0].find("is outside the glTF file's folder; refused"), std::string::npos) << log.Errors()[0];
+  }
+}
+
 TEST_F(RenderAssets, PrimitiveMeshesBySize) {
   Write("M/Slab.json", R"({"primitive": "box", "size": [4, 0.5, 10]})");
   engine::ResourceStore store(root_);
