@@ -3,8 +3,9 @@
 // it never raises and never crashes. A template that loaded must build a copy in a scene (or
 // log why a field refused) and be destroyed again cleanly.
 //
-// The classes are the content tests' fixture classes (support/content_fixtures.h) and the
-// tests' fixture files lie beside the fuzzed one, so references to them resolve.
+// The classes are the content tests' fixture classes (tests/engine/support/
+// content_fixture_types.h) and the tests' fixture files lie beside the fuzzed one, so
+// references to them resolve.
 #include <cstdint>     // input bytes
 #include <cstdlib>     // abort on a broken promise
 #include <filesystem>  // the asset root
@@ -19,7 +20,7 @@
 #include "engine/resources/resource_store.h"  // under test
 #include "engine/scene/node.h"                // the copy destroyed
 #include "engine/scene/scene.h"               // where copies are built
-#include "support/content_fixtures.h"         // the tests' classes
+#include "engine/support/content_fixture_types.h"  // the tests' classes
 #include "support/scratch_folder.h"           // the asset root
 
 namespace {
@@ -38,7 +39,8 @@ void CheckReported(const engine::LogCapture& log, const std::string& path) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Main());
   engine::RegisterEngineAssetKinds(engine::AssetKinds::Main());
-  fuzz::RegisterContentFixtures(engine::TypeRegistry::Main());
+  content_fixtures::RegisterResFixtures(engine::TypeRegistry::Main());
+  content_fixtures::RegisterKindFixtures(engine::TypeRegistry::Main());
   engine::TypeRegistry::Main().Seal();
   std::error_code ec;
   std::filesystem::copy(BEATSKATE_CONTENT_FIXTURES, Root(), std::filesystem::copy_options::recursive, ec);

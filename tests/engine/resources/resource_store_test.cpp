@@ -11,88 +11,17 @@
 #include <gtest/gtest.h>  // tests
 
 #include "engine/core/log.h"                  // captured error lines
-#include "engine/reflect/class_builder.h"     // fixture registration
-#include "engine/reflect/enum_registry.h"     // fixture enumeration names
 #include "engine/resources/json_read.h"       // the depth limit
 #include "engine/resources/resource_store.h"  // under test
 #include "engine/scene/scene.h"               // where copies go
+#include "engine/support/content_fixture_types.h"  // the fixture classes
 #include "support/fixture_types.h"            // registration before the seal
 
 namespace {
 
-enum class ResKind { Walk, Fly };
+using namespace content_fixtures;
 
-}  // namespace
-
-template <>
-struct engine::EnumInfo<ResKind> {
-  static constexpr std::string_view name = "ResKind";
-  static constexpr EnumMember<ResKind> members[] = {{ResKind::Walk, "Walk"}, {ResKind::Fly, "Fly"}};
-};
-
-namespace {
-
-std::vector<std::string>* gCreated = nullptr;
-
-class ResSetting : public engine::Object {
-public:
-  bool IsOpenDebug = true;
-  int Level = 0;
-  std::shared_ptr<ResSetting> Next;
-};
-
-class ResOtherSetting : public engine::Object {
-public:
-  int Level = 0;
-};
-
-class ResPiece : public engine::Behaviour {
-public:
-  int Length = 0;
-  float Speed = 0.0f;
-  bool Solid = false;
-  std::string Label = "unset";
-  ResKind Kind = ResKind::Walk;
-  engine::Node* Target = nullptr;
-  ResPiece* Peer = nullptr;
-  std::shared_ptr<ResSetting> Config;
-
-protected:
-  // Records what the creation callback sees: its own fields, its node's children, and the
-  // fields of the behaviour it refers to.
-  void OnCreate() override {
-    if (!gCreated) return;
-    gCreated->push_back(Label + " len=" + std::to_string(Length) + " kids=" + std::to_string(GetNode()->ChildCount()) +
-                        " target=" + (Target ? Target->Name() : "-") +
-                        " peer=" + (Peer ? std::to_string(Peer->Length) : "-"));
-  }
-};
-
-class ResRoadBase : public engine::Behaviour {};
-class ResCurve : public ResRoadBase {};
-class ResDecor : public engine::Behaviour {};
-
-const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
-  engine::RegisterEnum<ResKind>();
-  engine::RegisterClass<ResSetting>(r, "ResSetting", "ResFixture")
-      .Factory()
-      .Field("IsOpenDebug", &ResSetting::IsOpenDebug)
-      .Field("Level", &ResSetting::Level)
-      .Field("Next", &ResSetting::Next);
-  engine::RegisterClass<ResOtherSetting>(r, "ResOtherSetting", "ResFixture").Factory().Field("Level", &ResOtherSetting::Level);
-  engine::RegisterClass<ResPiece>(r, "ResPiece", "ResFixture")
-      .Field("Length", &ResPiece::Length)
-      .Field("Speed", &ResPiece::Speed)
-      .Field("Solid", &ResPiece::Solid)
-      .Field("Label", &ResPiece::Label)
-      .Field("Kind", &ResPiece::Kind)
-      .Field("Target", &ResPiece::Target)
-      .Field("Peer", &ResPiece::Peer)
-      .Field("Config", &ResPiece::Config);
-  engine::RegisterClass<ResRoadBase>(r, "ResRoadBase", "ResFixture");
-  engine::RegisterClass<ResCurve>(r, "ResCurve", "ResFixture").Base<ResRoadBase>();
-  engine::RegisterClass<ResDecor>(r, "ResDecor", "ResFixture");
-});
+const bool registered = testing_support::AddRegistration(1, RegisterResFixtures);
 
 const std::string kRoot = BEATSKATE_TEST_FIXTURES "/engine/resources/fixtures";
 
@@ -100,8 +29,8 @@ std::string FileOf(const std::string& path) { return kRoot + "/" + path + ".json
 
 class ResourceStoreTest : public ::testing::Test {
 protected:
-  void SetUp() override { gCreated = &created; }
-  void TearDown() override { gCreated = nullptr; }
+  void SetUp() override { ResPiece::created = &created; }
+  void TearDown() override { ResPiece::created = nullptr; }
   std::vector<std::string> created;
   engine::Scene scene;
   engine::ResourceStore store{kRoot, &scene};
