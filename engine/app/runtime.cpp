@@ -42,7 +42,7 @@ public:
 
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
-      mixer_(OpenMixer(config_.audio, config_.audioDevice)),
+      mixer_(config_.mixer ? config_.mixer : OpenMixer(config_.audio, config_.audioDevice)),
       prefs_(std::make_unique<PrefStore>(config_.paths.persistentData / "prefs.json")),
       resources_(std::make_unique<ResourceStore>(config_.paths.assets, &scene_)) {
   RegisterEngineAssetKinds(AssetKinds::Main());

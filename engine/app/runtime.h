@@ -55,6 +55,9 @@ struct RuntimeConfig {
   // opens. Headless (tests, tools): the twin at once.
   AudioOutput audio = AudioOutput::Headless;
   std::string audioDevice;  // the device to open; empty: the default one
+  // When set, this sound backend instead of the one `audio` picks (tests give a mixer whose
+  // clock runs apart from the frame clock).
+  std::shared_ptr<Mixer> mixer;
 };
 
 class Runtime {

@@ -43,6 +43,19 @@ void AudioSource::Stop() {
   if (Mixer* m = Live()) m->Stop(id_);
 }
 
+void AudioSource::Pause() {
+  if (Mixer* m = Live()) m->Pause(id_);
+}
+
+void AudioSource::Resume() {
+  if (Mixer* m = Live()) m->Resume(id_);
+}
+
+bool AudioSource::IsPaused() const {
+  Mixer* m = Live();
+  return m && m->IsPaused(id_);
+}
+
 bool AudioSource::IsPlaying() const {
   Mixer* m = Live();
   return m && m->IsPlaying(id_);

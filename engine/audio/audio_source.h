@@ -6,7 +6,9 @@
 // anything still plays and the main sound's position as heard. Its mixer source is made on
 // the first Play and freed when the behaviour is destroyed; disabling it or hiding its node
 // stops its sound. Without a running engine every call does nothing and nothing plays.
-// Does not: place sound in space (every source plays at the listener), fade or pause.
+// Pause holds the main sound and the one-shots where they are, Resume goes on from there (the
+// heard position stays where it was paused in between).
+// Does not: place sound in space (every source plays at the listener) or fade.
 #pragma once
 
 #include <memory>  // clips, the mixer
@@ -29,8 +31,12 @@ public:
   // Plays `oneShot` once at volume * volumeScale, on top of whatever plays.
   void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
   void Stop();
-  bool IsPlaying() const;
-  // The main sound's position in seconds as heard; 0 when it is not playing.
+  void Pause();
+  void Resume();
+  bool IsPlaying() const;  // true while paused too
+  bool IsPaused() const;
+  // The main sound's position in seconds as heard (negative while its start is on the way to
+  // the listener); 0 when it is not playing.
   double Time() const;
 
   ~AudioSource() override;

@@ -19,6 +19,7 @@ void HeadlessMixer::Play(SourceId source, std::shared_ptr<const AudioClip> clip,
   if (!s) return;
   s->loop = loop;
   s->volume = volume;
+  s->paused = false;
   s->mainPlaying = Audible(clip);
   s->main = Sound{s->mainPlaying ? std::move(clip) : nullptr, 0.0, 1.0f};
 }
@@ -33,8 +34,22 @@ void HeadlessMixer::Stop(SourceId source) {
   Source* s = sources_.Get(source);
   if (!s) return;
   s->mainPlaying = false;
+  s->paused = false;
   s->main = Sound{};
   s->oneShots.clear();
+}
+
+void HeadlessMixer::Pause(SourceId source) {
+  if (Source* s = sources_.Get(source)) s->paused = s->mainPlaying || !s->oneShots.empty();
+}
+
+void HeadlessMixer::Resume(SourceId source) {
+  if (Source* s = sources_.Get(source)) s->paused = false;
+}
+
+bool HeadlessMixer::IsPaused(SourceId source) const {
+  const Source* s = sources_.Get(source);
+  return s && s->paused;
 }
 
 void HeadlessMixer::SetVolume(SourceId source, float volume) {
@@ -54,6 +69,7 @@ double HeadlessMixer::HeardPosition(SourceId source) const {
 void HeadlessMixer::Step(float dt) {
   const double step = dt > 0 ? dt : 0.0;
   sources_.ForEach([step](Source& s) {
+    if (s.paused) return;
     if (s.mainPlaying) {
       const double length = s.main.clip->Length();
       s.main.position += step;

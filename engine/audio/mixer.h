@@ -7,7 +7,12 @@
 // to be heard; a source whose long clip is streamed stays playing through a main-loop stall.
 // HeardPosition is the main sound's position in seconds as it reaches the listener: the
 // playback offset less the output latency the device reports (a fixed estimate where it
-// reports none); 0 when the main sound is not playing.
+// reports none), so negative right after Play while its start is still on the way (a
+// looping sound wraps instead); 0 when the main sound is not playing.
+// Pause holds everything a source plays where it is (an application sent to the background);
+// Resume goes on from there. A paused source still counts as playing, its heard position
+// stays where it was paused, and a one-shot started on it waits with it; Play and Stop end the
+// pause.
 //
 // Backends: OpenAlMixer (openal/openal_mixer.h) and its headless twin HeadlessMixer, which
 // keeps the same state and advances it by frame time. OpenMixer (open_mixer.h) picks one.
@@ -53,6 +58,9 @@ public:
   // Plays clip once on top of the main sound at volume * volumeScale.
   virtual void PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) = 0;
   virtual void Stop(SourceId source) = 0;
+  virtual void Pause(SourceId source) = 0;
+  virtual void Resume(SourceId source) = 0;
+  virtual bool IsPaused(SourceId source) const = 0;
   // The source's volume (0..1), applied to its main sound and, scaled, to its one-shots.
   virtual void SetVolume(SourceId source, float volume) = 0;
 

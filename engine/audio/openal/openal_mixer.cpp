@@ -247,6 +247,10 @@ void OpenAlMixer::Play(SourceId source, std::shared_ptr<const AudioClip> clip, b
   if (!s) return;
   s->volume = volume;
   Start(s->main, std::move(clip), loop, volume);
+  if (!s->paused) return;
+  s->paused = false;  // the main sound is replaced; the held one-shots go on
+  for (Voice& o : s->oneShots)
+    if (State(o.al) == AL_PAUSED) alSourcePlay(o.al);
 }
 
 void OpenAlMixer::PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) {
@@ -260,6 +264,7 @@ void OpenAlMixer::PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> 
     spare_.push_back(v.al);
     return;
   }
+  if (s->paused) alSourcePause(v.al);  // it waits with the rest of the source
   s->oneShots.push_back(std::move(v));
 }
 
@@ -272,6 +277,34 @@ void OpenAlMixer::Stop(SourceId source) {
     spare_.push_back(o.al);
   }
   s->oneShots.clear();
+  s->paused = false;
+}
+
+void OpenAlMixer::Pause(SourceId source) {
+  Source* s = sources_.Get(source);
+  if (!s || s->paused) return;
+  const bool any = VoicePlaying(s->main) ||
+                   std::any_of(s->oneShots.begin(), s->oneShots.end(), [this](const Voice& o) { return VoicePlaying(o); });
+  if (!any) return;
+  s->pausedHeard = LiveHeardPosition(*s);
+  s->paused = true;
+  if (s->main.active) alSourcePause(s->main.al);
+  for (Voice& o : s->oneShots) alSourcePause(o.al);
+}
+
+void OpenAlMixer::Resume(SourceId source) {
+  Source* s = sources_.Get(source);
+  if (!s || !s->paused) return;
+  s->paused = false;
+  // A paused voice plays on; a starved stream is started again by the next Step.
+  if (s->main.active && State(s->main.al) == AL_PAUSED) alSourcePlay(s->main.al);
+  for (Voice& o : s->oneShots)
+    if (State(o.al) == AL_PAUSED) alSourcePlay(o.al);
+}
+
+bool OpenAlMixer::IsPaused(SourceId source) const {
+  const Source* s = sources_.Get(source);
+  return s && s->paused;
 }
 
 void OpenAlMixer::SetVolume(SourceId source, float volume) {
@@ -315,7 +348,12 @@ std::int64_t OpenAlMixer::QueuedFrames(const Voice& voice) {
 double OpenAlMixer::HeardPosition(SourceId source) const {
   const Source* s = sources_.Get(source);
   if (!s || !VoicePlaying(s->main)) return 0.0;
-  const Voice& v = s->main;
+  return s->paused ? s->pausedHeard : LiveHeardPosition(*s);
+}
+
+double OpenAlMixer::LiveHeardPosition(const Source& s) const {
+  if (!VoicePlaying(s.main)) return 0.0;
+  const Voice& v = s.main;
   const double rate = v.clip->SampleRate();
   double offset = 0;
   double latency = 3.0 / device_->refresh;  // without the extension: OpenAL Soft's three periods
@@ -336,7 +374,7 @@ double OpenAlMixer::HeardPosition(SourceId source) const {
   double at = offset - latency;
   if (v.stream) at += double(v.stream->framesDone) / rate;
   if (v.loop) return std::fmod(std::fmod(at, length) + length, length);
-  return std::clamp(at, 0.0, length);
+  return std::min(at, length);  // negative until the start has reached the listener
 }
 
 double OpenAlMixer::QueuedSeconds(SourceId source) const {
@@ -358,7 +396,7 @@ std::int64_t OpenAlMixer::MixedFramesOfNewest(SourceId source) const {
   return v.stream ? v.stream->framesDone + offset : offset;
 }
 
-void OpenAlMixer::Feed(Voice& voice) {
+void OpenAlMixer::Feed(Voice& voice, bool paused) {
   Stream& st = *voice.stream;
   ALint processed = 0;
   alGetSourcei(voice.al, AL_BUFFERS_PROCESSED, &processed);
@@ -373,18 +411,19 @@ void OpenAlMixer::Feed(Voice& voice) {
   std::vector<unsigned> refill;
   refill.swap(st.idle);
   for (unsigned b : refill) FillStream(voice, b);
-  // A stall longer than the queue starved the source: the device stopped it. Go on.
-  if (!st.queued.empty() && State(voice.al) == AL_STOPPED) alSourcePlay(voice.al);
+  // A stall longer than the queue starved the source: the device stopped it. Go on, unless
+  // the source is paused.
+  if (!paused && !st.queued.empty() && State(voice.al) == AL_STOPPED) alSourcePlay(voice.al);
 }
 
 void OpenAlMixer::Step(float /*dt*/) {
   sources_.ForEach([this](Source& s) {
     if (s.main.active) {
-      if (s.main.stream) Feed(s.main);
+      if (s.main.stream) Feed(s.main, s.paused);
       if (!VoicePlaying(s.main)) Halt(s.main);
     }
     for (Voice& o : s.oneShots) {
-      if (o.stream) Feed(o);
+      if (o.stream) Feed(o, s.paused);
       if (!VoicePlaying(o)) {
         Halt(o);
         spare_.push_back(o.al);

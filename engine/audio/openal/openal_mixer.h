@@ -10,7 +10,8 @@
 // AudioClip::StreamSeconds (see SetStreamSeconds) through a queue of StreamBuffers buffers of StreamBufferSeconds each, refilled
 // in Step, so about two seconds are queued and a main-loop stall shorter than that neither
 // starves the song nor makes it look idle (a longer one pauses it; it goes on at the next Step);
-// report the heard position from AL_SOFT_source_latency, else the offset less three periods.
+// report the heard position from AL_SOFT_source_latency, else the offset less three periods;
+// pause a source's voices where they are (alSourcePause), keeping a starved stream stopped.
 // Does not: resample or mix itself (the device does), or fall back to silence: OpenMixer does.
 #pragma once
 
@@ -47,6 +48,9 @@ public:
   void Play(SourceId source, std::shared_ptr<const AudioClip> clip, bool loop, float volume) override;
   void PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) override;
   void Stop(SourceId source) override;
+  void Pause(SourceId source) override;
+  void Resume(SourceId source) override;
+  bool IsPaused(SourceId source) const override;
   void SetVolume(SourceId source, float volume) override;
   bool IsPlaying(SourceId source) const override;
   double HeardPosition(SourceId source) const override;
@@ -80,6 +84,8 @@ private:
     Voice main;
     std::vector<Voice> oneShots;
     float volume = 1;
+    bool paused = false;
+    double pausedHeard = 0;  // the main sound's heard position when it was paused
   };
   struct ClipBuffer {
     std::weak_ptr<const AudioClip> clip;
@@ -92,7 +98,8 @@ private:
   bool VoicePlaying(const Voice& voice) const;
   static bool Starved(const Voice& voice);
   static std::int64_t QueuedFrames(const Voice& voice);
-  void Feed(Voice& voice);
+  void Feed(Voice& voice, bool paused);
+  double LiveHeardPosition(const Source& source) const;
   void FillStream(Voice& voice, unsigned buffer);
   unsigned BufferOf(const std::shared_ptr<const AudioClip>& clip);
   unsigned TakeSpareSource();

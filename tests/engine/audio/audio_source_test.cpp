@@ -170,3 +170,34 @@ TEST(AudioOutputChoice, WithoutARunningEngineNothingPlays) {
 }
 
 }  // namespace
+
+TEST_F(AudioSourceTest, PauseHoldsEverythingWhereItIsAndResumeGoesOnFromThere) {
+  source->clip = Clip(1.0);
+  source->Play();
+  Run(0.3);
+  source->PlayOneShot(Clip(0.5, "hit"));
+  source->Pause();
+  Run(2.0);
+  EXPECT_TRUE(source->IsPaused());
+  EXPECT_TRUE(source->IsPlaying()) << "a paused source is not free for another sound";
+  EXPECT_NEAR(source->Time(), 0.3, 1e-4);
+  EXPECT_EQ(Mixer().OneShotCount(engine::SourceId{0, 1}), 1);
+  source->Resume();
+  EXPECT_FALSE(source->IsPaused());
+  Run(0.4);
+  EXPECT_NEAR(source->Time(), 0.7, 1e-4);
+  Run(0.2);
+  EXPECT_EQ(Mixer().OneShotCount(engine::SourceId{0, 1}), 0) << "the one-shot played its half second";
+
+  // Play and Stop end a pause; a source with nothing to play has nothing to hold.
+  source->Pause();
+  source->Play();
+  EXPECT_FALSE(source->IsPaused());
+  Run(0.2);
+  EXPECT_NEAR(source->Time(), 0.2, 1e-4);
+  source->Pause();
+  source->Stop();
+  EXPECT_FALSE(source->IsPaused());
+  source->Pause();
+  EXPECT_FALSE(source->IsPaused());
+}
