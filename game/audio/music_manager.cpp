@@ -33,6 +33,7 @@ void MusicManager::MusicPlay(const std::shared_ptr<engine::AudioClip>& clip, boo
   source->clip = clip;
   source->loop = loop;
   source->Play();
+  if (clip && clip == BGM) songSource_ = source;
 }
 
 void MusicManager::MusicPlay(MusicType type, bool /*loop*/) {
@@ -40,6 +41,14 @@ void MusicManager::MusicPlay(MusicType type, bool /*loop*/) {
   auto clip = MusicSetting::ins()->GetMusic(type);
   source->clip = clip;
   source->PlayOneShot(clip, 1.0f);
+}
+
+SongHearing MusicManager::Song() const {
+  SongHearing song;
+  // The source still holds the song (an effect taken by it afterwards replaces its clip).
+  song.asked = BGM && songSource_ && songSource_->clip == BGM && songSource_->IsPlaying();
+  if (song.asked) song.heard = songSource_->Time();
+  return song;
 }
 
 void MusicManager::MusicStop(const std::shared_ptr<engine::AudioClip>& clip) {

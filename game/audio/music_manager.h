@@ -1,11 +1,13 @@
 // MusicManager: plays the level's song and the one-shot effects on audio sources of its own
-// node, adding a source when every one is busy and otherwise taking the last idle one.
+// node, adding a source when every one is busy and otherwise taking the last idle one. It
+// remembers which source the song went to, so the runner can follow the song as heard.
 #pragma once
 
 #include <memory>  // clips
 #include <vector>  // sources
 
 #include "game/flow/game_enums.h"                     // effect kinds
+#include "game/audio/song_hearing.h"                   // what is heard of the song
 #include "game/framework/singleton/mono_singleton.h"  // single instance
 
 namespace engine {
@@ -27,6 +29,11 @@ public:
   void MusicStop(const std::shared_ptr<engine::AudioClip>& clip);
   void StopBGM() { MusicStop(BGM); }
 
+  // The run's song as heard: whether it was started and still plays, and its heard position.
+  SongHearing Song() const;
+
 private:
   engine::AudioSource* ChooseSource();
+
+  engine::AudioSource* songSource_ = nullptr;  // the source the song was last started on
 };

@@ -5,7 +5,8 @@
 #include "engine/physics/collider.h"            // contacts
 #include "engine/render/trail_renderer.h"       // foot trails
 #include "engine/scene/node.h"                  // poses
-#include "game/audio/music_manager.h"           // pickup sounds
+#include "game/audio/music_manager.h"           // pickup sounds, the song as heard
+#include "game/audio/song_offset.h"             // the player's offset
 #include "game/flow/game_manager.h"             // win and fail
 #include "game/framework/singleton/debug_setting.h"  // invincibility
 #include "game/platform/platform_util.h"        // vibration
@@ -49,6 +50,7 @@ void NormalCharacter::AniInit() {
 
 void NormalCharacter::StartMove() {
   MoveType = CharacterMoveType::Move;
+  songClock.Reset(SongOffset::LoadMs(engine::Runtime::Current().Prefs()) / 1000.0);
   if (RoadBase* road = World()->Road(static_cast<std::size_t>(index))) road->Enter();
   SetTrailEnable(true);
 }
@@ -67,8 +69,8 @@ void NormalCharacter::OnFrame() {
   PlaySkating(0.0f);
   switch (MoveType) {
     case CharacterMoveType::Move:
-      Move(dt);
-      ControlAni(dt);
+      Move(songClock.Step(dt, MusicManager::ins()->Song()));
+      ControlAni(songClock.Held() ? 0.0f : dt);
       break;
     case CharacterMoveType::Fail: CharacterFail(); break;
     case CharacterMoveType::Win: CharacterWin(); break;

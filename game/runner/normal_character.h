@@ -7,11 +7,17 @@
 // it is carried into the next piece (into both the runner's addTime and the piece's AddTime),
 // so the track keeps time with the song whatever the frame rate. A carry longer than the next
 // piece passes that piece in the same frame, with its Enter and Exit.
+//
+// In step with the song as heard: while moving, the time the runner steps by each frame comes
+// from its SongClock, which waits for the song to be heard and then follows the song's heard
+// position (see song_clock.h); the player's stored offset shifts it. Steering keeps the frame
+// time, except while the clock is held (the run is paused).
 #pragma once
 
 #include <cstdint>  // piece index
 
 #include "game/runner/character_base.h"  // base
+#include "game/runner/song_clock.h"      // the run's clock
 
 namespace engine {
 class Collider;
@@ -29,6 +35,7 @@ public:
   float addTime = 0.0f;
   float inputPosX = 0.0f;
   float aniStep = 0.0f;
+  SongClock songClock;  // reset by StartMove
 
   void Init(int32_t index) override;
   void StateInit() override;

@@ -8,8 +8,9 @@
 
 namespace testing_support {
 namespace {
-engine::RuntimeConfig Config(const std::filesystem::path& data) {
+engine::RuntimeConfig Config(const std::filesystem::path& data, std::shared_ptr<engine::Mixer> mixer) {
   engine::RuntimeConfig c;
+  c.mixer = std::move(mixer);
   c.paths.assets = BEATSKATE_SOURCE_ASSETS;
   c.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
   c.paths.streamingAssets = c.paths.assets / "streaming";
@@ -18,13 +19,13 @@ engine::RuntimeConfig Config(const std::filesystem::path& data) {
 }
 }  // namespace
 
-ShippedGame::ShippedGame() {
+ShippedGame::ShippedGame(std::shared_ptr<engine::Mixer> mixer) : mixer_(std::move(mixer)) {
   static std::atomic<int> counter{0};
   data_ = std::filesystem::temp_directory_path() /
           ("beatskate-game-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(data_);
   // Slots are emptied while an engine runs: emptying a save record's slot reads the settings.
-  runtime_ = std::make_unique<engine::Runtime>(Config(data_));
+  runtime_ = std::make_unique<engine::Runtime>(Config(data_, mixer_));
   Vantro::Singleton::ProcessSlots::ClearAll();
 }
 
@@ -40,7 +41,7 @@ void ShippedGame::Restart() {
   runtime_->Quit();
   Vantro::Singleton::ProcessSlots::ClearAll();
   runtime_.reset();
-  runtime_ = std::make_unique<engine::Runtime>(Config(data_));
+  runtime_ = std::make_unique<engine::Runtime>(Config(data_, mixer_));
   Vantro::Singleton::ProcessSlots::ClearAll();
 }
 

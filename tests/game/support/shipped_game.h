@@ -13,7 +13,8 @@ namespace testing_support {
 
 class ShippedGame {
 public:
-  ShippedGame();
+  // mixer: the sound backend to run on; none: the headless twin.
+  explicit ShippedGame(std::shared_ptr<engine::Mixer> mixer = nullptr);
   ~ShippedGame();
   engine::Runtime& Runtime() { return *runtime_; }
   // The player's data folder: tables placed here replace the shipped ones.
@@ -24,6 +25,7 @@ public:
   void Restart();
 
 private:
+  std::shared_ptr<engine::Mixer> mixer_;
   std::filesystem::path data_;
   std::unique_ptr<engine::Runtime> runtime_;
 };

@@ -1,0 +1,40 @@
+#include "game/runner/song_clock.h"
+
+#include <cmath>  // fabs
+
+void SongClock::Reset(double offsetSeconds) {
+  *this = SongClock{};
+  offset_ = offsetSeconds;
+}
+
+float SongClock::Step(float frameTime, const SongHearing& song) {
+  const double dt = frameTime > 0 ? frameTime : 0.0;
+  if (held_) {
+    lastStep_ = 0;
+    return 0;
+  }
+  // Where the song will be heard when this frame is over: the mixer advances it by the frame
+  // time after the frame's steps, as the track is advanced by this step.
+  const double songTime = song.heard + dt - offset_;
+  const bool heard = song.asked && songTime > 0;
+  double step = dt;
+  if (!started_) {
+    // Waiting for the song: asked for, but not yet reaching the listener.
+    if (song.asked && !heard && waited_ < MaxWaitSeconds) {
+      waited_ += dt;
+      lastStep_ = 0;
+      return 0;
+    }
+    started_ = true;
+    if (heard) step = songTime;
+  } else if (heard) {
+    const double gap = songTime - (time_ + dt);
+    step = std::fabs(gap) > JumpFrames * dt ? dt + gap : dt + gap * NudgeShare;
+    if (step < 0) step = 0;
+  }
+  // Otherwise no song to follow (none was asked for, it ended or was stopped): frame time.
+  lastStep_ = static_cast<float>(step);
+  time_ += lastStep_;
+  gap_ = heard ? songTime - time_ : 0.0;
+  return lastStep_;
+}

@@ -1,0 +1,153 @@
+// The shipped levels on a sound clock that is late, drifts and stalls: the runner's clock
+// follows the song as heard and ends each level within a frame of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>  // max
+#include <cmath>      // fabs
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/headless_mixer.h"
+#include "game/audio/music_manager.h"
+#include "game/audio/song_offset.h"
+#include "game/flow/game_manager.h"
+#include "game/framework/singleton/debug_setting.h"
+#include "game/runner/normal_character.h"
+#include "game/runner/player_manager.h"
+#include "game/support/shipped_game.h"
+
+namespace {
+
+// The headless twin with a song clock of its own: a main sound is first heard `late` seconds
+// after it is started (its heard position is negative until then), runs `drift` faster (or slower) than the frame clock and stands still
+// for `stall` seconds once it has played `stallAt` seconds, as a starved device would; it
+// plays until its heard position reaches the clip's end.
+class DriftingMixer : public engine::HeadlessMixer {
+public:
+  double late = 0, drift = 0, stallAt = 0, stall = 0;
+
+  void Play(engine::SourceId source, std::shared_ptr<const engine::AudioClip> clip, bool loop, float volume) override {
+    songs_.erase(Key(source));
+    if (clip && clip->Length() > 0) songs_[Key(source)] = Song{clip->Length(), 0};
+    engine::HeadlessMixer::Play(source, std::move(clip), loop, volume);
+  }
+  void Stop(engine::SourceId source) override {
+    songs_.erase(Key(source));
+    engine::HeadlessMixer::Stop(source);
+  }
+  void Step(float dt) override {
+    engine::HeadlessMixer::Step(dt);
+    for (auto& [key, song] : songs_) song.elapsed += dt;
+  }
+  double HeardPosition(engine::SourceId source) const override {
+    const Song* song = Find(source);
+    if (!song) return 0;
+    const double heard = Heard(*song);
+    return heard < song->length ? heard : 0;
+  }
+  bool IsPlaying(engine::SourceId source) const override {
+    const Song* song = Find(source);
+    return engine::HeadlessMixer::IsPlaying(source) || (song && Heard(*song) < song->length);
+  }
+
+private:
+  struct Song {
+    double length;
+    double elapsed;
+  };
+  using SongKey = std::pair<std::uint32_t, std::uint32_t>;
+  static SongKey Key(engine::SourceId s) { return {s.slot, s.generation}; }
+  const Song* Find(engine::SourceId source) const {
+    auto it = songs_.find(Key(source));
+    return it == songs_.end() ? nullptr : &it->second;
+  }
+  double Heard(const Song& s) const {
+    double heard = s.elapsed * (1 + drift) - late;
+    if (stall > 0 && s.elapsed > stallAt) heard -= std::min(s.elapsed - stallAt, stall);
+    return heard;  // negative until the start has been heard
+  }
+  std::map<SongKey, Song> songs_;
+};
+
+struct Case {
+  int level;
+  float fps;
+  double late, drift, stallAt, stall;
+  int offsetMs;
+};
+
+}  // namespace
+
+TEST(SongSync, TheRunEndsWithinAFrameOfTheHeardSongAndEveryStepKeepsTheRule) {
+  const Case cases[] = {
+      {1, 60, 0.150, 0.004, 20.0, 0.25, 0},
+      {3, 60, 0.080, -0.003, 0, 0, 60},
+      {2, 30, 0.200, 0.002, 40.0, 0.4, -40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(int(c.fps)) + " fps");
+    auto mixer = std::make_shared<DriftingMixer>();
+    mixer->late = c.late;
+    mixer->drift = c.drift;
+    mixer->stallAt = c.stallAt;
+    mixer->stall = c.stall;
+    testing_support::ShippedGame game(mixer);
+    ASSERT_EQ(game.Load(), "");
+    engine::Runtime& runtime = game.Runtime();
+    SongOffset::SaveMs(runtime.Prefs(), c.offsetMs);
+    DebugSetting::ins()->IsOpenDebug = true;  // no steering: obstacles are passed through
+    DebugSetting::ins()->IsInvincible = true;
+    const float dt = 1.0f / c.fps;
+    runtime.Frame(dt);
+    GameManager::ins()->SelectLevel(c.level);
+    GameManager::ins()->GameStart();
+    auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
+    ASSERT_NE(runner, nullptr);
+    const SongClock& clock = runner->songClock;
+    EXPECT_DOUBLE_EQ(clock.Offset(), c.offsetMs / 1000.0);
+    int frames = 0, jumps = 0, broken = 0;
+    std::string firstBroken;
+    auto check = [&](bool ok, const std::string& what) {
+      if (ok) return;
+      if (broken++ == 0) firstBroken = "frame " + std::to_string(frames) + ": " + what;
+    };
+    double endGap = 1e9;
+    while (runner->MoveType == CharacterMoveType::Move && frames < 100 * 60) {
+      const SongHearing song = MusicManager::ins()->Song();
+      const double songTime = song.heard + dt - clock.Offset();  // where it is heard after this frame
+      const bool started = clock.Started();
+      const double before = clock.Time();
+      runtime.Frame(dt);
+      ++frames;
+      const double step = clock.Time() - before;
+      const std::string seen = "step " + std::to_string(step) + " song " + std::to_string(songTime) + " track " +
+                               std::to_string(before);
+      if (!started) {
+        // Waiting until the song has reached the ear, then starting at its heard position.
+        check(clock.Started() ? std::fabs(step - std::max(songTime, 0.0)) < 1e-5 : step == 0.0, "start, " + seen);
+        continue;
+      }
+      if (!song.asked || songTime <= 0) {
+        check(std::fabs(step - dt) < 1e-6, "no song heard: frame time, " + seen);
+        continue;
+      }
+      const double gap = songTime - (before + dt);
+      if (std::fabs(gap) > SongClock::JumpFrames * dt) {
+        ++jumps;
+        check(std::fabs(step - std::max(dt + gap, 0.0)) < 1e-5, "jump, " + seen);
+      } else {
+        check(std::fabs(step - dt) <= std::fabs(gap) * SongClock::NudgeShare + 1e-6, "nudge, " + seen);
+      }
+      endGap = songTime - clock.Time();
+    }
+    EXPECT_EQ(broken, 0) << "steps off the rule; the first at " << firstBroken;
+    EXPECT_EQ(runner->MoveType, CharacterMoveType::Win);
+    EXPECT_LT(std::fabs(endGap), dt) << "heard song less track at the end";
+    if (c.stall > 0) {
+      EXPECT_GT(jumps, 0) << "the stall is waited out";
+    }
+  }
+}
