@@ -43,7 +43,7 @@ public:
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
       mixer_(config_.mixer ? config_.mixer : OpenMixer(config_.audio, config_.audioDevice)),
-      prefs_(std::make_unique<PrefStore>(config_.paths.persistentData / "prefs.json")),
+      prefs_(OpenPrefStoreForBuild(config_.paths.persistentData / "prefs.json")),
       resources_(std::make_unique<ResourceStore>(config_.paths.assets, &scene_)) {
   RegisterEngineAssetKinds(AssetKinds::Main());
   resources_->AddAssetRoot(config_.paths.generatedAssets);

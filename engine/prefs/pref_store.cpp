@@ -1,18 +1,13 @@
 #include "engine/prefs/pref_store.h"
 
-#include <cerrno>         // errno after a failed read
-#include <cstdint>        // uint32_t code points
-#include <cstdio>         // fopen/fread to read the file
-#include <cstring>        // strerror for reasons
-#include <string_view>    // UTF-8 check input
-#include <system_error>   // error codes from std::filesystem
-#include <utility>        // std::move
+#include <cstdint>      // uint32_t code points
+#include <string_view>  // UTF-8 check input
+#include <utility>      // std::move
 
 #include <nlohmann/json.hpp>  // the file's JSON
 
 #include "engine/core/errors.h"       // ArgumentError, SerializationError, IOError
 #include "engine/core/log.h"          // error lines for bad files and failed saves
-#include "engine/prefs/atomic_file.h"  // crash-safe writes
 
 namespace engine {
 namespace {
@@ -58,21 +53,8 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-// Reads the whole file into `text`. Returns 0 or the errno of the failure.
-int ReadWholeFile(const fs::path& file, std::string& text) {
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return errno;
-  char buffer[1 << 14];
-  size_t n = 0;
-  errno = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-  const int error = std::ferror(in) ? (errno ? errno : EIO) : 0;
-  std::fclose(in);
-  return error;
-}
-
 // Parses the file's text. Raises SerializationError saying what is wrong.
-Values Decode(const std::string& text) {
+Values DecodeText(const std::string& text) {
   Json root;
   try {
     root = Json::parse(text);
@@ -111,11 +93,11 @@ std::string Encode(const Values& values) {
   return root.dump(2) + "\n";
 }
 
-// Moves a corrupt file to "<file>.corrupt" (or the next free name) and returns the log text
-// telling where it went.
-std::string SetAside(const fs::path& file) {
+// Sets a corrupt document aside under "<name>.corrupt" (or the next free name) and returns the
+// log text telling where it went.
+std::string SetAside(PrefStorage& storage) {
   try {
-    return "moved it to " + PrefStore::MoveAside(file, ".corrupt").string();
+    return "moved it to " + storage.SetAside(".corrupt");
   } catch (const IOError& e) {
     return std::string("could not move it aside (") + e.what() + ")";
   }
@@ -124,28 +106,26 @@ std::string SetAside(const fs::path& file) {
 }  // namespace
 
 fs::path PrefStore::MoveAside(const fs::path& file, const std::string& suffix) {
-  fs::path aside = file;
-  aside += suffix;
-  std::error_code ec;
-  for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
-    aside = file;
-    aside += suffix + "-" + std::to_string(n);
-  }
-  fs::rename(file, aside, ec);
-  if (ec) throw IOError(file.string() + ": " + ec.message());
-  return aside;
+  return FilePrefStorage::MoveAside(file, suffix);
 }
 
 PrefStore::ReadOutcome PrefStore::Peek(const fs::path& file, Values& out, std::string& reason) {
+  FilePrefStorage storage(file);
+  return Decode(storage, out, reason);
+}
+
+PrefStore::ReadOutcome PrefStore::Decode(PrefStorage& storage, Values& out, std::string& reason) {
   std::string text;
-  const int error = ReadWholeFile(file, text);
-  if (error == ENOENT || error == ENOTDIR) return ReadOutcome::Missing;
-  if (error != 0) {
-    reason = std::strerror(error);
-    return ReadOutcome::Unreadable;
+  switch (storage.Read(text, reason)) {
+    case PrefStorage::ReadOutcome::Missing:
+      return ReadOutcome::Missing;
+    case PrefStorage::ReadOutcome::Unreadable:
+      return ReadOutcome::Unreadable;
+    case PrefStorage::ReadOutcome::Read:
+      break;
   }
   try {
-    out = Decode(text);
+    out = DecodeText(text);
     return ReadOutcome::Read;
   } catch (const SerializationError& e) {
     reason = e.what();
@@ -153,26 +133,35 @@ PrefStore::ReadOutcome PrefStore::Peek(const fs::path& file, Values& out, std::s
   }
 }
 
-PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
-  if (file_.filename().empty())
-    throw ArgumentError("PrefStore needs a file path, got \"" + file_.string() + "\"");
+namespace {
+std::unique_ptr<PrefStorage> FileStorageFor(const fs::path& file) {
+  if (file.filename().empty())
+    throw ArgumentError("PrefStore needs a file path, got \"" + file.string() + "\"");
+  return std::make_unique<FilePrefStorage>(file);
+}
+}  // namespace
+
+PrefStore::PrefStore(fs::path file) : PrefStore(FileStorageFor(file)) { file_ = std::move(file); }
+
+PrefStore::PrefStore(std::unique_ptr<PrefStorage> storage) : storage_(std::move(storage)) {
+  if (!storage_) throw ArgumentError("PrefStore needs a storage");
   Load();
 }
 
 PrefStore::ReadOutcome PrefStore::Read(Values& out, std::string& reason) {
-  const ReadOutcome outcome = Peek(file_, out, reason);
+  const ReadOutcome outcome = Decode(*storage_, out, reason);
   if (outcome == ReadOutcome::Corrupt)
-    Log::Error("Prefs file " + file_.string() + " is corrupt (" + reason + "); " + SetAside(file_) +
+    Log::Error("Prefs " + storage_->Name() + " is corrupt (" + reason + "); " + SetAside(*storage_) +
                " and started empty");
   return outcome;
 }
 
 void PrefStore::Load() {
-  RemoveStaleTemporaries(file_);
+  storage_->Prepare();
   std::string reason;
   if (Read(values_, reason) == ReadOutcome::Unreadable) {
     unread_ = true;
-    Log::Error("Prefs file " + file_.string() + " cannot be read (" + reason +
+    Log::Error("Prefs " + storage_->Name() + " cannot be read (" + reason +
                "); started empty and it will not be written over until it can be read");
   }
 }
@@ -182,7 +171,7 @@ bool PrefStore::RetryRead() {
   std::string reason;
   switch (Read(stored, reason)) {
     case ReadOutcome::Unreadable:
-      ReportFailure("Prefs file " + file_.string() + " not saved: it still cannot be read (" +
+      ReportFailure("Prefs " + storage_->Name() + " not saved: it still cannot be read (" +
                     reason + ") and is kept as it is");
       return false;
     case ReadOutcome::Read:
@@ -256,13 +245,13 @@ bool PrefStore::Save() {
   if (!dirty_) return true;
   if (unread_ && !RetryRead()) return false;
   try {
-    ReplaceFileAtomically(file_, Encode(values_));
+    storage_->Write(Encode(values_));
   } catch (const SerializationError& e) {
     const std::string what = e.what();
-    ReportFailure("Prefs file " + file_.string() + " not saved: " + what);
+    ReportFailure("Prefs " + storage_->Name() + " not saved: " + what);
     return false;
   }
-  if (!lastFailure_.empty()) Log::Info("Prefs file " + file_.string() + " saved after failing before");
+  if (!lastFailure_.empty()) Log::Info("Prefs " + storage_->Name() + " saved after failing before");
   lastFailure_.clear();
   dirty_ = false;
   return true;
