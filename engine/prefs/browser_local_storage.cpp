@@ -1,7 +1,7 @@
 // The page's window.localStorage, reached from the browser build. A call that throws
 // (storage switched off, quota exceeded) becomes a failure with the browser's own text.
 #if defined(__EMSCRIPTEN__)
-#include <emscripten/em_js.h>  // the page's side of each call
+#include <emscripten/emscripten.h>  // EM_JS: the page's side of each call
 
 #include "engine/prefs/key_value_store.h"
 

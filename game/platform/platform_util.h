@@ -1,6 +1,7 @@
 // PlatformUtil: the game's one door to the phone — vibration and a few device facts — with
 // neutral answers of its own; Platform_Android answers through the Java bridge, Platform_PC
-// with fixed desktop values. No operation ever reaches its caller as a failure.
+// with fixed desktop values, Platform_Web as the desktop but vibrating through the page. No
+// operation ever reaches its caller as a failure.
 //
 // getInstance() makes, on first use, the variant of the platform the program was built for
 // (platform_for_build.cpp holds that choice) without calling init; the game controller calls
@@ -36,6 +37,6 @@ private:
   static std::unique_ptr<PlatformUtil>& s_instance();
 };
 
-// The variant for the platform of this build: Platform_Android in a phone build, else
-// Platform_PC (and, once it exists, the browser's variant in a browser build).
+// The variant for the platform of this build: Platform_Android in a phone build, Platform_Web
+// in a browser build, else Platform_PC.
 std::unique_ptr<PlatformUtil> MakePlatformForBuild();
