@@ -1,0 +1,309 @@
+// The browser build played in headless Chromium: the page served by scripts/web_serve.py is
+// loaded in a fresh profile, the start control tapped and the track dragged with touch
+// events, and what the page reports through window.beatskate.state() is checked: frames drawn
+// (pixels read back from the screen), the run advancing, the skater swaying to the drag side,
+// the save written to local storage in the desktop's format and read back after a reload, and
+// not one error in the console.
+//
+//   node browser_test.mjs --root build/web --records PRINT_SAVE_RECORDS [--screenshot FILE]
+//
+// PRINT_SAVE_RECORDS is the desktop program that prints a GameData of Level 2 as the desktop
+// stores it; the page must read that value back as level 2. Exits 0 when every check passed,
+// 1 with a line per failed check otherwise; without Chromium it says so and exits 77 (skip).
+import { spawn, execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { inflateSync } from "node:zlib";
+import { fileURLToPath } from "node:url";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+const repo = resolve(here, "..", "..");
+const options = { root: join(repo, "build", "web"), records: "", screenshot: "" };
+for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
+
+const kStorageKey = "beatskate-prefs";
+const kViewport = { width: 360, height: 640 };  // a phone in portrait, the canvas's own shape
+const kReference = { width: 540, height: 960 };  // the interface's reference size
+const kStartFromBottom = 300;                    // the start control's centre, reference units
+const kMinColours = 32;                          // a drawn scene, not a cleared screen
+const failures = [];
+const notes = [];
+
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+  return ok;
+}
+
+function which(program) {
+  try {
+    return execFileSync("sh", ["-c", `command -v ${program}`], { encoding: "utf8" }).trim();
+  } catch {
+    return "";
+  }
+}
+
+// The desktop's stored text of a GameData of Level 2.
+function desktopLevelTwo() {
+  const out = execFileSync(options.records, { encoding: "utf8" });
+  const match = out.match(/^GameData\n\s+base64: (\S+)/m);
+  if (!match) throw new Error(`${options.records} printed no GameData`);
+  return match[1];
+}
+
+// RGBA pixels of an 8-bit PNG (colour types 2 and 6, no interlace), as the screenshot writes.
+function decodePng(png) {
+  let pos = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (pos < png.length) {
+    const length = png.readUInt32BE(pos);
+    const type = png.toString("latin1", pos + 4, pos + 8);
+    const body = png.subarray(pos + 8, pos + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6))
+        throw new Error("unexpected PNG layout");
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === "IDAT") {
+      data.push(body);
+    }
+    pos += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 4);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? line[x - channels] : 0;
+      const b = previous[x];
+      const c = x >= channels ? previous[x - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[x] = (line[x] + add) & 0xff;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let k = 0; k < 3; ++k) out[(y * width + x) * 4 + k] = line[x * channels + k];
+      out[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+    }
+    previous = line;
+  }
+  return { width, height, pixels: out };
+}
+
+function distinctColours(image) {
+  const seen = new Set();
+  for (let i = 0; i < image.pixels.length; i += 4) seen.add(image.pixels.readUInt32BE(i));
+  return seen.size;
+}
+
+// The server on a free loopback port; answers it and the address to open.
+async function serve(root) {
+  const server = spawn("python3", [join(repo, "scripts", "web_serve.py"), "--root", root, "--port", "0", "--quiet"],
+                       { stdio: ["ignore", "pipe", "inherit"] });
+  const url = await new Promise((resolveUrl, reject) => {
+    let text = "";
+    server.stdout.on("data", (chunk) => {
+      text += chunk;
+      const found = text.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (found) resolveUrl(found[0]);
+    });
+    server.on("exit", (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+  return { server, url };
+}
+
+const state = (page) => page.evaluate(() => window.beatskate.state());
+
+async function waitFor(page, what, test, seconds) {
+  try {
+    await page.waitForFunction(test, null, { timeout: seconds * 1000, polling: 100 });
+    return true;
+  } catch {
+    return check(false, `${what} within ${seconds} s`);
+  }
+}
+
+// One finger: down at `from`, moved in steps to `to`, held there for `holdMs`, then lifted.
+async function drag(cdp, from, to, steps, holdMs) {
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
+  for (let i = 1; i <= steps; ++i) {
+    const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(p) });
+    await new Promise((r) => setTimeout(r, 40));
+  }
+  await new Promise((r) => setTimeout(r, holdMs));
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+async function tap(cdp, p) {
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart",
+    touchPoints: [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
+  await new Promise((r) => setTimeout(r, 60));
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+// Hides or shows the page as a phone does when the player leaves the browser.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
+const storedValues = (page) =>
+  page.evaluate((key) => {
+    const text = window.localStorage.getItem(key);
+    return text === null ? null : JSON.parse(text).values;
+  }, kStorageKey);
+
+// Whether Base64 `text` holds a binary record stream (its header record comes first).
+function isRecordStream(text) {
+  const bytes = Buffer.from(text || "", "base64");
+  return bytes.length > 17 && bytes[0] === 0 && bytes.readInt32LE(1) === 1 && bytes.readInt32LE(5) === -1 &&
+         bytes[bytes.length - 1] === 0x0b;
+}
+
+async function main() {
+  const browserPath = which("chromium");
+  if (!browserPath) {
+    console.log("browser test skipped: no chromium on PATH (scripts/setup installs it)");
+    process.exit(77);
+  }
+  if (!existsSync(join(options.root, "index.html"))) {
+    console.log(`FAIL no page at ${options.root} (scripts/web builds it)`);
+    process.exit(1);
+  }
+  const { chromium } = await import("playwright-core");
+  const levelTwo = options.records ? desktopLevelTwo() : "";
+  const { server, url } = await serve(options.root);
+  const profile = mkdtempSync(join(tmpdir(), "beatskate-browser-"));
+  let context;
+  try {
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: browserPath,
+      headless: true,
+      args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", "--no-first-run"],
+      viewport: kViewport,
+      hasTouch: true,
+    });
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on("console", (m) => {
+      if (m.type() === "error") errors.push(`console: ${m.text()} (${m.location().url || "page"})`);
+    });
+    page.on("pageerror", (e) => errors.push(`page: ${e.message}`));
+    page.on("requestfailed", (r) => errors.push(`request: ${r.url()} ${r.failure()?.errorText}`));
+    page.on("response", (r) => { if (r.status() >= 400) errors.push(`response: ${r.status()} ${r.url()}`); });
+    // Every vibration the page asks for, passed on to the browser's own.
+    await page.addInitScript(() => {
+      const own = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+      window.beatskateVibrations = [];
+      navigator.vibrate = (pattern) => { window.beatskateVibrations.push(pattern); return own ? own(pattern) : true; };
+    });
+    const cdp = await context.newCDPSession(page);
+
+    const loadStart = Date.now();
+    await page.goto(url);
+    if (!(await waitFor(page, "the page ready", () => window.beatskate && window.beatskate.ready, 90))) return;
+    if (!(await waitFor(page, "a first frame", () => window.beatskate.state().frames > 0, 30))) return;
+    notes.push(`load to first frame ${((Date.now() - loadStart) / 1000).toFixed(1)} s`);
+    const first = await state(page);
+    check(first.level === 1, `a fresh profile starts at level 1 (level ${first.level})`);
+
+    const box = await page.locator("canvas").first().boundingBox();
+    const scale = Math.min(box.width / kReference.width, box.height / kReference.height);
+    const centre = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    const startControl = { x: centre.x, y: box.y + box.height - kStartFromBottom * scale };
+
+    await new Promise((r) => setTimeout(r, 500));
+    const shot = await page.screenshot({ clip: box });
+    if (options.screenshot) writeFileSync(options.screenshot, shot);
+    const colours = distinctColours(decodePng(shot));
+    check(colours >= kMinColours, `the canvas shows a drawn frame (${colours} colours)`);
+
+    // The song may still be on its way: the start control starts a run only once it is there.
+    const startScreen = first.screen;
+    let started = false;
+    for (let i = 0; i < 60 && !started; ++i) {
+      await tap(cdp, startControl);
+      await new Promise((r) => setTimeout(r, 500));
+      const s = await state(page);
+      started = s.screen !== startScreen && s.runSeconds > 0;
+    }
+    if (!check(started, "tapping the start control starts a run")) return;
+    const t0 = (await state(page)).runSeconds;
+    await new Promise((r) => setTimeout(r, 1500));
+    const t1 = (await state(page)).runSeconds;
+    check(t1 - t0 > 0.5, `the run advances (run time ${t0.toFixed(2)} -> ${t1.toFixed(2)} s)`);
+
+    const swayBefore = await state(page);
+    await drag(cdp, centre, { x: centre.x + 90, y: centre.y }, 6, 150);
+    const right = await state(page);
+    await drag(cdp, centre, { x: centre.x - 180, y: centre.y }, 12, 150);
+    const left = await state(page);
+    check(right.sway > swayBefore.sway && left.sway < right.sway,
+          `the sway follows the drag (${swayBefore.sway.toFixed(2)} -> right ${right.sway.toFixed(2)} -> left ${left.sway.toFixed(2)})`);
+    check(left.x !== right.x && Math.sign(right.x - swayBefore.x) !== Math.sign(left.x - right.x),
+          `the skater moves to the drag side (x ${swayBefore.x.toFixed(2)} -> ${right.x.toFixed(2)} -> ${left.x.toFixed(2)})`);
+
+    await setHidden(page, true);
+    await new Promise((r) => setTimeout(r, 300));
+    const saved = await storedValues(page);
+    check(saved !== null && isRecordStream(saved.GameData),
+          `hiding the page saves the records to local storage (${saved ? Object.keys(saved).join(", ") : "nothing"})`);
+    await setHidden(page, false);
+
+    if (levelTwo) {
+      // The desktop's stored record of level 2, put where the page keeps its save.
+      await page.evaluate(([key, value]) => {
+        const doc = JSON.parse(window.localStorage.getItem(key));
+        doc.values.GameData = value;
+        window.localStorage.setItem(key, JSON.stringify(doc));
+      }, [kStorageKey, levelTwo]);
+      await page.reload();
+      if (await waitFor(page, "the page ready after a reload", () => window.beatskate && window.beatskate.ready, 90)) {
+        await waitFor(page, "a frame after the reload", () => window.beatskate.state().frames > 0, 30);
+        const again = await state(page);
+        check(again.level === 2, `after a reload the page reads the desktop's level-2 record (level ${again.level})`);
+        await setHidden(page, true);
+        await new Promise((r) => setTimeout(r, 300));
+        const resaved = await storedValues(page);
+        check(resaved !== null && resaved.GameData === levelTwo,
+              "the page saves level 2 as the very text the desktop stores");
+        await setHidden(page, false);
+      }
+    }
+
+    const vibrations = await page.evaluate(() => window.beatskateVibrations);
+    check(vibrations.every((p) => p === 70), `every vibration asks for 70 ms (${JSON.stringify(vibrations)})`);
+    check(errors.length === 0, `no error in the console${errors.length ? ": " + errors.join(" | ") : ""}`);
+  } finally {
+    if (context) await context.close();
+    server.kill();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+try {
+  await main();
+} catch (e) {
+  check(false, `the test ran to the end (${e.stack || e})`);
+}
+for (const n of notes) console.log(`note ${n}`);
+console.log(failures.length === 0 ? "browser test passed" : `browser test failed: ${failures.length} check(s)`);
+process.exit(failures.length === 0 ? 0 : 1);
