@@ -1,5 +1,6 @@
-// Device bridge: the answers of the three variants, the Android variant's calls through a
-// scripted Java side, its fallbacks and its log lines.
+// Device bridge: the answers of the variants, the Android variant's calls through a scripted
+// Java side, its fallbacks and its log lines; the browser variant's vibration.
+#include <cstdint>     // vibration lengths
 #include <functional>  // operations in tables
 #include <memory>      // the bridge
 #include <optional>    // text answers
@@ -14,6 +15,7 @@
 #include "game/framework/singleton/process_slots.h"  // a fresh single instance
 #include "game/platform/platform_android.h"     // under test
 #include "game/platform/platform_pc.h"          // under test
+#include "game/platform/platform_web.h"         // under test
 
 namespace {
 
@@ -49,6 +51,33 @@ TEST(PlatformUtil, BaseAndDesktopAnswers) {
   EXPECT_EQ(pc.s_totalRam, 8000000000LL);
   EXPECT_EQ(log.Texts(), Texts{"Platform_PC.init"});
   EXPECT_EQ(log.Errors(), Texts{});
+}
+
+// The browser's variant: the desktop's answers, its own start-up line, and each vibration
+// handed to the page as 70 ms, quiet where the page has none.
+TEST(PlatformUtil, BrowserAnswersAsTheDesktopAndVibratesThroughThePageFor70Milliseconds) {
+  std::vector<int32_t> calls;
+  Platform_Web web([&calls](int32_t ms) { calls.push_back(ms); });
+  Platform_PC pc;
+  engine::LogCapture log;
+  web.init();
+  EXPECT_TRUE(calls.empty());  // starting up vibrates nothing
+  web.vibrate();
+  web.vibrate();
+  web.getREADPHONESTATE();
+  EXPECT_EQ(calls, (std::vector<int32_t>{70, 70}));
+  EXPECT_EQ(Answers(web), Answers(pc));
+  EXPECT_EQ(web.s_totalRam, 8000000000LL);
+  EXPECT_EQ(log.Texts(), Texts{"Platform_Web.init"});
+}
+
+TEST(PlatformUtil, BrowserWithoutVibrationOnThePageVibrateIsQuiet) {
+  Platform_Web web(nullptr);
+  engine::LogCapture log;
+  web.vibrate();
+  web.init();
+  web.vibrate();
+  EXPECT_EQ(log.Texts(), Texts{"Platform_Web.init"});
 }
 
 TEST(PlatformUtil, OneInstanceOfTheBuildsVariantMadeWithoutInit) {
