@@ -285,6 +285,9 @@ TEST_F(PrefStoreTest, AFileThatCouldNotBeReadIsNeverWrittenOverAndIsMergedOnceRe
        },
        {"volume"}},
   };
+  // The undefined-behaviour sanitizer checks the first call through each storage type with a
+  // pipe; with no descriptor left that check fails on its own, so one store is made first.
+  engine::PrefStore(dir_ / "warm.json").Save();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteRaw(file, stored);
