@@ -258,7 +258,7 @@ async function main() {
     const left = await state(page);
     check(right.sway > swayBefore.sway && left.sway < right.sway,
           `the sway follows the drag (${swayBefore.sway.toFixed(2)} -> right ${right.sway.toFixed(2)} -> left ${left.sway.toFixed(2)})`);
-    check(left.x !== right.x && Math.sign(right.x - swayBefore.x) !== Math.sign(left.x - right.x),
+    check(right.x > swayBefore.x && left.x < right.x,
           `the skater moves to the drag side (x ${swayBefore.x.toFixed(2)} -> ${right.x.toFixed(2)} -> ${left.x.toFixed(2)})`);
 
     await setHidden(page, true);
