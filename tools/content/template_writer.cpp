@@ -5,46 +5,19 @@
 #include <nlohmann/json.hpp>
 
 #include "game/runner/feet_model.h"           // the sway's reach
+#include "engine/anim/anim_files.h"         // reading the flight profile back
+#include "engine/anim/curve.h"              // evaluating it
+#include "tools/content/cube_meshes.h"        // obstacle and marker shapes
 #include "tools/content/level_writer.h"       // piece kinds
+#include "tools/content/template_json.h"      // JSON helpers
+#include "tools/content/track_meshes.h"       // the road along each piece
 
 namespace content {
 namespace {
 
-using nlohmann::json;
-using ordered = nlohmann::ordered_json;
-
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTrackWidth = 3.4;  // wider than the sway's reach plus a foot either side
 
-ordered Vec(double x, double y, double z) { return ordered::array({x, y, z}); }
-
-ordered Node(const std::string& name) {
-  ordered n;
-  n["name"] = name;
-  return n;
-}
-
-ordered Renderer(const std::string& mesh, const std::string& material) {
-  ordered c;
-  c["type"] = "MeshRenderer";
-  c["fields"]["mesh"]["asset"] = mesh;
-  c["fields"]["materials"] = ordered::array({ordered{{"asset", material}}});
-  return c;
-}
-
-// A slab of track centred between two path points, turned to run from one to the other.
-ordered Slab(const std::string& name, double x0, double y0, double z0, double x1, double y1, double z1) {
-  ordered n = Node(name);
-  const double dx = x1 - x0, dy = y1 - y0, dz = z1 - z0;
-  const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-  const double yaw = std::atan2(dx, dz) * 180.0 / kPi;
-  const double pitch = -std::atan2(dy, std::sqrt(dx * dx + dz * dz)) * 180.0 / kPi;
-  n["position"] = Vec((x0 + x1) / 2, (y0 + y1) / 2 - 0.1, (z0 + z1) / 2);
-  n["euler"] = Vec(pitch, yaw, 0);
-  n["scale"] = Vec(1, 1, length * 1.02);  // a little overlap hides the seams
-  n["components"] = ordered::array({Renderer("Meshes/TrackSlab", "Materials/Road")});
-  return n;
-}
+std::string TrackMeshPath(const PieceKind& kind) { return "Meshes/Track/" + kind.gameobjectname; }
 
 ordered Piece(const PieceKind& kind) {
   ordered root = Node(kind.gameobjectname);
@@ -63,80 +36,48 @@ ordered Piece(const PieceKind& kind) {
   ordered children = ordered::array();
   children.push_back(Node("RoadStart"));
   ordered end = Node("RoadEnd");
-  ordered track = Node("Track");
-  ordered slabs = ordered::array();
   switch (kind.motion) {
     case PieceMotion::Straight:
       end["position"] = Vec(0, 0, kind.pathLength);
-      slabs.push_back(Slab("Slab", 0, 0, 0, 0, 0, kind.pathLength));
       road["fields"]["curve"]["asset"] = "Curves/Flight";
       break;
     case PieceMotion::Air:
-      // No track under a flight: the runner is in the air from start to end.
       end["position"] = Vec(0, 0, kind.pathLength);
       break;
     case PieceMotion::Arc: {
       const double r = kind.radius, e = kind.euler, s = e > 0 ? 1.0 : -1.0, a = std::fabs(e) * kPi / 180.0;
       end["position"] = Vec(s * (r - r * std::cos(a)), 0, r * std::sin(a));
       end["euler"] = Vec(0, s * std::fabs(e), 0);
-      const int n = 12;
-      for (int i = 0; i < n; ++i) {
-        const double t0 = a * i / n, t1 = a * (i + 1) / n;
-        slabs.push_back(Slab("Slab" + std::to_string(i), s * (r - r * std::cos(t0)), 0, r * std::sin(t0),
-                             s * (r - r * std::cos(t1)), 0, r * std::sin(t1)));
-      }
       break;
     }
     case PieceMotion::Dip: {
       // The chord runs along z; the model follows a circle round Center's height.
       const double r = kind.radius, half = kind.euler / 2 * kPi / 180.0;
-      const double chord = kind.pathLength, centreY = r * std::cos(half);
-      end["position"] = Vec(0, 0, chord);
+      end["position"] = Vec(0, 0, kind.pathLength);
       ordered centre = Node("Center");
-      centre["position"] = Vec(0, centreY, chord / 2);
+      centre["position"] = Vec(0, r * std::cos(half), kind.pathLength / 2);
       children.push_back(centre);
       road["fields"]["Center"]["node"] = "Center";
       road["fields"]["curve"]["asset"] = "Curves/Flight";
-      const int n = 10;
-      auto at = [&](int i, double& y, double& z) {
-        const double f = double(i) / n;
-        const double angle = (180.0 + kind.euler / 2 - kind.euler * f) * kPi / 180.0;
-        y = centreY + r * std::cos(angle);
-        z = chord * f;
-      };
-      for (int i = 0; i < n; ++i) {
-        double y0, z0, y1, z1;
-        at(i, y0, z0);
-        at(i + 1, y1, z1);
-        slabs.push_back(Slab("Slab" + std::to_string(i), 0, y0, z0, 0, y1, z1));
-      }
       break;
     }
     case PieceMotion::Ramp: {
       const double run = std::sqrt(kind.pathLength * kind.pathLength - kind.rise * kind.rise);
       end["position"] = Vec(0, kind.rise, run);
-      slabs.push_back(Slab("Slab", 0, 0, 0, 0, kind.rise, run));
       road["fields"]["curve"]["asset"] = "Curves/RampFlight";
       break;
     }
   }
   children.push_back(end);
-  if (!slabs.empty()) {
-    track["children"] = slabs;
-    children.push_back(track);
-  }
+  // The road along the path (track_meshes.h): the theme's track and cone materials, and the
+  // lane lines' own.
+  ordered track = Node("Track");
+  track["components"] = ordered::array(
+      {Renderer(TrackMeshPath(kind), {"Materials/Road", "Materials/Cone", "Materials/LaneMark"})});
+  children.push_back(track);
   root["components"] = ordered::array({road});
   root["children"] = children;
   return root;
-}
-
-std::string Text(const ordered& j) { return j.dump(1) + "\n"; }
-
-ordered Component(const std::string& type, ordered fields = ordered::object()) {
-  ordered c;
-  c["type"] = type;
-  if (!fields.empty()) c["fields"] = fields;
-  return c;
 }
 
 ordered BoxTrigger(double half) {
@@ -217,9 +158,6 @@ ordered Character() {
 
 std::map<std::string, std::string> TrackContentFiles() {
   std::map<std::string, std::string> files;
-  for (const PieceKind& k : PieceKinds()) files["Prefabs/Road/" + k.gameobjectname + ".json"] = Text(Piece(k));
-  // Unit slab of track: width across, a thin top, one unit along the path (scaled per slab).
-  files["Meshes/TrackSlab.json"] = Text(ordered{{"primitive", "box"}, {"size", Vec(kTrackWidth, 0.2, 1)}});
   // Flight profiles, ten times their value in world units: a straight or dip before a flight
   // hands on a hop that starts and ends on the track; a ramp hands on one that starts at its top.
   files["Curves/Flight.json"] = Text(ordered{{"keys", ordered::array({ordered::array({0, 0, 0, 2}),
@@ -229,6 +167,13 @@ std::map<std::string, std::string> TrackContentFiles() {
   files["Curves/RampFlight.json"] = Text(ordered{{"keys", ordered::array({ordered::array({0, top, 0, 2}),
                                                                            ordered::array({0.45, 0.6, 0, 0}),
                                                                            ordered::array({1, 0, -2, 0})})}});
+  // Flights follow ramps (the level writer's rule), so their markers trace the ramp's profile.
+  const auto rampFlight = engine::ReadCurveFile(files["Curves/RampFlight.json"]);
+  for (const PieceKind& k : PieceKinds()) {
+    files["Prefabs/Road/" + k.gameobjectname + ".json"] = Text(Piece(k));
+    files[TrackMeshPath(k) + ".gltf"] =
+        PieceMesh(k, [&](double u) { return rampFlight->Evaluate(static_cast<float>(u)); }).GltfText();
+  }
   // The sway: normalized time 0 puts the body at the left of its reach, 1 at the right; the
   // body leans into the side it moves to.
   const double reach = FeetModel::SwayReach;
@@ -245,7 +190,7 @@ std::map<std::string, std::string> TrackContentFiles() {
   // Cube kinds, in the order the track settings list them (the third is the speed-up marker).
   files["Prefabs/Cubes/Pickup.json"] = Text(Cube("Pickup", "short", "NormalCube", "Meshes/Pickup", "Materials/Pickup", 0.25, true));
   files["Prefabs/Cubes/Diamond.json"] = Text(Cube("Diamond", "diamond", "NormalCube", "Meshes/Diamond", "Materials/Diamond", 0.3, true));
-  files["Prefabs/Cubes/Obstacle.json"] = Text(Cube("Obstacle", "dead", "SpineCube", "Meshes/Spike", "Materials/Obstacle", 0.35, false));
+  files["Prefabs/Cubes/Obstacle.json"] = Text(Cube("Obstacle", "dead", "SpineCube", "Meshes/Obstacle", "Materials/Obstacle", 0, false));
   ordered marker = Node("SpeedMarker");
   marker["components"] = ordered::array({Renderer("Meshes/Marker", "Materials/SpeedMarker")});
   files["Prefabs/Cubes/SpeedMarker.json"] = Text(marker);
@@ -256,9 +201,10 @@ std::map<std::string, std::string> TrackContentFiles() {
     files["Meshes/" + name + ".json"] = Text(ordered{{"primitive", primitive}, {"size", size}});
   };
   mesh("Pickup", "box", Vec(0.34, 0.34, 0.34));
-  mesh("Diamond", "diamond", Vec(0.36, 0.5, 0.36));
-  mesh("Spike", "cone", Vec(0.5, 0.7, 0.5));
-  mesh("Marker", "box", Vec(2.6, 0.06, 1.2));
+  mesh("Diamond", "diamond", Vec(0.42, 0.6, 0.42));
+  files["Meshes/Obstacle.gltf"] = ObstacleMesh(FeetModel::CubeHalfWidth).GltfText();
+  // The marker lies at the start of its piece and stretches with it.
+  files["Meshes/Marker.gltf"] = MarkerMesh(2.6f, 1.0f).GltfText();
   mesh("Foot", "box", Vec(0.18, 0.1, 0.34));
   mesh("Legs", "box", Vec(0.34, 0.8, 0.22));
   mesh("Trunk", "box", Vec(0.5, 0.6, 0.28));

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>  // clamp
 #include <fstream>   // shipped tables
 #include <set>       // kinds used
 #include <sstream>   // file text
 #include <string>
 #include <unistd.h>  // getpid for unique file names
 
+#include <nlohmann/json.hpp>  // generated templates
+
+#include "engine/render/gltf_model.h"  // reading the meshes back
+#include "engine/render/mesh.h"
 #include "tools/content/level_checker.h"
 #include "tools/content/level_writer.h"
 #include "tools/content/score.h"
 #include "tools/content/template_writer.h"
+#include "tools/content/track_meshes.h"
 
 using namespace content;
 
@@ -200,4 +206,55 @@ TEST(TemplateWriter, ShippedTrackContentMatchesThePieceGeometry) {
   for (const auto& [path, text] : TrackContentFiles())
     EXPECT_EQ(ReadText(kSource / "assets" / path), text)
         << path << " is out of date: run write_templates assets";
+}
+
+// The road of each piece kind, read back through the engine's glTF loader: one sub-mesh per
+// material its template gives, and the road running through the piece's start and end nodes
+// (a road written mirrored would bend away from where the next piece starts).
+TEST(TemplateWriter, EveryPieceRoadRunsFromItsStartToItsEnd) {
+  const auto files = TrackContentFiles();
+  for (const PieceKind& kind : PieceKinds()) {
+    SCOPED_TRACE(kind.gameobjectname);
+    const auto piece = nlohmann::json::parse(files.at("Prefabs/Road/" + kind.gameobjectname + ".json"));
+    nlohmann::json end, track;
+    for (const auto& child : piece["children"]) {
+      if (child["name"] == "RoadEnd") end = child;
+      if (child["name"] == "Track") track = child;
+    }
+    ASSERT_TRUE(track.is_object());
+    const auto& renderer = track["components"][0]["fields"];
+    const std::string meshPath = renderer["mesh"]["asset"];
+    const auto mesh = engine::ParseGltfMesh(files.at(meshPath + ".gltf"), false, "");
+    EXPECT_EQ(mesh->SubMeshCount(), renderer["materials"].size());
+    const glm::vec3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+    const glm::vec3 to(end["position"][0], end["position"][1], end["position"][2]);
+    // Flights have road only where they land; every other kind has it under the whole path.
+    for (const glm::vec3& p : {kind.motion == PieceMotion::Air ? to : glm::vec3(0.0f), to}) {
+      EXPECT_NEAR(std::clamp(p.x, lo.x, hi.x), p.x, 0.05f);
+      EXPECT_NEAR(std::clamp(p.z, lo.z, hi.z), p.z, 0.05f);
+      EXPECT_LE(lo.y, p.y);
+    }
+    // The road is no wider than the sway's reach plus a kerb either side of the path.
+    if (kind.motion != PieceMotion::Arc) {
+      EXPECT_LT(hi.x - lo.x, 2 * (kRoadHalfWidth + 0.3));
+    }
+  }
+}
+
+// Pickups, diamonds, obstacles and the speed-up marker are drawn with meshes of their own, so
+// they differ in shape and not only in colour.
+TEST(TemplateWriter, EveryCubeKindHasAShapeOfItsOwn) {
+  const auto files = TrackContentFiles();
+  std::set<std::string> meshes;
+  for (const char* kind : {"Pickup", "Diamond", "Obstacle", "SpeedMarker"}) {
+    const auto cube = nlohmann::json::parse(files.at(std::string("Prefabs/Cubes/") + kind + ".json"));
+    const auto& holder = cube.contains("children") ? cube["children"][0] : cube;
+    std::string mesh;
+    for (const auto& c : holder["components"])
+      if (c["type"] == "MeshRenderer") mesh = c["fields"]["mesh"]["asset"];
+    ASSERT_FALSE(mesh.empty()) << kind;
+    EXPECT_TRUE(files.count(mesh + ".json") || files.count(mesh + ".gltf")) << mesh;
+    meshes.insert(files.count(mesh + ".json") ? files.at(mesh + ".json") : files.at(mesh + ".gltf"));
+  }
+  EXPECT_EQ(meshes.size(), 4u);
 }

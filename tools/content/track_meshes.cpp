@@ -1,0 +1,162 @@
+#include "tools/content/track_meshes.h"
+
+#include <cmath>   // sin, cos, fabs, sqrt
+#include <vector>  // path frames
+
+#include <glm/geometric.hpp>  // normalize, cross
+#include <glm/vec2.hpp>       // cross-section points
+
+namespace content {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kThickness = 0.3f;  // the road slab under the surface
+constexpr float kKerbWidth = 0.16f;
+constexpr float kKerbHeight = 0.1f;
+constexpr float kLineWidth = 0.05f;
+constexpr float kLift = 0.012f;  // lane lines sit just above the surface
+constexpr float kHalf = static_cast<float>(kRoadHalfWidth);
+constexpr float kOuter = kHalf + kKerbWidth;
+// Lane edges across the road: the lines lie between the cube lanes (a cube's `location` of 1
+// is 0.65 units, and cubes sit on whole and half locations, at most 2 either side).
+constexpr float kEdges[] = {-kHalf, -0.975f, -0.325f, 0.325f, 0.975f, kHalf};
+
+enum Slot { kSurface = 0, kKerb = 1, kMark = 2 };
+
+// One cross-section of the road: where the path is, and its right and up directions.
+struct Frame {
+  glm::vec3 at, forward, right, up;
+  glm::vec3 P(float x, float h) const { return at + right * x + up * h; }
+};
+
+Frame MakeFrame(glm::vec3 at, glm::vec3 forward) {
+  forward = glm::normalize(forward);
+  const glm::vec3 right = glm::normalize(glm::vec3(forward.z, 0, -forward.x));
+  return {at, forward, right, glm::normalize(glm::cross(forward, right))};
+}
+
+glm::vec4 Shade(float v) { return {v, v, v, 1.0f}; }
+
+// The face swept by the cross-section segment s -> t (lateral x, height h) from f0 to f1; it
+// faces cross(t - s, forward): a segment walked right to left faces up.
+void Sweep(MeshBuilder& m, const Frame& f0, const Frame& f1, glm::vec2 s, glm::vec2 t, glm::vec4 c) {
+  m.Quad(f0.P(s.x, s.y), f0.P(t.x, t.y), f1.P(t.x, t.y), f1.P(s.x, s.y), c);
+}
+
+// The road along the frames. The kerbs alternate two shades segment by segment, so the
+// track's speed shows. `wedge`: a solid fill from the road down to the ground (height 0).
+void Road(MeshBuilder& m, const std::vector<Frame>& frames, bool wedge) {
+  for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+    const Frame &f0 = frames[i], &f1 = frames[i + 1];
+    m.Use(kSurface);
+    for (int k = 0; k < 5; ++k) Sweep(m, f0, f1, {kEdges[k + 1], 0}, {kEdges[k], 0}, Shade(k % 2 ? 0.82f : 1.0f));
+    Sweep(m, f0, f1, {-kOuter, -kThickness}, {kOuter, -kThickness}, Shade(0.3f));
+    m.Use(kKerb);
+    const glm::vec4 kerb = Shade(i % 2 ? 0.7f : 1.0f);
+    for (float side : {-1.0f, 1.0f}) {
+      // Inner wall facing the road, top, outer wall down to the slab's underside.
+      const glm::vec2 in0(side * kHalf, 0), in1(side * kHalf, kKerbHeight);
+      const glm::vec2 out1(side * kOuter, kKerbHeight), out0(side * kOuter, -kThickness);
+      if (side > 0) {
+        Sweep(m, f0, f1, in1, in0, kerb);
+        Sweep(m, f0, f1, out1, in1, kerb);
+        Sweep(m, f0, f1, out0, out1, Shade(0.55f));
+      } else {
+        Sweep(m, f0, f1, in0, in1, kerb);
+        Sweep(m, f0, f1, in1, out1, kerb);
+        Sweep(m, f0, f1, out1, out0, Shade(0.55f));
+      }
+    }
+    m.Use(kMark);
+    for (int k = 1; k < 5; ++k)
+      Sweep(m, f0, f1, {kEdges[k] + kLineWidth / 2, kLift}, {kEdges[k] - kLineWidth / 2, kLift}, Shade(1.0f));
+    if (wedge) {
+      m.Use(kSurface);
+      auto ground = [](const Frame& f, float x) {
+        glm::vec3 p = f.P(x, -kThickness);
+        p.y = 0;
+        return p;
+      };
+      m.Quad(ground(f0, kOuter), f0.P(kOuter, -kThickness), f1.P(kOuter, -kThickness), ground(f1, kOuter), Shade(0.45f));
+      m.Quad(f0.P(-kOuter, -kThickness), ground(f0, -kOuter), ground(f1, -kOuter), f1.P(-kOuter, -kThickness), Shade(0.45f));
+    }
+  }
+  if (wedge) {  // the wedge's front, under the road's end
+    const Frame& f = frames.back();
+    glm::vec3 a = f.P(-kOuter, -kThickness), b = f.P(kOuter, -kThickness);
+    glm::vec3 ga = a, gb = b;
+    ga.y = gb.y = 0;
+    m.Use(kSurface);
+    m.Quad(ga, gb, b, a, Shade(0.4f));
+  }
+}
+
+// The frames of a path given by a point and a tangent at each of n + 1 steps of 0..1.
+template <typename Point, typename Tangent>
+std::vector<Frame> Frames(int n, Point point, Tangent tangent) {
+  std::vector<Frame> frames;
+  for (int i = 0; i <= n; ++i) {
+    const double f = double(i) / n;
+    frames.push_back(MakeFrame(point(f), tangent(f)));
+  }
+  return frames;
+}
+
+glm::vec3 V(double x, double y, double z) { return {float(x), float(y), float(z)}; }
+
+}  // namespace
+
+MeshBuilder PieceMesh(const PieceKind& kind, const std::function<double(double)>& flight) {
+  MeshBuilder m;
+  switch (kind.motion) {
+    case PieceMotion::Straight: {
+      const double l = kind.pathLength;
+      Road(m, Frames(8, [&](double f) { return V(0, 0, l * f); }, [](double) { return V(0, 0, 1); }), false);
+      break;
+    }
+    case PieceMotion::Arc: {
+      // The runner's arc: (s (r - r cos t), 0, r sin t) for t from 0 to |e|.
+      const double r = kind.radius, s = kind.euler > 0 ? 1.0 : -1.0, a = std::fabs(kind.euler) * kPi / 180.0;
+      const int n = static_cast<int>(std::ceil(std::fabs(kind.euler) / 5.0));
+      Road(m,
+           Frames(n, [&](double f) { return V(s * (r - r * std::cos(a * f)), 0, r * std::sin(a * f)); },
+                  [&](double f) { return V(s * std::sin(a * f), 0, std::cos(a * f)); }),
+           false);
+      break;
+    }
+    case PieceMotion::Dip: {
+      // The model's circle round Center's height: y = c + r cos a, a from 180 + e/2 to 180 - e/2.
+      const double r = kind.radius, e = kind.euler * kPi / 180.0, chord = kind.pathLength, c = r * std::cos(e / 2);
+      auto angle = [&](double f) { return kPi + e / 2 - e * f; };
+      Road(m,
+           Frames(16, [&](double f) { return V(0, c + r * std::cos(angle(f)), chord * f); },
+                  [&](double f) { return V(0, r * std::sin(angle(f)) * e, chord); }),
+           false);
+      break;
+    }
+    case PieceMotion::Ramp: {
+      const double run = std::sqrt(kind.pathLength * kind.pathLength - kind.rise * kind.rise);
+      Road(m, Frames(4, [&](double f) { return V(0, kind.rise * f, run * f); }, [&](double) { return V(0, kind.rise, run); }),
+           true);
+      break;
+    }
+    case PieceMotion::Air: {
+      // A landing pad over the flight's last fifth, and markers under the arc flown: the
+      // runner's height is ten times the flight profile.
+      const double l = kind.pathLength;
+      Road(m, Frames(2, [&](double f) { return V(0, 0, l * (0.8 + 0.2 * f)); }, [](double) { return V(0, 0, 1); }), false);
+      m.Use(kMark);
+      for (int i = 1; i < 8; ++i) {
+        const double u = i / 8.0;
+        const double h = 10.0 * flight(u);
+        // A dash under the feet and a light either side, like runway lights in the air.
+        m.Box(V(0, h - 0.3, l * u), V(0.8, 0.05, 0.1), Shade(1.0f));
+        for (double side : {-1.0, 1.0}) m.Box(V(side * 1.9, h - 0.1, l * u), V(0.14, 0.14, 0.08), Shade(1.0f));
+      }
+      break;
+    }
+  }
+  return m;
+}
+
+}  // namespace content
