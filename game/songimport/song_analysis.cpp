@@ -1,11 +1,58 @@
 #include "game/songimport/song_analysis.h"
 
+#include <cmath>  // levels
+
+#include "game/songimport/beat_tracker.h"
+#include "game/songimport/onset_picking.h"
+#include "game/songimport/song_sections.h"
+#include "game/songimport/spectral_frames.h"
+#include "game/songimport/tempo_estimate.h"
+
+namespace {
+
+// A song quieter than this overall (-60 dB below full scale) is silence, or hiss.
+constexpr double kSilentRms = 0.001;
+// The tempo's clarity below which the envelope does not repeat enough to call it a beat.
+constexpr double kLeastClarity = 0.1;
+constexpr std::size_t kFewestBeats = 8;
+
+}  // namespace
+
 SongAnalysis AnalyseSong(std::span<const float> mono, int sampleRate,
                          const AnalysisProgress& progress) {
   SongAnalysis a;
-  a.duration = sampleRate > 0 ? static_cast<double>(mono.size()) / sampleRate : 0;
+  if (sampleRate <= 0 || mono.empty()) {
+    a.refusal = "The song has no samples.";
+    return a;
+  }
+  a.duration = double(mono.size()) / sampleRate;
+  double squares = 0;
+  for (float s : mono) squares += double(s) * s;
+  if (!(std::sqrt(squares / double(mono.size())) >= kSilentRms)) {
+    a.refusal = "The song is silent.";
+    return a;
+  }
+
+  const SpectralFrames frames = ComputeSpectralFrames(mono, sampleRate, progress, 0.0f, 0.8f);
+  if (progress) progress("tempo", 0.8f);
+  const TempoEstimate tempo = EstimateTempo(frames.flux, frames.rate);
+  if (progress) progress("beats", 0.85f);
+  std::vector<double> beatFrames;
+  if (tempo.periodFrames > 0 && tempo.clarity >= kLeastClarity)
+    beatFrames = TrackBeats(frames.flux, tempo.periodFrames);
+  if (beatFrames.size() < kFewestBeats) {
+    a.refusal = "The song has no steady beat to follow.";
+    return a;
+  }
+  a.tempoBpm = tempo.bpm;
+  for (double f : beatFrames) {
+    const double t = frames.TimeOf(f);
+    if (t >= 0 && t <= a.duration) a.beats.push_back(t);
+  }
+  if (progress) progress("sections", 0.9f);
+  for (const SongOnset& o : PickOnsets(frames))
+    if (o.time >= 0 && o.time <= a.duration) a.onsets.push_back(o);
+  a.sections = FindSections(frames, a.onsets, a.beats, a.duration);
   if (progress) progress("sections", 1.0f);
-  a.sections.push_back({0, a.duration, 0, 0});
-  a.refusal = "The song analysis is not built yet.";
   return a;
 }

@@ -1,6 +1,6 @@
 #include "tools/content/synth.h"
 
-#include <algorithm>  // max, min
+#include <algorithm>  // max, min, sort
 #include <cmath>      // sin, exp, tanh, pow
 #include <cstdint>    // noise state
 #include <stdexcept>  // unknown effect
@@ -287,6 +287,16 @@ Audio RenderSong(const Score& score, int rate) {
     mix.right[i] += 0.3f * fromLeft;
   }
   return Finish(mix, seconds);
+}
+
+std::vector<double> NoteStarts(const Score& score) {
+  std::vector<double> starts;
+  for (const Event& e : Arrange(score)) starts.push_back(e.start);
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end(),
+                           [](double a, double b) { return b - a < 0.001; }),
+               starts.end());
+  return starts;
 }
 
 const std::vector<std::string>& EffectNames() {

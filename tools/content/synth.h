@@ -20,6 +20,9 @@ struct Audio {
 };
 
 Audio RenderSong(const Score& score, int rate = 44100);
+// The seconds at which the song's drum hits and notes start, ascending, each once: what an
+// onset detector listening to the rendered song should find.
+std::vector<double> NoteStarts(const Score& score);
 
 // The five effect sounds by clip name: "Get", "GetDiamond", "SpeedUp", "Land", "Success".
 const std::vector<std::string>& EffectNames();

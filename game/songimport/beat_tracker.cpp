@@ -1,0 +1,99 @@
+#include "game/songimport/beat_tracker.h"
+
+#include <algorithm>  // max
+#include <cmath>      // logs
+#include <cstddef>    // sizes
+
+namespace {
+
+constexpr double kTightness = 100;  // the cost of leaving the period, against onset strength
+
+}  // namespace
+
+std::vector<double> TrackBeats(std::span<const float> envelope, double period) {
+  std::vector<double> beats;
+  const std::size_t n = envelope.size();
+  if (n == 0 || period < 2) return beats;
+
+  // The onset strength in units of its spread, smoothed over a few frames so a beat may land
+  // between two frames' peaks.
+  double mean = 0, squares = 0;
+  for (float v : envelope) mean += v;
+  mean /= double(n);
+  for (float v : envelope) squares += (v - mean) * (v - mean);
+  const double spread = std::sqrt(squares / double(n));
+  if (spread <= 0) return beats;
+  const int radius = std::max(1, int(period / 16));
+  std::vector<double> kernel(std::size_t(2 * radius + 1));
+  for (int i = -radius; i <= radius; ++i) {
+    const double t = i * 32.0 / period;
+    kernel[std::size_t(i + radius)] = std::exp(-0.5 * t * t);
+  }
+  std::vector<double> local(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    double sum = 0;
+    for (int k = -radius; k <= radius; ++k) {
+      const std::ptrdiff_t j = std::ptrdiff_t(i) + k;
+      if (j >= 0 && j < std::ptrdiff_t(n)) sum += kernel[std::size_t(k + radius)] * envelope[std::size_t(j)];
+    }
+    local[i] = sum / spread;
+  }
+
+  const std::size_t nearest = std::size_t(std::max(1.0, std::round(period / 2)));
+  const std::size_t farthest = std::size_t(std::round(period * 2));
+  std::vector<double> cost(farthest + 1, 0.0);
+  for (std::size_t gap = nearest; gap <= farthest; ++gap) {
+    const double l = std::log(double(gap) / period);
+    cost[gap] = -kTightness * l * l;
+  }
+
+  std::vector<double> score(n, 0.0);
+  std::vector<std::ptrdiff_t> previous(n, -1);
+  for (std::size_t i = 0; i < n; ++i) {
+    double best = 0;
+    std::ptrdiff_t from = -1;
+    if (i >= nearest) {
+      const std::size_t lo = i > farthest ? i - farthest : 0;
+      for (std::size_t j = lo; j + nearest <= i; ++j) {
+        const double s = score[j] + cost[i - j];
+        if (from < 0 || s > best) {
+          best = s;
+          from = std::ptrdiff_t(j);
+        }
+      }
+    }
+    score[i] = local[i] + best;
+    previous[i] = from;
+  }
+
+  // The last beat: the best-scoring frame within a period of the end.
+  std::size_t last = n - 1;
+  const std::size_t tail = std::min(n, std::size_t(std::ceil(period)) + 1);
+  for (std::size_t i = n - tail; i < n; ++i)
+    if (score[i] > score[last]) last = i;
+  std::vector<std::size_t> frames;
+  for (std::ptrdiff_t i = std::ptrdiff_t(last); i >= 0; i = previous[std::size_t(i)])
+    frames.push_back(std::size_t(i));
+  std::reverse(frames.begin(), frames.end());
+
+  // Silent lead-in and tail: drop beats at either end where the onset strength is weak.
+  double beatStrength = 0;
+  for (std::size_t f : frames) beatStrength += local[f] * local[f];
+  const double threshold = 0.5 * std::sqrt(beatStrength / double(std::max<std::size_t>(1, frames.size())));
+  std::size_t a = 0, b = frames.size();
+  while (a < b && local[frames[a]] < threshold) ++a;
+  while (b > a && local[frames[b - 1]] < threshold) --b;
+
+  for (std::size_t k = a; k < b; ++k) {
+    const std::size_t f = frames[k];
+    double at = double(f);
+    // Refine between frames with a parabola through the local strength.
+    if (f > 0 && f + 1 < n) {
+      const double l = local[f - 1], c = local[f], r = local[f + 1];
+      const double d = l - 2 * c + r;
+      if (d < 0) at += std::clamp(0.5 * (l - r) / d, -0.5, 0.5);
+    }
+    beats.push_back(at);
+  }
+  return beats;
+}

@@ -1,0 +1,12 @@
+// Beat tracking by dynamic programming: the beats are the sequence of envelope frames that
+// best trades landing on strong onsets against keeping to the estimated beat period. Each
+// frame's best score is its own onset strength plus the best of the earlier frames half to two
+// periods back, less a cost that grows with the squared log of how far the gap is from the
+// period; the beats are read back from the best-scoring frame near the end.
+#pragma once
+
+#include <span>    // envelope
+#include <vector>  // beats
+
+// Beat positions in (fractional) envelope frames, ascending.
+std::vector<double> TrackBeats(std::span<const float> envelope, double periodFrames);

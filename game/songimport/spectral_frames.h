@@ -1,0 +1,27 @@
+// The first pass of the song analysis: the samples cut into short overlapping frames (about
+// 100 a second), each reduced to how much new sound starts in it (the spectral flux of its
+// log-magnitude spectrum in bands a semitone wide, against the frames just before it), where
+// in the spectrum that new sound lies, and how loud the frame is.
+//
+// The samples are scaled to one overall level first and, for high sample rates, filtered and
+// decimated to about 22 kHz, so the figures do not depend on the recording's gain or rate.
+#pragma once
+
+#include <span>    // samples
+#include <vector>  // per-frame values
+
+#include "game/songimport/song_analysis.h"  // progress
+
+struct SpectralFrames {
+  double rate = 100;    // frames per second
+  double offset = 0;    // seconds at frame 0: frame n is at offset + n / rate
+  std::vector<float> flux;        // new sound per frame, >= 0
+  std::vector<float> brightness;  // 0..1: where in the spectrum the frame's new sound lies
+  std::vector<float> loudness;    // mean square of the frame's samples, before scaling
+
+  double TimeOf(double frame) const { return offset + frame / rate; }
+};
+
+// Reports progress as the "onsets" stage, from `from` to `to` of the whole analysis.
+SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate,
+                                     const AnalysisProgress& progress, float from, float to);
