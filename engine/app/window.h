@@ -3,10 +3,10 @@
 // headless_window.cpp (no device: scripted input, sizes kept, presents counted). A browser
 // build adds its own file behind the same contract.
 //
-// Does: feed the runtime's input (pointer in window coordinates, keys) and application events
-// (minimise: pause, focus loss, close: quit request) between frames; keep the runtime's
-// Display current (window and framebuffer sizes); show the frame drawn. Does not: draw, run
-// frames or sleep — the app loop does that one frame at a time.
+// Does: feed the runtime's input (pointer in window units as Display defines them, keys) and
+// application events (minimise: pause, focus loss, close: quit request) between frames; keep
+// the runtime's Display current (window and framebuffer sizes); show the frame drawn.
+// Does not: draw, run frames or sleep — the app loop does that one frame at a time.
 #pragma once
 
 #include <string>  // title
@@ -14,7 +14,7 @@
 namespace engine {
 
 struct WindowConfig {
-  int width = 540;   // window coordinates; portrait by default
+  int width = 540;   // window units; portrait by default
   int height = 960;
   std::string title = "Beatskate";
   bool resizable = true;

@@ -49,6 +49,9 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(Runtime& runtime, const WindowConfi
   glfwWindowHint(GLFW_RESIZABLE, config.resizable ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_VISIBLE, config.visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  // The size asked for is in window units: on a double-density X11 or Windows screen the
+  // window gets twice the pixels, as it does on macOS and Wayland by themselves.
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
   GLFWwindow* w = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
   if (!w) {
     Log::Error("window: cannot open a " + std::to_string(config.width) + "x" + std::to_string(config.height) +
@@ -70,10 +73,12 @@ GlfwWindow::GlfwWindow(Runtime& runtime, GLFWwindow* window) : runtime_(runtime)
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
-    Of(w).runtime_.GetInput().SetPointer(action == GLFW_PRESS, {static_cast<float>(x), static_cast<float>(y)});
+    GlfwWindow& self = Of(w);
+    self.runtime_.GetInput().SetPointer(action == GLFW_PRESS, self.ToUnits(x, y));
   });
   glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
-    Of(w).runtime_.GetInput().MovePointer({static_cast<float>(x), static_cast<float>(y)});
+    GlfwWindow& self = Of(w);
+    self.runtime_.GetInput().MovePointer(self.ToUnits(x, y));
   });
   glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
     const int k = MapKey(key);
@@ -89,6 +94,7 @@ GlfwWindow::GlfwWindow(Runtime& runtime, GLFWwindow* window) : runtime_(runtime)
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) { Of(w).runtime_.Focus(focused != 0); });
   glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { Of(w).UpdateSizes(); });
   glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) { Of(w).UpdateSizes(); });
+  glfwSetWindowContentScaleCallback(window_, [](GLFWwindow* w, float, float) { Of(w).UpdateSizes(); });
   UpdateSizes();
 }
 
@@ -99,10 +105,16 @@ GlfwWindow::~GlfwWindow() {
 
 void GlfwWindow::UpdateSizes() {
   int ww = 0, wh = 0, fw = 0, fh = 0;
+  float sx = 1, sy = 1;
   glfwGetWindowSize(window_, &ww, &wh);
   glfwGetFramebufferSize(window_, &fw, &fh);
+  glfwGetWindowContentScale(window_, &sx, &sy);
+  // A minimised window reports zero sizes: keep the last ones.
+  if (ww <= 0 || wh <= 0 || fw <= 0 || fh <= 0) return;
+  const glm::vec2 platform{static_cast<float>(ww), static_cast<float>(wh)};
+  unitsPerCoordinate_ = Display::UnitsPerPlatformCoordinate(platform, {static_cast<float>(fw), static_cast<float>(fh)}, {sx, sy});
   Display& d = runtime_.GetDisplay();
-  d.windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
+  d.windowSize = platform * unitsPerCoordinate_;
   d.framebufferSize = {static_cast<float>(fw), static_cast<float>(fh)};
 }
 

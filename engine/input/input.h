@@ -1,7 +1,7 @@
 // Input: the state of the pointer, the touch points and the keyboard for the current frame.
 //
 // Does: tell whether the primary pointer was pressed or released this frame, whether it is
-// held, and where it is in window coordinates (not framebuffer pixels: a drag of 100 means the
+// held, and where it is in window units (Display; not framebuffer pixels: a drag of 100 means the
 // same on every screen density); keep the touch points by id and the multi-touch switch; tell
 // which keys went down this frame or are held. A backend (window, script) feeds raw changes;
 // BeginFrame clears the per-frame edges (the runtime calls it after each frame).
