@@ -1,6 +1,7 @@
-// Beatskate's entry point: the game in a window when a display is there (or --window); without
-// one (or with --headless) one level played headless, by the autopilot unless a script steers,
-// with a summary of the run. --demo shows the engine's demo scene instead of the game.
+// Beatskate's entry point: the game in a window when a display is there (or --window; see
+// window_run.h); without one (or with --headless) one level played headless, by the autopilot
+// unless a script steers, with a summary of the run. --demo shows the engine's demo scene
+// instead of the game.
 #include <chrono>   // --timings
 #include <cstdio>   // printf of the summary
 #include <cstdlib>  // getenv for the display
@@ -13,15 +14,14 @@
 #include <unistd.h>  // getpid for the data folder's name
 
 #include "app/demo_scene.h"                  // the demo
+#include "app/window_run.h"                  // the game in a window
 #include "game/autoplay/level_run.h"         // the headless game
-#include "engine/app/app_loop.h"             // the windowed loop
 #include "engine/app/engine_setup.h"         // the engine's classes
 #include "engine/app/headless_loop.h"        // the headless loop
 #include "engine/app/runtime.h"              // the engine
 #include "engine/app/window_glfw.h"          // the desktop window
 #include "engine/core/errors.h"              // script errors
 #include "engine/reflect/type_registry.h"    // the catalogue
-#include "engine/render/gl/gl_renderer.h"    // drawing in the window
 #include "engine/render/headless_renderer.h" // drawing headless
 #include "engine/render/scene_renderer.h"    // the scene side of drawing
 #include "engine/ui/canvas_overlay.h"         // the interface over the 3D view
@@ -58,16 +58,22 @@ void PrintUsage() {
   std::printf(
       "usage: beatskate [--window | --headless] [--level N] [--autoplay] [--data-dir DIR]\n"
       "                 [--frames N | --seconds S] [--script FILE] [--screenshot FILE.png]\n"
-      "                 [--timings] [--demo]\n"
-      "  --level N       headless: play level N (default 1)\n"
-      "  --autoplay      headless: the autopilot steers (the default without --script)\n"
+      "                 [--screenshot-at end] [--fps N] [--timings] [--demo]\n"
+      "  --level N       play level N (headless default 1; windowed: the saved level)\n"
+      "  --autoplay      the autopilot presses start and steers (headless: the default\n"
+      "                  without --script)\n"
       "  --data-dir DIR  keep saves in DIR (headless runs otherwise keep them in memory)\n"
       "  --demo          show the engine's demo scene instead of the game\n"
       "  --window        open a 540x960 window (the default when a display is there)\n"
       "  --headless      run without a window at 60 frames a second\n"
+      "  --fps N         every frame advances 1/N s (headless; windowed: unpaced, as fast as\n"
+      "                  frames go; screenshots use 60 unless told)\n"
       "  --frames N      stop after N frames (headless default 180; windowed: run until closed)\n"
       "  --screenshot F  with a window: draw N frames (default 1) and write the last one to F\n"
-      "  --timings       print how long the program took to show its first frame\n"
+      "  --screenshot-at end  ... or shoot half a second after the run's end screen shows\n"
+      "  --timings       print how long the first frame took to show and, windowed, the\n"
+      "                  median and 99th percentile frame times at the end\n"
+      "  --script FILE   input events; in the game, frames count from the start of the run\n"
       "  script lines are \"<frame> <verb> [args]\" with verbs down X Y, move X Y, up, key K,\n"
       "  keyup K, touch ID X Y, touchmove ID X Y, touchup ID, pause, resume, blur, focus, quit\n"
       "       beatskate --save show | --save reset\n"
@@ -100,9 +106,12 @@ int main(int argc, char** argv) {
   engine::HeadlessOptions options;
   options.maxFrames = 180;
   bool framesGiven = false;
+  bool fpsGiven = false;
   bool demo = false;
   bool autoplay = false;
   int level = 1;
+  bool levelGiven = false;
+  std::string screenshotAt;
   std::string dataDir;
   bool timings = false;
   std::string screenshot;
@@ -116,6 +125,11 @@ int main(int argc, char** argv) {
       if (a == "--frames" && hasValue) {
         options.maxFrames = std::stoll(argv[++i]);
         framesGiven = true;
+      } else if (a == "--fps" && hasValue) {
+        const double fps = std::stod(argv[++i]);
+        if (!(fps >= 1 && fps <= 1000)) throw std::invalid_argument("fps");
+        options.frameTime = static_cast<float>(1.0 / fps);
+        fpsGiven = true;
       } else if (a == "--seconds" && hasValue) {
         options.maxSeconds = std::stod(argv[++i]);
         options.maxFrames = 0;
@@ -133,6 +147,13 @@ int main(int argc, char** argv) {
         windowed = true;
       } else if (a == "--level" && hasValue) {
         level = std::stoi(argv[++i]);
+        levelGiven = true;
+      } else if (a == "--screenshot-at" && hasValue) {
+        screenshotAt = argv[++i];
+        if (screenshotAt != "end") {
+          std::fprintf(stderr, "--screenshot-at takes \"end\" (the run's end screen), got \"%s\"\n", argv[i]);
+          return 2;
+        }
       } else if (a == "--autoplay") {
         autoplay = true;
       } else if (a == "--data-dir" && hasValue) {
@@ -187,44 +208,21 @@ int main(int argc, char** argv) {
       std::printf("no window could be opened; running headless\n");
       windowed = false;
     } else {
-      const double windowMs = MillisecondsSince(windowStart);
-      const Clock::time_point sceneStart = Clock::now();
-      engine::GlRenderer gl(runtime.Paths().assets / "Shaders");
-      engine::SceneRenderer sceneRenderer(gl);
-      engine::CanvasOverlay canvases(runtime.GetScene());
-      sceneRenderer.AddOverlaySource(&canvases);
-      runtime.AddSystem(engine::FrameStage::Rendering, &sceneRenderer);
-      DemoReport report;
-      if (demo) {
-        report = BuildDemoScene(runtime);
-      } else if (const std::string error = LoadStartScene(runtime); !error.empty()) {
-        std::fprintf(stderr, "beatskate: %s\n", error.c_str());
-        return 1;
-      }
-      GameLoadAttribute::AfterGameLoad();
-      GameLoadAttribute::GameLoad();
-      engine::AppLoopOptions loopOptions;
-      loopOptions.screenshot = screenshot;
-      if (framesGiven) loopOptions.maxFrames = options.maxFrames;
-      if (!screenshot.empty()) loopOptions.fixedFrameTime = 1.0f / 60.0f;
-      engine::AppLoop loop(runtime, *window, gl, loopOptions);
-      const double sceneMs = MillisecondsSince(sceneStart);
-      const Clock::time_point frameStart = Clock::now();
-      loop.Step();
-      if (timings && loop.FirstFrameShown()) {
-        const double firstMs = std::chrono::duration<double, std::milli>(*loop.FirstFrameShown() - start).count();
-        std::printf("timings: first frame shown %.1f ms after start (arguments %.1f, engine and registry %.1f, "
-                    "window and context %.1f, renderer and scene %.1f, first frame %.1f ms); %d draw calls\n",
-                    firstMs, argsMs, setupMs - argsMs, windowMs, sceneMs, MillisecondsSince(frameStart) , gl.Stats().drawCalls);
-      }
-      engine::RunUntilFinished(loop);
-      runtime.RemoveSystem(&sceneRenderer);
-      if (!screenshot.empty()) {
-        if (!loop.ScreenshotWritten()) return 1;
-        std::printf("wrote %s after %lld frames\n", screenshot.c_str(), static_cast<long long>(loop.Frames()));
-      }
-      (void)report;
-      return 0;
+      WindowRunOptions run;
+      run.demo = demo;
+      run.level = levelGiven ? level : 0;
+      run.autoplay = autoplay;
+      run.script = options.script;
+      if (framesGiven) run.maxFrames = options.maxFrames;
+      if (fpsGiven) run.frameTime = options.frameTime;
+      run.screenshot = screenshot;
+      run.screenshotAt = screenshotAt;
+      run.timings = timings;
+      run.processStart = start;
+      run.argsMs = argsMs;
+      run.setupMs = setupMs;
+      run.windowMs = MillisecondsSince(windowStart);
+      return RunWindowed(runtime, *window, run);
     }
   }
 

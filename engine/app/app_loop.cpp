@@ -18,7 +18,7 @@ AppLoop::AppLoop(Runtime& runtime, Window& window, Renderer& renderer, AppLoopOp
 bool AppLoop::Step() {
   if (finished_) return false;
   window_.PollEvents();
-  if (window_.CloseRequested()) {
+  if (window_.CloseRequested() || stopRequested_) {
     Finish();
     return false;
   }
@@ -32,11 +32,18 @@ bool AppLoop::Step() {
                     : static_cast<float>(interval);
   }
   lastStart_ = start;
+  if (options_.beforeFrame) options_.beforeFrame(dt);
   runtime_.Frame(dt);
   ++frames_;
-  const bool last = options_.maxFrames > 0 && frames_ >= options_.maxFrames;
+  bool last = options_.maxFrames > 0 && frames_ >= options_.maxFrames;
+  if (options_.afterFrame && options_.afterFrame(dt)) last = true;
+  if (stopRequested_) last = true;
   if (last && !options_.screenshot.empty()) screenshotWritten_ = WritePng(renderer_.ReadPixels(), options_.screenshot);
+  const Clock::time_point ran = Clock::now();
   const bool waited = window_.Present();
+  if (options_.recordFrameTimes)
+    frameTimes_.push_back({std::chrono::duration<double>(ran - start).count(),
+                           std::chrono::duration<double>(Clock::now() - ran).count()});
   if (!firstShown_) firstShown_ = Clock::now();
   nextDue_ = waited ? Clock::now()
                     : start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));

@@ -30,7 +30,7 @@ struct LevelRunOptions {
 
 struct LevelRunReport {
   int level = 0;
-  std::string result;  // "win", "fail", "timeout" or "not started"
+  std::string result;  // "win", "fail", "timeout", "quit" (the script said so) or "not started"
   int score = 0;
   int pickups = 0;       // collected
   int totalPickups = 0;  // cubes and diamonds of the level
@@ -38,6 +38,7 @@ struct LevelRunReport {
   double songSeconds = 0;  // the level's length: the start of its last piece
   int64_t frames = 0;
   int gameEndEvents = 0;
+  float sway = 0;           // the runner's sway at the end
   double loopSeconds = 0;  // wall-clock time the run's frames took (steering included)
 };
 

@@ -126,3 +126,34 @@ TEST(AppLoop, FramesAreCappedAtTheDisplayRateWhenPresentingDoesNotWait) {
   EXPECT_EQ(fast.SecondsUntilNextFrame(), 0.0);
 }
 }  // namespace
+
+TEST(AppLoop, TheDriverFeedsEachFrameAndCanEndTheLoopAndStopEndsItAfterTheFrameInProgress) {
+  LoopRig rig;
+  engine::HeadlessWindow window(*rig.runtime, {});
+  engine::AppLoopOptions options;
+  options.fixedFrameTime = 0.1f;
+  options.recordFrameTimes = true;
+  std::vector<std::string> calls;
+  options.beforeFrame = [&](float dt) {
+    calls.push_back("before " + std::to_string(static_cast<int>(dt * 10 + 0.5f)));
+    if (calls.size() == 3) rig.runtime->GetInput().SetPointer(true, {5, 5});
+  };
+  options.afterFrame = [&](float) {
+    calls.push_back("after");
+    return calls.size() >= 6;  // the third frame is the last
+  };
+  engine::AppLoop loop(*rig.runtime, window, rig.headless, options);
+  engine::RunUntilFinished(loop);
+  EXPECT_EQ(calls, (std::vector<std::string>{"before 1", "after", "before 1", "after", "before 1", "after"}));
+  EXPECT_EQ(rig.recorder->seen, (std::vector<std::string>{"down", "quit"})) << "input fed before the frame it is for";
+  EXPECT_EQ(loop.RecordedFrames().size(), 3u);
+
+  LoopRig second;
+  engine::HeadlessWindow other(*second.runtime, {});
+  engine::AppLoop stopped(*second.runtime, other, second.headless);
+  EXPECT_TRUE(stopped.Step());
+  stopped.Stop();  // as a quit button does, between frames or during one
+  EXPECT_FALSE(stopped.Step());
+  EXPECT_EQ(stopped.Frames(), 1);
+  EXPECT_EQ(second.recorder->seen, std::vector<std::string>{"quit"});
+}

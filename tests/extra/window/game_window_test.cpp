@@ -1,0 +1,136 @@
+// The game in a real window (Xvfb with Mesa's software renderer), run as the player's program:
+// screenshots of the start screen, the middle of a run steered by the autopilot and the end
+// screen after a short level, and the error screen of a damaged table. Each picture is checked
+// where its screen differs from the others (buttons, bars), not pixel for pixel. Without a
+// display every test skips.
+#include <array>       // reading the program's output
+#include <cstdio>      // popen
+#include <cstdlib>     // getenv
+#include <filesystem>  // data folders, pictures
+#include <fstream>     // the damaged table, the error output
+#include <sstream>     // the error output
+#include <string>      // commands
+#include <vector>      // arguments
+#include <sys/wait.h>  // the exit code
+#include <unistd.h>    // getpid
+
+#include <gtest/gtest.h>  // tests
+#include <stb_image.h>    // reading the screenshots (implementation in Debian's libstb)
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+struct GameRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+
+  // The mean colour of a 10 x 10 box at (x, y), pixels from the top left.
+  Rgb At(int x, int y) const {
+    Rgb sum;
+    int n = 0;
+    for (int j = y; j < y + 10 && j < height; ++j)
+      for (int i = x; i < x + 10 && i < width; ++i, ++n) {
+        const unsigned char* p = &rgb[3 * (static_cast<std::size_t>(j) * width + i)];
+        sum.r += p[0], sum.g += p[1], sum.b += p[2];
+      }
+    return n ? Rgb{sum.r / n, sum.g / n, sum.b / n} : Rgb{};
+  }
+};
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+class GameWindow : public testing::Test {
+protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display to open a window on";
+    dir_ = fs::temp_directory_path() / ("beatskate-window-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    // A level of two short pieces with one cube and one diamond: a whole run is 2.4 s.
+    for (const char* table : {"road1.csv", "Sunrise.csv"})
+      fs::copy_file(fs::path(BEATSKATE_WINDOW_FIXTURES) / "short_level" / table, dir_ / "data" / table);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  GameRun Play(const std::vector<std::string>& args) {
+    const fs::path picture = dir_ / "shot.png";
+    std::string command = Quote(BEATSKATE_GAME) + " --window --data-dir " + Quote((dir_ / "data").string()) +
+                          " --screenshot " + Quote(picture.string());
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " 2>" + Quote((dir_ / "err.txt").string());
+    GameRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buf;
+    while (std::fgets(buf.data(), buf.size(), pipe)) run.out += buf.data();
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream err;
+    err << std::ifstream(dir_ / "err.txt").rdbuf();
+    run.err = err.str();
+    int channels = 0;
+    if (unsigned char* px = stbi_load(picture.string().c_str(), &run.width, &run.height, &channels, 3)) {
+      run.rgb.assign(px, px + 3 * static_cast<std::size_t>(run.width) * run.height);
+      stbi_image_free(px);
+    }
+    return run;
+  }
+
+  fs::path dir_;
+};
+
+bool Yellow(Rgb c) { return c.r > 200 && c.g > 160 && c.b < 110; }
+bool Green(Rgb c) { return c.g > 200 && c.r < 170 && c.b > 120 && c.b < 210; }
+bool Dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 70; }
+bool Red(Rgb c) { return c.r > 150 && c.g < 110 && c.b < 110; }
+bool LightBlue(Rgb c) { return c.b > 200 && c.g > 180 && c.r < 180; }
+
+TEST_F(GameWindow, TheStartScreenShowsItsTwoButtons) {
+  const GameRun run = Play({});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.width, 540);
+  ASSERT_EQ(run.height, 960);
+  EXPECT_TRUE(Yellow(run.At(150, 630))) << "the start button";
+  EXPECT_TRUE(LightBlue(run.At(150, 820))) << "the song list button";
+}
+
+TEST_F(GameWindow, MidRunTheStartScreenIsGoneAndTheProgressBarShows) {
+  const GameRun run = Play({"--autoplay", "--frames", "120"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.width, 540);
+  EXPECT_FALSE(Yellow(run.At(150, 630))) << "the start button still shows";
+  EXPECT_FALSE(LightBlue(run.At(150, 820))) << "the song list button still shows";
+  EXPECT_TRUE(Yellow(run.At(40, 35))) << "the progress bar's start";
+}
+
+TEST_F(GameWindow, TheAutopilotWinsTheShortLevelAndTheEndScreenIsShot) {
+  const GameRun run = Play({"--autoplay", "--screenshot-at", "end"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("level 1: win, score 100, pickups 2/2"), std::string::npos) << run.out;
+  ASSERT_EQ(run.width, 540);
+  EXPECT_TRUE(Green(run.At(150, 640))) << "the next button";
+  EXPECT_FALSE(Yellow(run.At(40, 35))) << "the in-game screen still shows";
+}
+
+TEST_F(GameWindow, ADamagedTableShowsItsFileAndLineOnAnErrorScreen) {
+  std::ofstream(dir_ / "data" / "road1.csv") << "h\n0,0,straight,1,0,False,4800\n1,4800,loop,1,0,False,4800\n";
+  const GameRun run = Play({});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("beatskate: road1.csv:3: piece kind \"loop\""), std::string::npos) << run.err;
+  ASSERT_EQ(run.width, 540);
+  EXPECT_TRUE(Dark(run.At(20, 20))) << "the error screen's background";
+  EXPECT_TRUE(Red(run.At(180, 770))) << "the quit button";
+}
+
+}  // namespace
