@@ -86,7 +86,31 @@ void Node::DetachFromParent() {
   auto self = shared_from_this();
   auto& sib = parent_->children_;
   parent_ = nullptr;
+  WorldChanged();
   sib.erase(std::remove_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; }), sib.end());
+}
+
+void Node::MarkSubtreeDirty() {
+  worldDirty_ = true;
+  inverseDirty_ = true;
+  for (auto& c : children_)
+    if (!c->worldDirty_) c->MarkSubtreeDirty();
+}
+
+void Node::RefreshWorld() const {
+  if (!worldDirty_) return;
+  if (parent_) {
+    parent_->RefreshWorld();
+    world_ = parent_->world_ * LocalMatrix();
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = LocalMatrix();
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldDirty_ = false;
+  inverseDirty_ = true;
 }
 
 void Node::SetParent(Node* parent, bool keepWorldPose) {
@@ -113,11 +137,13 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
   } else {
     scene_->AddRoot(self);
   }
+  WorldChanged();
 
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     localScale_ = parent_ ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale;
+    WorldChanged();
   }
   const bool after = ShownInHierarchy();
   if (before != after) PropagateShown(after);
@@ -157,7 +183,10 @@ bool Node::IsChildOf(const Node& ancestor) const {
 }
 
 glm::vec3 Node::LocalEulerAngles() const { return ToEuler(localRotation_); }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = FromEuler(degrees); }
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation_ = FromEuler(degrees);
+  WorldChanged();
+}
 
 glm::mat4 Node::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -166,7 +195,8 @@ glm::mat4 Node::LocalMatrix() const {
 }
 
 glm::mat4 Node::LocalToWorld() const {
-  return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  RefreshWorld();
+  return world_;
 }
 
 glm::vec3 Node::Position() const {
@@ -175,21 +205,25 @@ glm::vec3 Node::Position() const {
 
 void Node::SetPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  WorldChanged();
 }
 
 glm::quat Node::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  RefreshWorld();
+  return worldRotation_;
 }
 
 void Node::SetRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+  WorldChanged();
 }
 
 glm::vec3 Node::EulerAngles() const { return ToEuler(Rotation()); }
 void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
 
 glm::vec3 Node::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+  RefreshWorld();
+  return worldScale_;
 }
 
 glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
@@ -197,11 +231,17 @@ glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+  RefreshWorld();
+  return glm::vec3(world_ * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+  RefreshWorld();
+  if (inverseDirty_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseDirty_ = false;
+  }
+  return glm::vec3(worldInverse_ * glm::vec4(world, 1.0f));
 }
 
 void Node::Attach(std::shared_ptr<Behaviour> behaviour) {

@@ -4,6 +4,10 @@
 // world position, rotation (quaternion), Euler angles in degrees and scale; right/up/forward
 // axes; local-to-world points; shown flag with the shown-in-hierarchy rule; tags; finding
 // children by path and behaviours on the node or below it (depth-first, own first).
+// World pose is cached: the matrix, its inverse, the rotation and the scale are worked out on
+// first read and kept until the node's local pose or parent changes, which marks the node and
+// every node below it for recomputing. Every write goes through the setters here, so the cache
+// cannot go stale; a clean node always has clean ancestors.
 // Does not: own itself — a Scene holds the roots and a node holds its children; it does not
 // draw, collide or update; nodes are destroyed through Scene::Destroy only.
 //
@@ -62,13 +66,22 @@ public:
 
   // Local pose.
   const glm::vec3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    WorldChanged();
+  }
   const glm::quat& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    WorldChanged();
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    WorldChanged();
+  }
 
   // World pose.
   glm::vec3 Position() const;
@@ -143,6 +156,14 @@ private:
       if (!c->IsDestroyed()) c->CollectInChildren<T>(out, includeHidden, false);
   }
   void DetachFromParent();
+  // The local pose or the parent changed: this node's and its subtree's cached world pose is
+  // out of date. A node already marked has its whole subtree marked, so the walk stops there.
+  void WorldChanged() {
+    if (!worldDirty_) MarkSubtreeDirty();
+  }
+  void MarkSubtreeDirty();
+  // Recomputes the cached world pose (the parent's first) when it is marked out of date.
+  void RefreshWorld() const;
   // Runs enable/disable and first-creation callbacks after the shown-in-hierarchy state changed.
   void PropagateShown(bool nowShown);
 
@@ -156,6 +177,13 @@ private:
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // The cached world pose; valid while worldDirty_ is false (the inverse while inverseDirty_ is).
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 worldInverse_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The controller component: play calls and the current-state query, time held on the frame of
 // a play call, states that loop, move on or hold, layers that override only what their clip
 // keys, weights, the shown flag and a widget's tint, and faults that log one line.
+#include <cmath>   // expected angles
 #include <memory>  // assets
 #include <string>  // state names
 #include <vector>  // keys, tracks
@@ -138,6 +139,19 @@ TEST_F(AnimControllerTest, PlayAtANormalizedTimeShowsThatTimeThenAdvances) {
   ani->Play("skating", 0, 2.0f);  // clamped for a state that does not loop
   Step(0.1f);
   EXPECT_NEAR(body->LocalPosition().x, 1.3f, 1e-5f);
+}
+
+TEST_F(AnimControllerTest, ItsWritesReachTheWorldPoseOfWhatHangsBelow) {
+  root->SetLocalPosition({0.0f, 0.0f, 10.0f});
+  EXPECT_NEAR(footL->Position().x, 0.0f, 1e-5f);  // read once, before the step writes Body
+  EXPECT_NEAR(footL->Up().x, 0.0f, 1e-5f);
+  ani->Play("skating", 0, 0.75f);
+  Step(0.1f);
+  EXPECT_NEAR(footL->Position().x, 0.65f, 1e-5f);
+  EXPECT_NEAR(footL->Position().z, 17.0f, 1e-5f);
+  EXPECT_NEAR(footL->Up().x, -std::sin(glm::radians(5.0f)), 1e-5f);  // its own roll, written too
+  Step(0.1f);
+  EXPECT_NEAR(footL->Position().x, 0.91f, 1e-5f);
 }
 
 TEST_F(AnimControllerTest, ALayerOverridesOnlyWhatItsClipKeys) {
