@@ -94,6 +94,7 @@ void Scene::Destroy(Behaviour* behaviour) {
 }
 
 void Scene::FlushDestroyed() {
+  if (walking_ == 0) retired_.clear();
   if (walking_ > 0 || (doomed_.empty() && !strayBehaviours_)) return;
   auto doomed = std::move(doomed_);
   doomed_.clear();
@@ -192,7 +193,10 @@ void Scene::BehaviourBecameLive(Behaviour& b) {
 void Scene::BehaviourBecameIdle(Behaviour& b) {
   if (!b.inEnabledList_) return;
   b.inEnabledList_ = false;
-  if (b.slot_ < enabled_.size() && enabled_[b.slot_].get() == &b) enabled_[b.slot_].reset();
+  if (b.slot_ < enabled_.size() && enabled_[b.slot_].get() == &b) {
+    if (walking_ > 0) retired_.push_back(std::move(enabled_[b.slot_]));
+    else enabled_[b.slot_].reset();
+  }
   Guard(b, "OnDisable", [&] { b.OnDisable(); });
 }
 
@@ -213,7 +217,8 @@ void Scene::RunFrames() {
   const std::size_t n = enabled_.size();
   ++walking_;
   for (std::size_t i = 0; i < n && i < enabled_.size(); ++i) {
-    std::shared_ptr<Behaviour> b = enabled_[i];
+    // A behaviour disabled or destroyed by a callback of this walk stays alive in retired_.
+    Behaviour* b = enabled_[i].get();
     if (!b || !b->started_ || b->IsDestroyed()) continue;
     Guard(*b, "OnFrame", [&] { b->OnFrame(); });
   }
@@ -227,6 +232,7 @@ void Scene::RunFrames() {
   }
   enabled_.resize(out);
   FlushDestroyed();
+  if (walking_ == 0) retired_.clear();
 }
 
 void Scene::ScheduleCall(Behaviour& b, const std::string& method, float delay) {

@@ -133,6 +133,9 @@ private:
   std::vector<std::shared_ptr<Node>> roots_;
   std::vector<Ref<Node>> kept_;
   std::vector<std::shared_ptr<Behaviour>> enabled_;  // null slots are compacted after a walk
+  // Taken off the enabled list while a callback ran: kept alive until the walk is over, so the
+  // frame walk can call through plain pointers without a reference count per behaviour.
+  std::vector<std::shared_ptr<Behaviour>> retired_;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<DelayedCall> calls_;
   std::vector<std::shared_ptr<Node>> doomed_;  // destroyed during a phase, unlinked at the safe point

@@ -26,6 +26,9 @@ void MusicManager::Init() {
   const auto record = CurrentLevelRow();
   BGM = engine::Runtime::Current().Resources().LoadAsset<engine::AudioClip>("Music/BGM/" + record->musicName);
   MusicPlay(BGM, false);
+  // The effect clips are read now, with the song, rather than by the first pickup: reading
+  // them decodes every effect sound, a stall in the middle of the run on a first play.
+  MusicSetting::ins();
 }
 
 void MusicManager::MusicPlay(const std::shared_ptr<engine::AudioClip>& clip, bool loop) {

@@ -186,6 +186,32 @@ TEST_F(SceneTest, DestroyInsideACallbackIsSafeAndDeferred) {
   EXPECT_EQ(events, (std::vector<std::string>{"b.disable", "b.destroy"}));
 }
 
+TEST_F(SceneTest, ABehaviourThatEndsItselfInItsFrameCallbackLivesToTheCallbacksEnd) {
+  // Disabled, then destroyed, by its own callback; it still writes its own fields afterwards
+  // (the sanitizer build catches a behaviour freed under its running callback).
+  class SelfEnder : public engine::Behaviour {
+  public:
+    int frames = 0;
+    std::string last;
+
+  protected:
+    void OnFrame() override {
+      SetEnabled(false);
+      GetScene().Destroy(this);
+      last = "ended after frame " + std::to_string(++frames);
+    }
+  };
+  engine::Node* n = scene.CreateNode("n");
+  auto* ender = n->AddBehaviour<SelfEnder>();
+  engine::Ref<engine::Behaviour> ref(ender);
+  Add(n, "n");
+  Frame();
+  EXPECT_FALSE(ref.IsAlive());
+  EXPECT_EQ(n->GetBehaviours<engine::Behaviour>().size(), 1u);  // only the recorder is left
+  Frame();
+  EXPECT_EQ(events.back(), "n.frame");
+}
+
 TEST_F(SceneTest, DelayedCallFiresOnceAtTheFrameItFallsDue) {
   engine::Node* n = scene.CreateNode("n");
   Recorder* r = Add(n, "d");
