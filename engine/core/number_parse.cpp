@@ -1,9 +1,13 @@
 #include "engine/core/number_parse.h"
 
 #include <charconv>      // from_chars / to_chars: correctly rounded conversion of clean digits
+#include <cerrno>        // ERANGE from strtod (browser build)
+#include <cmath>         // isinf (browser build)
+#include <cstdlib>       // strtof, strtod (browser build)
 #include <limits>        // infinity and NaN
 #include <string>        // digit buffer and messages
 #include <system_error>  // std::errc from from_chars
+#include <type_traits>   // float or double
 
 #include "engine/core/errors.h"  // ArgumentNullError, FormatError, OverflowError
 
@@ -37,6 +41,27 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view lowerWord) {
 
 [[noreturn]] void OutOfRange(std::string_view text, const char* typeName) {
   throw OverflowError("'" + std::string(text) + "' is out of range for " + typeName);
+}
+
+// The correctly rounded value of clean "<digits>e<exp>" text; result_out_of_range when it
+// overflows or rounds to zero. The browser build's C++ library has no floating-point
+// from_chars: there its C library's strtof/strtod convert (also correctly rounded; its
+// locale is always "C").
+template <class F>
+std::errc ConvertClean(const std::string& clean, F& value) {
+#ifdef __EMSCRIPTEN__
+  errno = 0;
+  char* end = nullptr;
+  if constexpr (std::is_same_v<F, float>) value = std::strtof(clean.c_str(), &end);
+  else value = std::strtod(clean.c_str(), &end);
+  if (end != clean.c_str() + clean.size()) return std::errc::invalid_argument;
+  if (std::isinf(value) || (errno == ERANGE && value == F(0))) return std::errc::result_out_of_range;
+  return std::errc();
+#else
+  const auto result = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+  if (result.ec == std::errc() && result.ptr != clean.data() + clean.size()) return std::errc::invalid_argument;
+  return result.ec;
+#endif
 }
 
 // Exponent digits beyond this are saturated; the value is long out of range by then.
@@ -128,14 +153,14 @@ F ParseFloating(std::string_view text, const char* typeName) {
   digits.append(exponentText, written.ptr);
 
   F value{};
-  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
+  const std::errc converted = ConvertClean(digits, value);
+  if (converted == std::errc::result_out_of_range) {
     // Magnitude above zero means at least 1: too large. Otherwise the value is below the
     // smallest subnormal and rounds to zero.
     if (magnitude > 0) OutOfRange(text, typeName);
     return zero;
   }
-  if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) NotANumber(text);
+  if (converted != std::errc()) NotANumber(text);
   return negative ? -value : value;
 }
 

@@ -86,6 +86,13 @@ public:
   // songs and sounds rendered from their scores). Templates and settings live in the main root.
   void AddAssetRoot(std::filesystem::path root);
 
+  // Assets on their way (the browser build fetches the songs after the first frame): a path
+  // expected stays pending until it arrives, so the game can wait for it instead of loading a
+  // file that is not there yet. Once arrived it loads like any other asset.
+  void ExpectAsset(const std::string& path) { pending_.insert(path); }
+  void AssetArrived(const std::string& path) { pending_.erase(path); }
+  bool AssetPending(const std::string& path) const { return pending_.count(path) > 0; }
+
 private:
   std::vector<std::filesystem::path> AssetRoots() const;
   std::vector<std::shared_ptr<const Template>> LoadAllTemplatesOf(const std::string& folder, std::type_index type);
@@ -100,6 +107,7 @@ private:
   std::unordered_set<std::string> loading_;  // templates and settings being read, against reference cycles
   ContentLoaders loaders_;                   // how field values reach other assets: through this store
   std::unordered_map<std::string, std::shared_ptr<Object>> assets_;  // by class name + '\n' + path
+  std::unordered_set<std::string> pending_;  // assets on their way
 };
 
 }  // namespace engine

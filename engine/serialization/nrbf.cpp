@@ -1,7 +1,7 @@
 #include "engine/serialization/nrbf.h"
 
-#include <bit>          // bit_cast between IEEE 754 values and their bits
 #include <cmath>        // isfinite, fabs for the Single range check
+#include <cstring>      // memcpy between IEEE 754 values and their bits
 #include <limits>       // float range, int32 range
 #include <map>          // libraries declared so far, by id
 #include <set>          // member names seen so far
@@ -15,6 +15,16 @@ namespace {
 
 // Longest name quoted in an error message; hostile names can be as long as the input.
 constexpr size_t kQuotedNameBytes = 64;
+
+// The bits of `from` read as a To, for IEEE 754 values and their bits (std::bit_cast, which
+// the browser build's C++ library does not have yet).
+template <class To, class From>
+To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 bool IsUtf8(std::string_view s) {
   size_t i = 0;
@@ -309,8 +319,8 @@ void ReadMemberValues(Cursor& in, ClassRecord& out) {
         break;
       }
       case PrimitiveType::Int32: m.value = Value(in.Int32(what)); break;
-      case PrimitiveType::Single: m.value = Value(std::bit_cast<float>(in.UInt32(what))); break;
-      case PrimitiveType::Double: m.value = Value(std::bit_cast<double>(in.UInt64(what))); break;
+      case PrimitiveType::Single: m.value = Value(BitCast<float>(in.UInt32(what))); break;
+      case PrimitiveType::Double: m.value = Value(BitCast<double>(in.UInt64(what))); break;
       default: Cursor::Fail("member " + Quote(m.name) + " has an unsupported type", at);  // ruled out before
     }
   }
@@ -360,9 +370,9 @@ std::vector<uint8_t> Write(const ClassRecord& record) {
       case PrimitiveType::Boolean: out.Byte(m.value.AsBool() ? 1 : 0); break;
       case PrimitiveType::Int32: out.Int32(m.value.AsInt()); break;
       case PrimitiveType::Single:
-        out.UInt32(std::bit_cast<uint32_t>(static_cast<float>(m.value.AsFloat())));
+        out.UInt32(BitCast<uint32_t>(static_cast<float>(m.value.AsFloat())));
         break;
-      case PrimitiveType::Double: out.UInt64(std::bit_cast<uint64_t>(m.value.AsFloat())); break;
+      case PrimitiveType::Double: out.UInt64(BitCast<uint64_t>(m.value.AsFloat())); break;
       default: WriteFault("member " + Quote(m.name) + ": unsupported type");  // ruled out above
     }
   }

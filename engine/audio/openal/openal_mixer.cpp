@@ -5,7 +5,9 @@
 
 #include <AL/al.h>     // sources, buffers
 #include <AL/alc.h>    // device, context
-#include <AL/alext.h>  // AL_SOFT_source_latency, ALC_SOFT_device_clock
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // AL_SOFT_source_latency, ALC_SOFT_device_clock (OpenAL Soft's; the browser's OpenAL has neither)
+#endif
 
 #include "engine/audio/audio_clip.h"  // samples and readers
 #include "engine/core/log.h"          // fault lines
@@ -15,8 +17,10 @@ namespace engine {
 struct OpenAlMixer::Device {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
+#ifndef __EMSCRIPTEN__
   LPALGETSOURCEDVSOFT getSourcedv = nullptr;        // AL_SOFT_source_latency
   LPALCGETINTEGER64VSOFT getInteger64v = nullptr;   // ALC_SOFT_device_clock
+#endif
   std::string name;
   int rate = 44100;
   int refresh = 43;
@@ -72,10 +76,12 @@ std::unique_ptr<OpenAlMixer> OpenAlMixer::Open(std::string* reason, const char* 
   value = 0;
   alcGetIntegerv(d->device, ALC_REFRESH, 1, &value);
   if (value > 0) d->refresh = value;
+#ifndef __EMSCRIPTEN__
   if (alIsExtensionPresent("AL_SOFT_source_latency"))
     d->getSourcedv = reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"));
   if (alcIsExtensionPresent(d->device, "ALC_SOFT_device_clock"))
     d->getInteger64v = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(d->device, "alcGetInteger64vSOFT"));
+#endif
   alGetError();
   return std::unique_ptr<OpenAlMixer>(new OpenAlMixer(std::move(d)));
 }
@@ -356,15 +362,18 @@ double OpenAlMixer::LiveHeardPosition(const Source& s) const {
   const Voice& v = s.main;
   const double rate = v.clip->SampleRate();
   double offset = 0;
-  double latency = 3.0 / device_->refresh;  // without the extension: OpenAL Soft's three periods
+  // Without the extension: the platform's figure, else OpenAL Soft's three periods.
+  double latency = ReportedLatency().value_or(3.0 / device_->refresh);
   if (Starved(v)) {
     offset = double(QueuedFrames(v)) / rate;
     latency = 0;  // nothing is on its way to the listener
+#ifndef __EMSCRIPTEN__
   } else if (device_->getSourcedv) {
     ALdouble values[2] = {0, 0};
     device_->getSourcedv(v.al, AL_SEC_OFFSET_LATENCY_SOFT, values);
     offset = values[0];
     latency = values[1];
+#endif
   } else {
     ALfloat seconds = 0;
     alGetSourcef(v.al, AL_SEC_OFFSET, &seconds);
@@ -375,6 +384,13 @@ double OpenAlMixer::LiveHeardPosition(const Source& s) const {
   if (v.stream) at += double(v.stream->framesDone) / rate;
   if (v.loop) return std::fmod(std::fmod(at, length) + length, length);
   return std::min(at, length);  // negative until the start has reached the listener
+}
+
+std::optional<double> OpenAlMixer::ReportedLatency() const {
+  if (!reportedLatency_) return std::nullopt;
+  const double seconds = reportedLatency_();
+  if (seconds < 0) return std::nullopt;
+  return seconds;
 }
 
 double OpenAlMixer::QueuedSeconds(SourceId source) const {
@@ -442,12 +458,18 @@ MixerFacts OpenAlMixer::Facts() const {
   f.outputRate = device_->rate;
   f.periodSeconds = 1.0 / device_->refresh;
   f.outputLatencySeconds = 3.0 / device_->refresh;
+  if (const auto reported = ReportedLatency()) {
+    f.outputLatencySeconds = *reported;
+    f.latencyReported = true;
+  }
+#ifndef __EMSCRIPTEN__
   if (device_->getInteger64v) {
     ALCint64SOFT ns = 0;
     device_->getInteger64v(device_->device, ALC_DEVICE_LATENCY_SOFT, 1, &ns);
     f.outputLatencySeconds = double(ns) * 1e-9;
     f.latencyReported = true;
   }
+#endif
   return f;
 }
 

@@ -10,14 +10,17 @@
 // AudioClip::StreamSeconds (see SetStreamSeconds) through a queue of StreamBuffers buffers of StreamBufferSeconds each, refilled
 // in Step, so about two seconds are queued and a main-loop stall shorter than that neither
 // starves the song nor makes it look idle (a longer one pauses it; it goes on at the next Step);
-// report the heard position from AL_SOFT_source_latency, else the offset less three periods;
+// report the heard position from AL_SOFT_source_latency, else the offset less the output latency
+// the platform reports (the browser's audio context: SetReportedLatency), else less three periods;
 // pause a source's voices where they are (alSourcePause), keeping a starved stream stopped.
 // Does not: resample or mix itself (the device does), or fall back to silence: OpenMixer does.
 #pragma once
 
 #include <cstdint>        // frame counts
 #include <deque>          // queued stream buffers
+#include <functional>     // the platform's latency
 #include <memory>         // clips, readers
+#include <optional>       // the platform's latency
 #include <string>         // failure reasons
 #include <unordered_map>  // buffers by clip
 #include <vector>         // one-shots, spare sources
@@ -60,6 +63,10 @@ public:
   // Clips at least this long are streamed from now on (AudioClip::StreamSeconds at first);
   // tests lower it to stream short clips.
   void SetStreamSeconds(double seconds) { streamSeconds_ = seconds; }
+
+  // Where OpenAL reports no latency of its own, the output latency in seconds as the platform
+  // reports it (the browser's AudioContext); a negative answer means it does not know.
+  void SetReportedLatency(std::function<double()> seconds) { reportedLatency_ = std::move(seconds); }
 
   // Seconds queued ahead of the play point on the main sound of a streaming source (0 for
   // others); for tests and measurements.
@@ -105,6 +112,8 @@ private:
   unsigned TakeSpareSource();
   void DropExpiredBuffers();
   void Fault(const std::string& what);
+  // The platform's output latency (SetReportedLatency), when it knows one.
+  std::optional<double> ReportedLatency() const;
 
   std::unique_ptr<Device> device_;
   SlotTable<Source> sources_;
@@ -112,6 +121,7 @@ private:
   std::unordered_map<const AudioClip*, ClipBuffer> buffers_;
   std::vector<std::int16_t> scratch_;
   double streamSeconds_;
+  std::function<double()> reportedLatency_;
   int steps_ = 0;
   bool faulted_ = false;
 };

@@ -1,0 +1,197 @@
+// Beatskate in the browser: the game on the page's canvas, one frame per call of the browser's
+// frame callback (the app loop's Step; nothing here waits). The assets are in the packed file
+// system the page preloads (/assets, and /generated for the font and the effect sounds); the
+// songs are fetched after the first frame into /generated/Music/BGM, and until one is there
+// the start control says so. The page reads the game's state through beatskate_state().
+#include <emscripten/emscripten.h>  // the frame callback, EM_JS, fetches
+
+#include <algorithm>   // max
+#include <cstdio>      // the failure line
+#include <filesystem>  // the songs' folder
+#include <memory>      // the game's parts
+#include <set>         // song names
+#include <string>      // paths
+#include <vector>      // songs still to fetch
+
+#include "engine/app/app_loop.h"              // one frame per callback
+#include "engine/app/engine_setup.h"          // the engine's classes
+#include "engine/app/runtime.h"               // the engine
+#include "engine/audio/openal/openal_mixer.h" // the page's output latency
+#include "engine/reflect/type_registry.h"     // the catalogue
+#include "engine/render/gl/gl_renderer.h"     // drawing with WebGL 2
+#include "engine/render/scene_renderer.h"     // the scene side of drawing
+#include "engine/resources/resource_store.h"  // songs on their way
+#include "engine/ui/canvas_overlay.h"         // the interface over the 3D view
+#include "engine/web/web_window.h"            // the canvas and its events
+#include "game/autoplay/level_run.h"          // loading the start scene
+#include "game/autoplay/state_report.h"       // beatskate_state
+#include "game/data/game_data_manager.h"      // the songs the levels use
+#include "game/data/level_data.h"
+#include "game/framework/expand/game_load_attribute.h"  // start-up hooks
+#include "game/framework/savedata/game_data.h"  // the current level
+#include "game/game_types.h"                  // the game's classes
+
+// The page's output latency in seconds: AudioContext.outputLatency, else baseLatency; -1 when
+// there is no context yet or it tells neither.
+EM_JS(double, beatskate_page_latency, (), {
+  if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return -1;
+  var c = AL.currentCtx.audioCtx;
+  if (typeof c.outputLatency === 'number' && c.outputLatency > 0) return c.outputLatency;
+  if (typeof c.baseLatency === 'number' && c.baseLatency > 0) return c.baseLatency;
+  return -1;
+});
+
+// Tells the page the first frame is drawn (it hides the loading bar and says it is ready).
+EM_JS(void, beatskate_first_frame, (), {
+  if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
+// Whether the page asked for a sample of the pixels of the next frame (Module.pixelRequest).
+EM_JS(int, beatskate_pixels_wanted, (), { return Module.pixelRequest ? 1 : 0; });
+
+// Answers the page's pixel request with the frame's size and what was seen in it.
+EM_JS(void, beatskate_pixels_answer, (int width, int height, int colours, int r, int g, int b), {
+  var answer = Module.pixelRequest;
+  Module.pixelRequest = null;
+  if (answer) answer({width: width, height: height, colours: colours, centre: [r, g, b]});
+});
+
+namespace {
+
+constexpr const char* SongFolder = "/generated/Music/BGM";
+
+// The running game: the engine, the canvas, the drawing and the loop, made once by main and
+// kept for the page's lifetime (the browser calls back into it).
+struct WebGame {
+  explicit WebGame(engine::RuntimeConfig config) : runtime(std::move(config)) {}
+  engine::Runtime runtime;
+  std::unique_ptr<engine::WebWindow> window;
+  std::unique_ptr<engine::GlRenderer> gl;
+  std::unique_ptr<engine::SceneRenderer> sceneRenderer;
+  std::unique_ptr<engine::CanvasOverlay> canvases;
+  std::unique_ptr<engine::AppLoop> loop;
+  std::vector<std::string> songsToFetch;  // next first
+};
+
+WebGame* game = nullptr;
+
+std::string SongAsset(const std::string& name) { return "Music/BGM/" + name; }
+
+// "songs/Neon%20Nights.ogg": the song's address beside the page.
+std::string SongUrl(const std::string& name) {
+  std::string url = "songs/";
+  for (char c : name) url += c == ' ' ? std::string("%20") : std::string(1, c);
+  return url + ".ogg";
+}
+
+void FetchNextSong();
+
+void SongFetched(const char* file) {
+  const std::string name = std::filesystem::path(file).stem().string();
+  game->runtime.Resources().AssetArrived(SongAsset(name));
+  FetchNextSong();
+}
+
+void SongFailed(const char* file) {
+  const std::string name = std::filesystem::path(file).stem().string();
+  std::fprintf(stderr, "RES: [%s] could not be fetched from %s\n", SongAsset(name).c_str(), SongUrl(name).c_str());
+  game->runtime.Resources().AssetArrived(SongAsset(name));  // not coming: the run goes on without it
+  FetchNextSong();
+}
+
+// One song at a time, so the one the start screen shows arrives first.
+void FetchNextSong() {
+  if (game->songsToFetch.empty()) return;
+  const std::string name = game->songsToFetch.front();
+  game->songsToFetch.erase(game->songsToFetch.begin());
+  const std::string file = std::string(SongFolder) + "/" + name + ".ogg";
+  emscripten_async_wget(SongUrl(name).c_str(), file.c_str(), SongFetched, SongFailed);
+}
+
+// Every level's song is on its way from now; the current level's first.
+void StartSongFetches() {
+  std::error_code ec;
+  std::filesystem::create_directories(SongFolder, ec);
+  const auto& rows = GameDataManager::ins()->Get<LevelData>()->levelList;
+  std::set<std::string> seen;
+  const int current = GameData::Ins()->Level;
+  if (current >= 1 && static_cast<std::size_t>(current) <= rows.size()) {
+    game->songsToFetch.push_back(rows[static_cast<std::size_t>(current - 1)]->musicName);
+    seen.insert(game->songsToFetch.back());
+  }
+  for (const auto& row : rows)
+    if (seen.insert(row->musicName).second) game->songsToFetch.push_back(row->musicName);
+  engine::ResourceStore& store = game->runtime.Resources();
+  for (const auto& name : game->songsToFetch)
+    if (!std::filesystem::exists(std::string(SongFolder) + "/" + name + ".ogg", ec)) store.ExpectAsset(SongAsset(name));
+  FetchNextSong();
+}
+
+// A small summary of the frame just drawn, for the page's check that something is drawn.
+void AnswerPixels() {
+  const engine::Picture p = game->gl->ReadPixels();
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < p.height; y += std::max(1, p.height / 32))
+    for (int x = 0; x < p.width; x += std::max(1, p.width / 32)) {
+      const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
+      colours.insert(p.rgba[i] | p.rgba[i + 1] << 8 | p.rgba[i + 2] << 16);
+    }
+  const std::size_t c = (static_cast<std::size_t>(p.height / 2) * p.width + p.width / 2) * 4;
+  const bool any = !p.rgba.empty();
+  beatskate_pixels_answer(p.width, p.height, static_cast<int>(colours.size()), any ? p.rgba[c] : 0,
+                          any ? p.rgba[c + 1] : 0, any ? p.rgba[c + 2] : 0);
+}
+
+void Frame() {
+  game->loop->Step();
+  if (beatskate_pixels_wanted()) AnswerPixels();
+  if (game->loop->Frames() == 1) {
+    beatskate_first_frame();
+    StartSongFetches();
+  }
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* beatskate_state() {
+  static std::string text;
+  text = StateReportJson(ReadStateReport(game && game->loop ? game->loop->Frames() : 0));
+  return text.c_str();
+}
+
+int main() {
+  engine::TypeRegistry& registry = engine::TypeRegistry::Main();
+  engine::RegisterEngineTypes(registry);
+  RegisterGameTypes(registry);
+  registry.Seal();
+  GameLoadAttribute::BeforeGameLoad();
+
+  engine::RuntimeConfig config;
+  config.audio = engine::AudioOutput::Device;
+  config.paths.assets = "/assets";
+  config.paths.generatedAssets = "/generated";
+  config.paths.streamingAssets = "/assets/streaming";
+  config.paths.persistentData = "/data";
+  game = new WebGame(std::move(config));
+  engine::Runtime& runtime = game->runtime;
+  if (auto* al = dynamic_cast<engine::OpenAlMixer*>(runtime.AudioMixer().get()))
+    al->SetReportedLatency([] { return beatskate_page_latency(); });
+
+  game->window = engine::WebWindow::Open(runtime);
+  if (!game->window) return 1;
+  game->gl = std::make_unique<engine::GlRenderer>(runtime.Paths().assets / "Shaders");
+  game->sceneRenderer = std::make_unique<engine::SceneRenderer>(*game->gl);
+  game->canvases = std::make_unique<engine::CanvasOverlay>(runtime.GetScene());
+  game->sceneRenderer->AddOverlaySource(game->canvases.get());
+  runtime.AddSystem(engine::FrameStage::Rendering, game->sceneRenderer.get());
+  if (const std::string error = LoadStartScene(runtime); !error.empty()) {
+    std::fprintf(stderr, "beatskate: %s\n", error.c_str());
+    return 1;
+  }
+  GameLoadAttribute::AfterGameLoad();
+  GameLoadAttribute::GameLoad();
+  game->loop = std::make_unique<engine::AppLoop>(runtime, *game->window, *game->gl);
+  // 0: at the display's rate through requestAnimationFrame; main returns, the game stays.
+  emscripten_set_main_loop(Frame, 0, 0);
+  return 0;
+}

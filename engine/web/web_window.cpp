@@ -1,0 +1,160 @@
+#include "engine/web/web_window.h"
+
+#include <emscripten/emscripten.h>  // EM_JS
+#include <emscripten/html5.h>       // the page's events, the WebGL context
+
+#include <cmath>   // rounding the drawing buffer's size
+#include <string>  // key names
+
+#include "engine/app/runtime.h"  // input, display, application events
+#include "engine/core/log.h"     // why no context was made
+
+// The audio contexts the compiler's OpenAL made, resumed if suspended. Called inside a user
+// gesture's event handler, where browsers allow sound to start.
+EM_JS(void, beatskate_resume_sound, (), {
+  if (typeof AL === 'undefined' || !AL.contexts) return;
+  for (var id in AL.contexts) {
+    var c = AL.contexts[id];
+    if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
+  }
+});
+
+namespace engine {
+namespace {
+constexpr const char* Canvas = "#canvas";
+
+int MapKey(const EmscriptenKeyboardEvent& e) {
+  const std::string key = e.key;
+  if (key.size() == 1) {
+    const char c = key[0];
+    if (c >= 'a' && c <= 'z') return 'A' + (c - 'a');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') return c;
+    return -1;
+  }
+  if (key == "Escape") return KeyEscape;
+  if (key == "Enter") return KeyEnter;
+  if (key == "ArrowLeft") return KeyLeft;
+  if (key == "ArrowRight") return KeyRight;
+  if (key == "ArrowUp") return KeyUp;
+  if (key == "ArrowDown") return KeyDown;
+  if (key == "Backspace") return KeyBackspace;
+  return -1;
+}
+
+WebWindow& Of(void* user) { return *static_cast<WebWindow*>(user); }
+
+glm::vec2 At(long x, long y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+  if (e->button != 0) return EM_FALSE;
+  Input& input = Of(user).GetRuntime().GetInput();
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    WebWindow::ResumeSound();
+    input.SetPointer(true, At(e->targetX, e->targetY));
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    if (input.PointerHeld()) input.SetPointer(false, input.PointerPosition());
+  }
+  return EM_FALSE;
+}
+
+EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void* user) {
+  Of(user).GetRuntime().GetInput().MovePointer(At(e->targetX, e->targetY));
+  return EM_FALSE;
+}
+
+// Every changed touch goes to the input by its id. Handled (default prevented): the page does
+// not scroll or zoom, and the browser makes no mouse events of its own from the touch.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+  Input& input = Of(user).GetRuntime().GetInput();
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) WebWindow::ResumeSound();
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const int id = static_cast<int>(t.identifier);
+    const glm::vec2 at = At(t.targetX, t.targetY);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART: input.TouchDown(id, at); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: input.TouchMove(id, at); break;
+      default: input.TouchUp(id); break;  // end and cancel
+    }
+  }
+  return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+  const int k = MapKey(*e);
+  if (k < 0 || e->repeat) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN) WebWindow::ResumeSound();
+  Of(user).GetRuntime().GetInput().SetKey(k, type == EMSCRIPTEN_EVENT_KEYDOWN);
+  return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  Of(user).GetRuntime().Pause(e->hidden != 0);
+  return EM_FALSE;
+}
+
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
+  Of(user).GetRuntime().Focus(type == EMSCRIPTEN_EVENT_FOCUS);
+  return EM_FALSE;
+}
+}  // namespace
+
+void WebWindow::ResumeSound() { beatskate_resume_sound(); }
+
+std::unique_ptr<WebWindow> WebWindow::Open(Runtime& runtime) {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.antialias = EM_FALSE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(Canvas, &attrs);
+  if (context <= 0) {
+    Log::Error("window: this browser gives no WebGL 2 context on " + std::string(Canvas));
+    return nullptr;
+  }
+  emscripten_webgl_make_context_current(context);
+  return std::unique_ptr<WebWindow>(new WebWindow(runtime, static_cast<int>(context)));
+}
+
+WebWindow::WebWindow(Runtime& runtime, int context) : runtime_(runtime), context_(context) {
+  emscripten_set_mousedown_callback(Canvas, this, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnMouse);
+  emscripten_set_mousemove_callback(Canvas, this, EM_FALSE, OnMouseMove);
+  emscripten_set_touchstart_callback(Canvas, this, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(Canvas, this, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(Canvas, this, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(Canvas, this, EM_FALSE, OnTouch);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocus);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocus);
+  UpdateSizes();
+}
+
+WebWindow::~WebWindow() {
+  emscripten_html5_remove_all_event_listeners();
+  emscripten_webgl_destroy_context(context_);
+}
+
+void WebWindow::UpdateSizes() {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(Canvas, &cssW, &cssH);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
+  int bufW = 0, bufH = 0;
+  emscripten_get_canvas_element_size(Canvas, &bufW, &bufH);
+  if (w > 0 && h > 0 && (w != bufW || h != bufH)) emscripten_set_canvas_element_size(Canvas, w, h);
+  Display& d = runtime_.GetDisplay();
+  d.windowSize = {static_cast<float>(cssW), static_cast<float>(cssH)};
+  d.framebufferSize = {static_cast<float>(w > 0 ? w : bufW), static_cast<float>(h > 0 ? h : bufH)};
+}
+
+// The page's events arrive between frames through the callbacks; here only the sizes, which
+// change with the layout (rotation, the address bar, full screen) without an event of ours.
+void WebWindow::PollEvents() { UpdateSizes(); }
+
+}  // namespace engine
