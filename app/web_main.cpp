@@ -23,6 +23,7 @@
 #include "engine/resources/resource_store.h"  // songs on their way
 #include "engine/ui/canvas_overlay.h"         // the interface over the 3D view
 #include "engine/web/web_window.h"            // the canvas and its events
+#include "game/audio/music_manager.h"         // the songs' resource paths
 #include "game/autoplay/level_run.h"          // loading the start scene
 #include "game/autoplay/state_report.h"       // beatskate_state
 #include "game/data/game_data_manager.h"      // the songs the levels use
@@ -75,8 +76,6 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
-std::string SongAsset(const std::string& name) { return "Music/BGM/" + name; }
-
 // "songs/Neon%20Nights.ogg": the song's address beside the page.
 std::string SongUrl(const std::string& name) {
   std::string url = "songs/";
@@ -88,14 +87,14 @@ void FetchNextSong();
 
 void SongFetched(const char* file) {
   const std::string name = std::filesystem::path(file).stem().string();
-  game->runtime.Resources().AssetArrived(SongAsset(name));
+  game->runtime.Resources().AssetArrived(SongAssetPath(name));
   FetchNextSong();
 }
 
 void SongFailed(const char* file) {
   const std::string name = std::filesystem::path(file).stem().string();
-  std::fprintf(stderr, "RES: [%s] could not be fetched from %s\n", SongAsset(name).c_str(), SongUrl(name).c_str());
-  game->runtime.Resources().AssetArrived(SongAsset(name));  // not coming: the run goes on without it
+  std::fprintf(stderr, "RES: [%s] could not be fetched from %s\n", SongAssetPath(name).c_str(), SongUrl(name).c_str());
+  game->runtime.Resources().AssetArrived(SongAssetPath(name));  // not coming: the run goes on without it
   FetchNextSong();
 }
 
@@ -123,7 +122,7 @@ void StartSongFetches() {
     if (seen.insert(row->musicName).second) game->songsToFetch.push_back(row->musicName);
   engine::ResourceStore& store = game->runtime.Resources();
   for (const auto& name : game->songsToFetch)
-    if (!std::filesystem::exists(std::string(SongFolder) + "/" + name + ".ogg", ec)) store.ExpectAsset(SongAsset(name));
+    if (!std::filesystem::exists(std::string(SongFolder) + "/" + name + ".ogg", ec)) store.ExpectAsset(SongAssetPath(name));
   FetchNextSong();
 }
 

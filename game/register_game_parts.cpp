@@ -142,6 +142,7 @@ void RegisterScreens(engine::TypeRegistry& r) {
       .Field("Music", &StartUI::Music)
       .Field("SelectBtn", &StartUI::SelectBtn)
       .Field("hand", &StartUI::hand)
+      .Field("startLabel", &StartUI::startLabel)
       .Method("SelectLevel", &StartUI::SelectLevel)
       .Method("GameStart", &StartUI::GameStart);
   RegisterClass<GameUI>(r, "GameUI")

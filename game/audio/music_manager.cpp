@@ -9,6 +9,8 @@
 #include "game/audio/music_setting.h"           // effect clips
 #include "game/data/current_level.h"            // the level's record
 
+std::string SongAssetPath(const std::string& musicName) { return "Music/BGM/" + musicName; }
+
 engine::AudioSource* MusicManager::Audio() const { return GetNode()->GetBehaviour<engine::AudioSource>(); }
 
 engine::AudioSource* MusicManager::ChooseSource() {
@@ -24,7 +26,7 @@ engine::AudioSource* MusicManager::ChooseSource() {
 
 void MusicManager::Init() {
   const auto record = CurrentLevelRow();
-  BGM = engine::Runtime::Current().Resources().LoadAsset<engine::AudioClip>("Music/BGM/" + record->musicName);
+  BGM = engine::Runtime::Current().Resources().LoadAsset<engine::AudioClip>(SongAssetPath(record->musicName));
   MusicPlay(BGM, false);
   // The effect clips are read now, with the song, rather than by the first pickup: reading
   // them decodes every effect sound, a stall in the middle of the run on a first play.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>  // clips
+#include <string>  // song paths
 #include <vector>  // sources
 
 #include "game/flow/game_enums.h"                     // effect kinds
@@ -14,6 +15,9 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 }  // namespace engine
+
+// The resource path of a level's song: "Music/BGM/<musicName>".
+std::string SongAssetPath(const std::string& musicName);
 
 class MusicManager : public Vantro::Singleton::MonoSingleton<MusicManager> {
 public:

@@ -2,8 +2,11 @@
 
 #include <string>  // texts
 
+#include "engine/app/runtime.h"                    // the resource store
+#include "engine/resources/resource_store.h"       // songs on their way
 #include "engine/ui/button.h"                      // the song list button
 #include "engine/ui/text_widget.h"                 // texts
+#include "game/audio/music_manager.h"              // the song's path
 #include "game/data/current_level.h"               // the level's record
 #include "game/flow/game_manager.h"                // starting a run
 #include "game/framework/savedata/game_data.h"     // the level number
@@ -12,6 +15,7 @@
 
 void StartUI::Init() {
   if (SelectBtn) SelectBtn->AddClickListener(this, [this] { SelectLevel(); });
+  if (startLabel) readyText_ = startLabel->text;
 }
 
 void StartUI::Show() {
@@ -20,6 +24,24 @@ void StartUI::Show() {
   if (level) level->text = "Level " + std::to_string(n);
   const auto record = CurrentLevelRow();
   if (Music) Music->text = record->musicName;
+  startWanted = false;
+  ShowStartLabel();
+}
+
+bool StartUI::SongOnItsWay() const {
+  return engine::Runtime::Current().Resources().AssetPending(SongAssetPath(CurrentLevelRow()->musicName));
+}
+
+void StartUI::ShowStartLabel() {
+  if (startLabel) startLabel->text = SongOnItsWay() ? LoadingText : readyText_;
+}
+
+void StartUI::OnFrame() {
+  ShowStartLabel();
+  if (startWanted && !SongOnItsWay()) {
+    startWanted = false;
+    GameManager::ins()->GameStart();
+  }
 }
 
 void StartUI::SelectLevel() {
@@ -27,4 +49,10 @@ void StartUI::SelectLevel() {
   if (auto* list = UIManager::ins()->GetUI<GameMusicUI>()) list->Show();
 }
 
-void StartUI::GameStart() { GameManager::ins()->GameStart(); }
+void StartUI::GameStart() {
+  if (SongOnItsWay()) {
+    startWanted = true;
+    return;
+  }
+  GameManager::ins()->GameStart();
+}

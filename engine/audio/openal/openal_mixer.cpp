@@ -362,8 +362,7 @@ double OpenAlMixer::LiveHeardPosition(const Source& s) const {
   const Voice& v = s.main;
   const double rate = v.clip->SampleRate();
   double offset = 0;
-  // Without the extension: the platform's figure, else OpenAL Soft's three periods.
-  double latency = ReportedLatency().value_or(3.0 / device_->refresh);
+  double latency = 3.0 / device_->refresh;  // without the extension: OpenAL Soft's three periods
   if (Starved(v)) {
     offset = double(QueuedFrames(v)) / rate;
     latency = 0;  // nothing is on its way to the listener
@@ -372,12 +371,13 @@ double OpenAlMixer::LiveHeardPosition(const Source& s) const {
     ALdouble values[2] = {0, 0};
     device_->getSourcedv(v.al, AL_SEC_OFFSET_LATENCY_SOFT, values);
     offset = values[0];
-    latency = values[1];
+    latency = ReportedLatency().value_or(values[1]);
 #endif
   } else {
     ALfloat seconds = 0;
     alGetSourcef(v.al, AL_SEC_OFFSET, &seconds);
     offset = seconds;
+    latency = ReportedLatency().value_or(latency);
   }
   const double length = v.clip->Length();
   double at = offset - latency;
@@ -458,10 +458,6 @@ MixerFacts OpenAlMixer::Facts() const {
   f.outputRate = device_->rate;
   f.periodSeconds = 1.0 / device_->refresh;
   f.outputLatencySeconds = 3.0 / device_->refresh;
-  if (const auto reported = ReportedLatency()) {
-    f.outputLatencySeconds = *reported;
-    f.latencyReported = true;
-  }
 #ifndef __EMSCRIPTEN__
   if (device_->getInteger64v) {
     ALCint64SOFT ns = 0;
@@ -470,6 +466,10 @@ MixerFacts OpenAlMixer::Facts() const {
     f.latencyReported = true;
   }
 #endif
+  if (const auto reported = ReportedLatency()) {
+    f.outputLatencySeconds = *reported;
+    f.latencyReported = true;
+  }
   return f;
 }
 

@@ -10,9 +10,10 @@
 // AudioClip::StreamSeconds (see SetStreamSeconds) through a queue of StreamBuffers buffers of StreamBufferSeconds each, refilled
 // in Step, so about two seconds are queued and a main-loop stall shorter than that neither
 // starves the song nor makes it look idle (a longer one pauses it; it goes on at the next Step);
-// report the heard position from AL_SOFT_source_latency, else the offset less the output latency
-// the platform reports (the browser's audio context: SetReportedLatency), else less three periods;
-// pause a source's voices where they are (alSourcePause), keeping a starved stream stopped.
+// report the heard position as the play offset less the output latency: the one the platform
+// reports where it does (the browser's audio context: SetReportedLatency), else
+// AL_SOFT_source_latency's, else three periods; pause a source's voices where they are
+// (alSourcePause), keeping a starved stream stopped.
 // Does not: resample or mix itself (the device does), or fall back to silence: OpenMixer does.
 #pragma once
 
@@ -64,8 +65,8 @@ public:
   // tests lower it to stream short clips.
   void SetStreamSeconds(double seconds) { streamSeconds_ = seconds; }
 
-  // Where OpenAL reports no latency of its own, the output latency in seconds as the platform
-  // reports it (the browser's AudioContext); a negative answer means it does not know.
+  // The output latency in seconds as the platform reports it (the browser's AudioContext),
+  // used before OpenAL's own figure; a negative answer means it does not know.
   void SetReportedLatency(std::function<double()> seconds) { reportedLatency_ = std::move(seconds); }
 
   // Seconds queued ahead of the play point on the main sound of a streaming source (0 for

@@ -223,4 +223,35 @@ TEST(OpenAlOutput, LoopsRepeatTheClipWithoutAGap) {
   }
 }
 
+// The browser reports its output latency outside OpenAL: where the platform reports one, it
+// comes off the heard position (and is the latency the mixer states) instead of OpenAL's.
+TEST(OpenAlOutput, TheLatencyThePlatformReportsComesOffTheHeardPosition) {
+  testing_support::WaveOutputFile();
+  auto clip = NoiseClip(2.0, 14);
+  {
+    engine::Runtime rt(DeviceConfig());
+    auto* mixer = dynamic_cast<engine::OpenAlMixer*>(rt.AudioMixer().get());
+    ASSERT_NE(mixer, nullptr);
+    const engine::MixerFacts own = mixer->Facts();
+    double reported = -1;  // not known
+    mixer->SetReportedLatency([&reported] { return reported; });
+    EXPECT_EQ(mixer->Facts().outputLatencySeconds, own.outputLatencySeconds);
+    auto* source = rt.GetScene().CreateNode("Song")->AddBehaviour<engine::AudioSource>();
+    source->clip = clip;
+    source->Play();
+    RunUntil(rt, [&] { return source->Time() > 0.5; }, 3.0);
+    ASSERT_GT(source->Time(), 0.5);
+    reported = 0.1;
+    const double early = source->Time();
+    reported = 0.4;
+    const double late = source->Time();
+    // The two reads are microseconds apart; the device's offset moves by one update at most.
+    EXPECT_NEAR(early - late, 0.3, 0.03);
+    EXPECT_EQ(mixer->Facts().outputLatencySeconds, 0.4);
+    EXPECT_TRUE(mixer->Facts().latencyReported);
+    source->Stop();
+  }
+  ReadOutput();
+}
+
 }  // namespace
