@@ -42,19 +42,21 @@ EM_JS(double, beatskate_page_latency, (), {
   return -1;
 });
 
+// The page's own names are written Module['name'], which a minifying link leaves as they are.
+
 // Tells the page the first frame is drawn (it hides the loading bar and says it is ready).
 EM_JS(void, beatskate_first_frame, (), {
-  if (Module.onFirstFrame) Module.onFirstFrame();
+  if (Module['onFirstFrame']) Module['onFirstFrame']();
 });
 
 // Whether the page asked for a sample of the pixels of the next frame (Module.pixelRequest).
-EM_JS(int, beatskate_pixels_wanted, (), { return Module.pixelRequest ? 1 : 0; });
+EM_JS(int, beatskate_pixels_wanted, (), { return Module['pixelRequest'] ? 1 : 0; });
 
 // Answers the page's pixel request with the frame's size and what was seen in it.
 EM_JS(void, beatskate_pixels_answer, (int width, int height, int colours, int r, int g, int b), {
-  var answer = Module.pixelRequest;
-  Module.pixelRequest = null;
-  if (answer) answer({width: width, height: height, colours: colours, centre: [r, g, b]});
+  var answer = Module['pixelRequest'];
+  Module['pixelRequest'] = null;
+  if (answer) answer({'width': width, 'height': height, 'colours': colours, 'centre': [r, g, b]});
 });
 
 namespace {
