@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double kTightness = 100;  // the cost of leaving the period, against onset strength
+constexpr double kTightness = 300;  // the cost of leaving the period, against onset strength
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "game/songimport/onset_picking.h"
 
-#include <algorithm>  // max, sort
-#include <cmath>      // rounding
+#include <algorithm>  // max, upper_bound
+#include <cmath>      // rounding, abs
 #include <cstddef>    // sizes
 
 #include "game/songimport/series_stats.h"
@@ -9,17 +9,32 @@
 namespace {
 
 constexpr double kMaxBeforeSeconds = 0.03;   // a peak is the highest this long before it
-constexpr double kMaxAfterSeconds = 0.03;    // ... and this long after it
+constexpr double kMaxAfterSeconds = 0.05;    // ... and this long after it
 constexpr double kAverageBeforeSeconds = 0.10;  // the moving average runs this long before
 constexpr double kAverageAfterSeconds = 0.07;   // ... and this long after
 constexpr double kMinGapSeconds = 0.03;         // onsets closer than this are one onset
+// Notes mostly start on the beats' sixteenths: a peak that near one needs less margin, one
+// between them more.
+constexpr double kGridDivisions = 4;
+constexpr double kGridTolerance = 0.025;  // seconds
+constexpr double kOnGrid = 0.6;
+constexpr double kOffGrid = 1.5;
+constexpr double kMargin = 0.8;  // above the moving average, in units of the envelope's median
 constexpr double kLeastOfStrong = 0.05;  // ... and at least this much of the strong onsets
-constexpr double kMargin = 0.5;  // above the moving average, in units of the envelope's median
 
+// How far `t` is from the nearest sixteenth of the beats, or -1 outside them.
+double OffGrid(const std::vector<double>& beats, double t) {
+  const auto it = std::upper_bound(beats.begin(), beats.end(), t);
+  if (it == beats.begin() || it == beats.end()) return -1;
+  const double a = *(it - 1), b = *it;
+  const double step = (b - a) / kGridDivisions;
+  const double f = (t - a) / step;
+  return std::abs(f - std::round(f)) * step;
+}
 
 }  // namespace
 
-std::vector<SongOnset> PickOnsets(const SpectralFrames& frames) {
+std::vector<SongOnset> PickOnsets(const SpectralFrames& frames, const std::vector<double>& beats) {
   std::vector<SongOnset> onsets;
   const std::vector<float>& e = frames.flux;
   const std::size_t n = e.size();
@@ -48,7 +63,9 @@ std::vector<SongOnset> PickOnsets(const SpectralFrames& frames) {
     if (!highest) continue;
     const std::size_t c = i > avgBefore ? i - avgBefore : 0, d = std::min(n, i + avgAfter + 1);
     const double average = (prefix[d] - prefix[c]) / double(d - c);
-    if (v < average + margin) continue;
+    const double off = OffGrid(beats, frames.TimeOf(double(i)));
+    const double factor = off < 0 ? 1.0 : off <= kGridTolerance ? kOnGrid : kOffGrid;
+    if (v < average + factor * margin) continue;
     if (!peaks.empty() && double(i - peaks.back()) < minGap) continue;
     peaks.push_back(i);
   }

@@ -1,6 +1,7 @@
 // Onsets from the onset envelope: a frame is an onset when it is the highest within a short
 // neighbourhood, rises above the envelope's recent average by a margin that scales with the
-// song's typical onset strength, and comes a little after the previous onset.
+// song's typical onset strength (smaller on the beats' sixteenths, larger between them), and
+// comes a little after the previous onset.
 #pragma once
 
 #include <vector>  // onsets
@@ -10,4 +11,4 @@
 
 // Onsets with their strength (0..1 of the song's strong onsets) and brightness (0..1 over the
 // song's range).
-std::vector<SongOnset> PickOnsets(const SpectralFrames& frames);
+std::vector<SongOnset> PickOnsets(const SpectralFrames& frames, const std::vector<double>& beats);

@@ -50,7 +50,7 @@ SongAnalysis AnalyseSong(std::span<const float> mono, int sampleRate,
     if (t >= 0 && t <= a.duration) a.beats.push_back(t);
   }
   if (progress) progress("sections", 0.9f);
-  for (const SongOnset& o : PickOnsets(frames))
+  for (const SongOnset& o : PickOnsets(frames, a.beats))
     if (o.time >= 0 && o.time <= a.duration) a.onsets.push_back(o);
   a.sections = FindSections(frames, a.onsets, a.beats, a.duration);
   if (progress) progress("sections", 1.0f);

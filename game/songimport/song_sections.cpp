@@ -10,8 +10,8 @@ namespace {
 
 constexpr double kStepSeconds = 0.5;
 constexpr double kSmoothSeconds = 4.0;      // moving average of both measures
-constexpr double kCompareSeconds = 8.0;     // before and after a boundary
-constexpr double kShortestSection = 10.0;   // seconds
+constexpr double kCompareSeconds = 6.0;     // before and after a boundary
+constexpr double kShortestSection = 6.0;    // seconds
 constexpr double kSecondsPerSection = 20.0; // at most one section per this long, on average
 constexpr double kLeastChange = 0.12;       // a boundary's change, of the measures' 0..1 range
 

@@ -15,8 +15,8 @@ constexpr double kLowestBandHz = 30.0;
 constexpr double kHighestBandHz = 16000.0;
 constexpr double kBandsPerOctave = 12.0;
 constexpr float kTargetRms = 0.1f;  // the level every song is scaled to
-constexpr float kLogScale = 20.0f;  // log(1 + kLogScale * magnitude) per band
-constexpr int kFluxLag = 2;         // frames back the flux compares against
+constexpr float kLogScale = 300.0f;  // log(1 + kLogScale * magnitude) per band
+constexpr int kFluxLag = 3;         // frames back the flux compares against
 
 // Decimates by `factor` after a Hann-windowed sinc low-pass, computing only the kept samples.
 std::vector<float> Decimate(std::span<const float> in, int factor, float gain) {
