@@ -10,10 +10,14 @@ constexpr double kTightness = 300;  // the cost of leaving the period, against o
 
 }  // namespace
 
-std::vector<double> TrackBeats(std::span<const float> envelope, double period) {
+std::vector<double> TrackBeats(std::span<const float> envelope, double period,
+                               std::span<const double> localPeriods) {
   std::vector<double> beats;
   const std::size_t n = envelope.size();
   if (n == 0 || period < 2) return beats;
+  const auto periodAt = [&](std::size_t i) {
+    return i < localPeriods.size() && localPeriods[i] >= 2 ? localPeriods[i] : period;
+  };
 
   // The onset strength in units of its spread, smoothed over a few frames so a beat may land
   // between two frames' peaks.
@@ -39,20 +43,23 @@ std::vector<double> TrackBeats(std::span<const float> envelope, double period) {
     local[i] = sum / spread;
   }
 
-  const std::size_t nearest = std::size_t(std::max(1.0, std::round(period / 2)));
-  const std::size_t farthest = std::size_t(std::round(period * 2));
-  std::vector<double> cost(farthest + 1, 0.0);
-  for (std::size_t gap = nearest; gap <= farthest; ++gap) {
-    const double l = std::log(double(gap) / period);
-    cost[gap] = -kTightness * l * l;
-  }
+  std::vector<double> cost;
 
   std::vector<double> score(n, 0.0);
   std::vector<std::ptrdiff_t> previous(n, -1);
   for (std::size_t i = 0; i < n; ++i) {
+    // The gaps allowed here, half to two of the period about this frame, and their costs.
+    const double p = periodAt(i);
+    const std::size_t nearest = std::size_t(std::max(1.0, std::round(p / 2)));
+    const std::size_t farthest = std::size_t(std::round(p * 2));
     double best = 0;
     std::ptrdiff_t from = -1;
     if (i >= nearest) {
+      cost.resize(farthest + 1);
+      for (std::size_t gap = nearest; gap <= farthest; ++gap) {
+        const double l = std::log(double(gap) / p);
+        cost[gap] = -kTightness * l * l;
+      }
       const std::size_t lo = i > farthest ? i - farthest : 0;
       for (std::size_t j = lo; j + nearest <= i; ++j) {
         const double s = score[j] + cost[i - j];
@@ -68,7 +75,7 @@ std::vector<double> TrackBeats(std::span<const float> envelope, double period) {
 
   // The last beat: the best-scoring frame within a period of the end.
   std::size_t last = n - 1;
-  const std::size_t tail = std::min(n, std::size_t(std::ceil(period)) + 1);
+  const std::size_t tail = std::min(n, std::size_t(std::ceil(periodAt(n - 1))) + 1);
   for (std::size_t i = n - tail; i < n; ++i)
     if (score[i] > score[last]) last = i;
   std::vector<std::size_t> frames;

@@ -8,5 +8,7 @@
 #include <span>    // envelope
 #include <vector>  // beats
 
-// Beat positions in (fractional) envelope frames, ascending.
-std::vector<double> TrackBeats(std::span<const float> envelope, double periodFrames);
+// Beat positions in (fractional) envelope frames, ascending. `localPeriods`, one per frame
+// when given, is the period the beats keep to about each frame (the song's when empty).
+std::vector<double> TrackBeats(std::span<const float> envelope, double periodFrames,
+                               std::span<const double> localPeriods = {});

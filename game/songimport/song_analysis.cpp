@@ -39,7 +39,8 @@ SongAnalysis AnalyseSong(std::span<const float> mono, int sampleRate,
   if (progress) progress("beats", 0.85f);
   std::vector<double> beatFrames;
   if (tempo.periodFrames > 0 && tempo.clarity >= kLeastClarity)
-    beatFrames = TrackBeats(frames.flux, tempo.periodFrames);
+    beatFrames = TrackBeats(frames.flux, tempo.periodFrames,
+                            LocalPeriods(frames.flux, frames.rate, tempo.periodFrames));
   if (beatFrames.size() < kFewestBeats) {
     a.refusal = "The song has no steady beat to follow.";
     return a;

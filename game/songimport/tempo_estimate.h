@@ -4,7 +4,8 @@
 // so the beat is counted as a listener taps it rather than in halves or doubles.
 #pragma once
 
-#include <span>  // envelope
+#include <span>    // envelope
+#include <vector>  // local periods
 
 struct TempoEstimate {
   double bpm = 0;
@@ -15,3 +16,10 @@ struct TempoEstimate {
 };
 
 TempoEstimate EstimateTempo(std::span<const float> envelope, double framesPerSecond);
+
+// The beat period about each envelope frame, for songs whose tempo changes: the best comb of
+// the few seconds around it within a third of the song's `periodFrames` (so it never jumps an
+// octave), smoothed over neighbouring stretches; the song's period where the stretch has no
+// clear beat.
+std::vector<double> LocalPeriods(std::span<const float> envelope, double framesPerSecond,
+                                 double periodFrames);

@@ -53,6 +53,32 @@ TEST(SongAnalysis, FindsTheBeatsOfADrumPatternWithinTwentyMilliseconds) {
   }
 }
 
+TEST(SongAnalysis, FollowsATempoThatChangesOrDrifts) {
+  // Twelve seconds of a rock beat at one tempo, then twelve at another, the beat unbroken. The
+  // beat just before the change may fall between the two tempi; every other one is found.
+  struct Case {
+    double first, second;
+  };
+  for (const Case& c : {Case{100, 125}, Case{125, 100}}) {
+    Pattern p = DrumPattern("rock", c.first, 12);
+    const Pattern after = DrumPattern("rock", c.second, 12);
+    p.samples.insert(p.samples.end(), after.samples.begin(), after.samples.end());
+    for (double b : after.beats) p.beats.push_back(12 + b);
+    const SongAnalysis a = AnalyseSong(p.samples, 22050);
+    ASSERT_EQ(a.refusal, "") << c.first << " then " << c.second;
+    for (double b : p.beats) {
+      if (b > 1.0 && b < 23.0 && std::abs(b - 11.5) > 0.5) {
+        EXPECT_LE(Nearest(a.beats, b), 0.020) << c.first << " then " << c.second << ": missed " << b;
+      }
+    }
+    for (double b : a.beats) {
+      if (std::abs(b - 11.5) > 0.5) {
+        EXPECT_LE(Nearest(p.beats, b), 0.020) << c.first << " then " << c.second << ": found " << b;
+      }
+    }
+  }
+}
+
 TEST(SongAnalysis, CountsTheTempoAsAListenerTapsIt) {
   struct Case {
     const char* style;
