@@ -2,7 +2,8 @@
 // the packed assets download, starts the game, goes full screen on the first tap where the
 // browser offers it, and hands the game's state to whoever drives the page:
 //   window.beatskate.ready     true once the first frame is drawn
-//   window.beatskate.state()   the game's state (frames, screen, level, runSeconds, score, x, sway)
+//   window.beatskate.state()   the game's state (frames, screen, level, runSeconds, songSeconds,
+//                              score, x, sway)
 //   window.beatskate.pixels()  a promise of a summary of the next frame's pixels
 //                              ({width, height, colours, centre: [r, g, b]})
 //   window.beatskate.startMs   milliseconds from the page's start to the first frame

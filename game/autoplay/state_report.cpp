@@ -4,6 +4,7 @@
 
 #include "engine/app/runtime.h"                   // whether the game is there
 #include "engine/scene/node.h"                    // positions, shown screens
+#include "game/audio/music_manager.h"             // the song as heard
 #include "game/data/table_records.h"              // piece start times
 #include "game/framework/savedata/game_data.h"    // the level
 #include "game/runner/collider_event.h"           // the feet
@@ -26,6 +27,7 @@ StateReport ReadStateReport(int64_t frames) {
     }
   r.level = GameData::Ins()->Level;
   if (GameUI* ui = UIManager::ins()->GetUI<GameUI>()) r.score = ui->_score;
+  if (const SongHearing song = MusicManager::ins()->Song(); song.asked) r.songSeconds = song.heard;
   auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
   if (!runner) return r;
   r.sway = runner->aniStep;
@@ -38,7 +40,7 @@ StateReport ReadStateReport(int64_t frames) {
 }
 
 std::string StateReportJson(const StateReport& r) {
-  const nlohmann::json j = {{"frames", r.frames}, {"screen", r.screen},  {"level", r.level}, {"runSeconds", r.runSeconds},
+  const nlohmann::json j = {{"frames", r.frames}, {"screen", r.screen},  {"level", r.level}, {"runSeconds", r.runSeconds}, {"songSeconds", r.songSeconds},
                             {"score", r.score},   {"x", r.x},            {"sway", r.sway}};
   return j.dump();
 }

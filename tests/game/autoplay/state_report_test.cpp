@@ -23,6 +23,7 @@ TEST(StateReport, EmptyBeforeTheGameThenTheStartScreenThenARunFollowingTheDrag) 
   EXPECT_EQ(start.screen, "StartUI");
   EXPECT_EQ(start.level, 1);
   EXPECT_EQ(start.runSeconds, 0.0);
+  EXPECT_EQ(start.songSeconds, 0.0);
   EXPECT_EQ(start.sway, 0.0);
 
   // A drag to the right early in the run, then 2 s of play.
@@ -37,6 +38,7 @@ TEST(StateReport, EmptyBeforeTheGameThenTheStartScreenThenARunFollowingTheDrag) 
   const StateReport during = ReadStateReport(run.frames);
   EXPECT_EQ(during.screen, "GameUI");
   EXPECT_NEAR(during.runSeconds, 2.0, 0.05);
+  EXPECT_GT(during.songSeconds, 1.0);  // the headless song keeps frame time, from its start's arrival
   EXPECT_GT(during.sway, start.sway);
   EXPECT_GT(during.x, start.x);
 
@@ -45,4 +47,5 @@ TEST(StateReport, EmptyBeforeTheGameThenTheStartScreenThenARunFollowingTheDrag) 
   EXPECT_EQ(text.at("frames"), run.frames);
   EXPECT_DOUBLE_EQ(text.at("x").get<double>(), during.x);
   EXPECT_DOUBLE_EQ(text.at("runSeconds").get<double>(), during.runSeconds);
+  EXPECT_DOUBLE_EQ(text.at("songSeconds").get<double>(), during.songSeconds);
 }
