@@ -2,6 +2,7 @@
 
 #include <algorithm>  // sorting frame times
 #include <cstdio>     // the report and timing lines
+#include <ctime>      // processor time
 #include <memory>     // the renderer decorator
 #include <optional>   // the level driver, when one plays
 
@@ -48,8 +49,9 @@ private:
   double last_ = 0;
 };
 
-// Shows a load failure on an emptied scene; the log gets the same line.
-void ShowLoadError(engine::Runtime& runtime, const std::string& error, engine::AppLoop& loop) {
+// Shows a load failure on an emptied scene; the log gets the same line. The text is a copy:
+// emptying the scene frees the controller that kept it.
+void ShowLoadError(engine::Runtime& runtime, std::string error, engine::AppLoop& loop) {
   engine::Log::Error("beatskate: " + error);
   engine::Scene& scene = runtime.GetScene();
   for (engine::Node* root : scene.Roots()) scene.Destroy(root);
@@ -106,6 +108,7 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
   std::vector<double> draws;
   int64_t frame = 0;
 
+  engine::AppLoop* loopPtr = nullptr;  // for the error screen's Quit, once the loop is made
   engine::AppLoopOptions loopOptions;
   loopOptions.recordFrameTimes = options.timings;
   endShot = !options.screenshot.empty() && options.screenshotAt == "end";
@@ -122,8 +125,19 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
       UIManager::ins()->GetUI<StartUI>()->Show();
     }
   };
+  bool loaded = true;
+  engine::Ref<GameManager> controller;  // the game's, once it loaded
   loopOptions.afterFrame = [&](float dt) {
     if (options.timings) draws.push_back(timed.LastDrawSeconds());
+    if (!loaded) return false;
+    // A level built on its first visit (the next level, one picked in the song list) can
+    // fail as the load did: the same screen then.
+    if (GameManager* game = controller.Get(); game && !game->loadError.empty()) {
+      loaded = false;
+      driver.reset();
+      ShowLoadError(runtime, game->loadError, *loopPtr);
+      return false;
+    }
     if (!driver) return false;
     driver->AfterFrame(runtime, dt);
     if (driver->Done() && !reported) {
@@ -139,8 +153,7 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
     return false;
   };
   engine::AppLoop loop(runtime, window, timed, loopOptions);
-
-  bool loaded = true;
+  loopPtr = &loop;
   if (options.demo) {
     BuildDemoScene(runtime);
   } else if (const std::string error = LoadStartScene(runtime); !error.empty()) {
@@ -152,6 +165,7 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
     GameLoadAttribute::GameLoad();
   }
   if (loaded && !options.demo) {
+    controller = engine::Ref<GameManager>(GameManager::ins());
     const int saved = GameData::Ins()->Level;
     const int level = options.level > 0 ? options.level : saved;
     if (options.autoplay || !options.script.empty() || endShot) {
@@ -170,9 +184,13 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
   loop.Step();
   if (options.timings && loop.FirstFrameShown()) {
     const double firstMs = 1000.0 * Seconds(options.processStart, *loop.FirstFrameShown());
-    std::printf("timings: first frame shown %.1f ms after start (arguments %.1f, engine and registry %.1f, "
-                "window and context %.1f, renderer and scene %.1f, first frame %.1f ms); %d draw calls\n",
-                firstMs, options.argsMs, options.setupMs - options.argsMs, options.windowMs, sceneMs,
+    // The processor time of every thread so far: on a busy machine the wall time waits for
+    // the processor, this does not.
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    std::printf("timings: first frame shown %.1f ms after start, %.1f ms of processor time (arguments %.1f, "
+                "engine and registry %.1f, window and context %.1f, renderer and scene %.1f, first frame %.1f ms); "
+                "%d draw calls\n",
+                firstMs, cpuMs, options.argsMs, options.setupMs - options.argsMs, options.windowMs, sceneMs,
                 1000.0 * Seconds(frameStart, Clock::now()), gl.Stats().drawCalls);
   }
   engine::RunUntilFinished(loop);

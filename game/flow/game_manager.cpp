@@ -2,6 +2,7 @@
 
 #include "game/audio/music_manager.h"                 // the song and effects
 #include "game/data/game_data_manager.h"              // level tables
+#include "game/flow/content_error.h"                  // a level that cannot be built
 #include "game/flow/game_enums.h"                     // success sound
 #include "game/framework/savedata/data_manager.h"     // saving
 #include "game/framework/savedata/game_data.h"        // the current level
@@ -21,6 +22,17 @@
 namespace {
 CharacterBase* Runner() { return PlayerManager::ins()->currentCharacter(); }
 UIManager& Screens() { return *UIManager::ins(); }
+
+// The world builder's EnterLevel. A level is built on its first visit, so a damaged table of its
+// own shows only then: why is kept in `error` for whoever drives the game (the window shows it).
+void EnterLevel(int32_t level, std::string& error) {
+  try {
+    GameObjectManager::ins()->EnterLevel(level);
+  } catch (const ContentError& e) {
+    error = e.what();
+    throw;
+  }
+}
 }  // namespace
 
 void GameManager::OnCreate() {
@@ -80,7 +92,7 @@ void GameManager::GameNext() {
   GameObjectManager::ins()->CurrentSceneHide();
   GameData::Ins()->AddLevel();  // 3 wraps to 1, as does anything out of 1..3
   Runner()->StateInit();
-  GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level);
+  EnterLevel(GameData::Ins()->Level, loadError);
   MaterialManager::ins()->SetMaterial(0);
   Vantro::SaveData::DataManager::ins()->SaveAll();
   Screens().GetUI<GameWinUI>()->Hide();
@@ -91,7 +103,7 @@ void GameManager::SelectLevel(int32_t level) {
   GameObjectManager::ins()->CurrentSceneHide();
   GameData::Ins()->Level = level;
   Runner()->StateInit();
-  GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level);
+  EnterLevel(GameData::Ins()->Level, loadError);
   Vantro::SaveData::DataManager::ins()->SaveAll();
 }
 

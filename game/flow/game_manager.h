@@ -18,7 +18,8 @@ public:
   void GameNext();
   void SelectLevel(int32_t level);
 
-  // Why the load sequence failed (a damaged table, a missing template); empty when it ran.
+  // Why the load sequence, or the build of a level on its first visit, failed (a damaged
+  // table, a missing template); empty while everything loaded.
   std::string loadError;
 
 protected:

@@ -55,8 +55,8 @@ protected:
                                         testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
-    // A level of two short pieces with one cube and one diamond: a whole run is 2.4 s.
-    for (const char* table : {"road1.csv", "Sunrise.csv"})
+    // Levels 1 and 2 of two short pieces with a few pickups: a whole run is 2.4 s.
+    for (const char* table : {"road1.csv", "Sunrise.csv", "road2.csv", "Neon.csv"})
       fs::copy_file(fs::path(BEATSKATE_WINDOW_FIXTURES) / "short_level" / table, dir_ / "data" / table);
   }
   void TearDown() override {
@@ -128,6 +128,29 @@ TEST_F(GameWindow, ADamagedTableShowsItsFileAndLineOnAnErrorScreen) {
   const GameRun run = Play({});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("beatskate: road1.csv:3: piece kind \"loop\""), std::string::npos) << run.err;
+  ASSERT_EQ(run.width, 540);
+  EXPECT_TRUE(Dark(run.At(20, 20))) << "the error screen's background";
+  EXPECT_TRUE(Red(run.At(180, 770))) << "the quit button";
+}
+
+TEST_F(GameWindow, TheNextLevelChosenInTheWindowIsSavedForTheNextStart) {
+  // The short level is won after 144 frames of the run; then the end screen's button is pressed.
+  std::ofstream(dir_ / "next.txt") << "180 down 270 660\n181 up\n190 quit\n";
+  const GameRun first = Play({"--autoplay", "--script", (dir_ / "next.txt").string(), "--frames", "400"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_NE(first.out.find("level 1: win"), std::string::npos) << first.out;
+  const GameRun second = Play({"--autoplay", "--screenshot-at", "end"});
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_NE(second.out.find("level 2: win, score 150, pickups 3/3"), std::string::npos) << second.out;
+}
+
+TEST_F(GameWindow, ALevelThatFailsToBuildOnItsFirstVisitShowsTheErrorScreenToo) {
+  std::ofstream(dir_ / "data" / "road2.csv") << "h\n0,0,straight,1,0,False,4800\n1,4800,loop,1,0,False,4800\n";
+  // The short level is won after 144 frames of the run; then the end screen's button is pressed.
+  std::ofstream(dir_ / "next.txt") << "180 down 270 660\n181 up\n";
+  const GameRun run = Play({"--autoplay", "--script", (dir_ / "next.txt").string(), "--frames", "200"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("beatskate: road2.csv:3: piece kind \"loop\""), std::string::npos) << run.err;
   ASSERT_EQ(run.width, 540);
   EXPECT_TRUE(Dark(run.At(20, 20))) << "the error screen's background";
   EXPECT_TRUE(Red(run.At(180, 770))) << "the quit button";

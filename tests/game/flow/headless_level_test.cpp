@@ -10,6 +10,7 @@
 #include "game/autoplay/level_run.h"
 #include "game/data/cube_data.h"
 #include "game/data/game_data_manager.h"
+#include "game/flow/content_error.h"
 #include "game/flow/game_manager.h"
 #include "game/framework/savedata/game_data.h"
 #include "game/runner/feet_model.h"
@@ -109,4 +110,14 @@ TEST(HeadlessLevel, DamagedTablesStopTheLoadWithTheFileAndLine) {
     const std::string error = game.Load();
     EXPECT_NE(error.find(d.says), std::string::npos) << d.file << ": " << error;
   }
+}
+
+TEST(HeadlessLevel, ALevelDamagedOnItsFirstVisitRaisesAndTheControllerKeepsWhy) {
+  testing_support::ShippedGame game;
+  std::filesystem::create_directories(game.DataFolder());
+  std::ofstream(game.DataFolder() / "road2.csv") << "h\n0,0,straight,1,0,False,4800\n1,4800,loop,1,0,False,4800\n";
+  ASSERT_EQ(game.Load(), "") << "level 1 loads; level 2 is built on its first visit";
+  EXPECT_THROW(GameManager::ins()->SelectLevel(2), ContentError);
+  EXPECT_NE(GameManager::ins()->loadError.find("road2.csv:3: piece kind \"loop\""), std::string::npos)
+      << GameManager::ins()->loadError;
 }
