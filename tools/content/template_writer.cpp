@@ -9,6 +9,7 @@
 #include "engine/anim/curve.h"              // evaluating it
 #include "tools/content/cube_meshes.h"        // obstacle and marker shapes
 #include "tools/content/level_writer.h"       // piece kinds
+#include "tools/content/skater.h"             // the runner
 #include "tools/content/template_json.h"      // JSON helpers
 #include "tools/content/track_meshes.h"       // the road along each piece
 
@@ -101,59 +102,6 @@ ordered Cube(const std::string& name, const std::string& tag, const std::string&
   return root;
 }
 
-ordered Foot(const std::string& name, double side) {
-  ordered foot = Node(name);
-  foot["position"] = Vec(side * FeetModel::FootSpread, 0.1, 0);
-  foot["components"] = ordered::array(
-      {Component("ColliderEvent"),
-       Component("SphereCollider", ordered{{"moving", true}, {"radius", FeetModel::FootRadius}}),
-       Renderer("Meshes/Foot", "Materials/Skate"),
-       Component("TrailRenderer", ordered{{"time", 0.35}, {"startWidth", 0.16}, {"endWidth", 0.0},
-                                          {"startColour", "#a0f0ffc0"}, {"endColour", "#a0f0ff00"},
-                                          {"material", ordered{{"asset", "Materials/Trail"}}}})});
-  return foot;
-}
-
-ordered Part(const std::string& name, ordered position, const std::string& mesh, const std::string& material) {
-  ordered n = Node(name);
-  n["position"] = position;
-  n["components"] = ordered::array({Renderer(mesh, material)});
-  return n;
-}
-
-ordered Character() {
-  ordered chest = Node("Chest");
-  chest["position"] = Vec(0, 0.55, 0);
-  chest["children"] = ordered::array({Part("Trunk", Vec(0, 0, 0), "Meshes/Trunk", "Materials/Skater"),
-                                      Part("Head", Vec(0, 0.55, 0), "Meshes/Head", "Materials/Skin"),
-                                      Part("ArmL", Vec(-0.32, 0.05, 0), "Meshes/Arm", "Materials/Skater"),
-                                      Part("ArmR", Vec(0.32, 0.05, 0), "Meshes/Arm", "Materials/Skater")});
-  ordered torso = Node("Torso");
-  torso["position"] = Vec(0, 0.45, 0);
-  torso["children"] = ordered::array({chest, Part("Legs", Vec(0, 0.05, 0), "Meshes/Legs", "Materials/Trousers")});
-  ordered body = Node("Body");
-  body["children"] = ordered::array({torso, Foot("FootL", -1), Foot("FootR", 1)});
-  ordered effect = Node("SpeedUpEffect");
-  effect["active"] = false;
-  effect["position"] = Vec(0, 0.8, -0.6);
-  effect["components"] = ordered::array({Renderer("Meshes/SpeedGlow", "Materials/SpeedGlow")});
-  ordered model = Node("PlayerObj");
-  model["children"] = ordered::array({body, effect});
-  ordered root = Node("Character");
-  root["tag"] = "Player";
-  ordered runner = Component("NormalCharacter");
-  runner["fields"]["PlayerObj"]["node"] = "PlayerObj";
-  runner["fields"]["SpeedUpEffect"]["node"] = "PlayerObj/SpeedUpEffect";
-  runner["fields"]["Root_L"] = ordered{{"node", "PlayerObj/Body/FootL"}, {"component", "ColliderEvent"}};
-  runner["fields"]["Root_R"] = ordered{{"node", "PlayerObj/Body/FootR"}, {"component", "ColliderEvent"}};
-  runner["fields"]["Trail_L"] = ordered{{"node", "PlayerObj/Body/FootL"}, {"component", "TrailRenderer"}};
-  runner["fields"]["Trail_R"] = ordered{{"node", "PlayerObj/Body/FootR"}, {"component", "TrailRenderer"}};
-  root["components"] = ordered::array(
-      {runner, Component("AnimController", ordered{{"controller", ordered{{"asset", "Anim/Runner"}}}})});
-  root["children"] = ordered::array({model});
-  return root;
-}
-
 }  // namespace
 
 std::map<std::string, std::string> TrackContentFiles() {
@@ -174,19 +122,6 @@ std::map<std::string, std::string> TrackContentFiles() {
     files[TrackMeshPath(k) + ".gltf"] =
         PieceMesh(k, [&](double u) { return rampFlight->Evaluate(static_cast<float>(u)); }).GltfText();
   }
-  // The sway: normalized time 0 puts the body at the left of its reach, 1 at the right; the
-  // body leans into the side it moves to.
-  const double reach = FeetModel::SwayReach;
-  ordered sway;
-  sway["length"] = 1;
-  sway["tracks"] = ordered::array(
-      {ordered{{"path", "PlayerObj/Body"}, {"channel", "position"},
-               {"x", ordered::array({ordered::array({0, -reach, 2 * reach, 2 * reach}),
-                                     ordered::array({1, reach, 2 * reach, 2 * reach})})}},
-       ordered{{"path", "PlayerObj/Body/Torso"}, {"channel", "rotation"},
-               {"z", ordered::array({ordered::array({0, 12, -24, -24}), ordered::array({1, -12, -24, -24})})}}});
-  files["Anim/Skating.json"] = Text(sway);
-
   // Cube kinds, in the order the track settings list them (the third is the speed-up marker).
   files["Prefabs/Cubes/Pickup.json"] = Text(Cube("Pickup", "short", "NormalCube", "Meshes/Pickup", "Materials/Pickup", 0.25, true));
   files["Prefabs/Cubes/Diamond.json"] = Text(Cube("Diamond", "diamond", "NormalCube", "Meshes/Diamond", "Materials/Diamond", 0.3, true));
@@ -194,7 +129,7 @@ std::map<std::string, std::string> TrackContentFiles() {
   ordered marker = Node("SpeedMarker");
   marker["components"] = ordered::array({Renderer("Meshes/Marker", "Materials/SpeedMarker")});
   files["Prefabs/Cubes/SpeedMarker.json"] = Text(marker);
-  files["Prefabs/Role/Character.json"] = Text(Character());
+  AddSkaterFiles(files);
 
   // The shapes the templates above draw with.
   auto mesh = [&](const std::string& name, const std::string& primitive, ordered size) {
@@ -205,11 +140,6 @@ std::map<std::string, std::string> TrackContentFiles() {
   files["Meshes/Obstacle.gltf"] = ObstacleMesh(FeetModel::CubeHalfWidth).GltfText();
   // The marker lies at the start of its piece and stretches with it.
   files["Meshes/Marker.gltf"] = MarkerMesh(2.6f, 1.0f).GltfText();
-  mesh("Foot", "box", Vec(0.18, 0.1, 0.34));
-  mesh("Legs", "box", Vec(0.34, 0.8, 0.22));
-  mesh("Trunk", "box", Vec(0.5, 0.6, 0.28));
-  mesh("Arm", "box", Vec(0.12, 0.5, 0.12));
-  mesh("Head", "sphere", Vec(0.34, 0.34, 0.34));
   mesh("SpeedGlow", "sphere", Vec(1.2, 1.2, 2.0));
   return files;
 }

@@ -1,0 +1,24 @@
+// The interface's sprites, drawn by the sprite writer (tools/write_sprites.cpp) into the
+// generated asset folder at build time, as "Sprites/<name>.png". Each is drawn at twice the
+// canvas size of the widget that shows it (the canvas is laid out at 540 x 960 and shown up to
+// twice that), so the screens ask for a size and the sprite has that shape exactly; buttons,
+// panels, bars and icons are white and grey so that the widget's colour tints them, the logo
+// and the badge carry colours of their own.
+#pragma once
+
+#include <cstdint>  // PNG bytes
+#include <string>   // names
+#include <vector>   // the list
+
+namespace content {
+
+struct SpriteSpec {
+  std::string name;     // resource path "Sprites/<name>"
+  int width, height;    // canvas units of the widget; the picture is twice as large
+};
+
+const std::vector<SpriteSpec>& Sprites();
+// The sprite drawn, as PNG file bytes; empty for a name not in the list.
+std::vector<std::uint8_t> SpritePng(const std::string& name);
+
+}  // namespace content
