@@ -17,10 +17,11 @@ void Spike(MeshBuilder& m, glm::vec3 base, float half, float height, glm::vec4 s
 
 MeshBuilder ObstacleMesh(float halfWidth) {
   MeshBuilder m;
-  // The block is dark (the vertex shade darkens the material's red), the spikes full colour,
-  // so the obstacle is darker than every pickup as well as spiky.
+  // The material is a dark red and the block darker still, so an obstacle is a dark spiky
+  // shape on every theme's road, far darker than the bright pickups (colour-blind players
+  // tell them apart by brightness and outline, not by hue).
   const float h = 0.14f;
-  m.Box({0, h / 2, 0}, {2 * halfWidth, h, 2 * halfWidth}, Shade(0.25f));
+  m.Box({0, h / 2, 0}, {2 * halfWidth, h, 2 * halfWidth}, Shade(0.45f));
   const float s = halfWidth / 2;
   for (float x : {-s, s})
     for (float z : {-s, s}) Spike(m, {x, h, z}, s * 0.95f, 0.34f, Shade(0.75f), Shade(1.0f));
@@ -31,11 +32,11 @@ MeshBuilder ObstacleMesh(float halfWidth) {
 MeshBuilder MarkerMesh(float width, float depth) {
   MeshBuilder m;
   // Three chevrons ">" turned to point forward, each a pair of slanted bars.
-  const float half = width / 2, bar = 0.16f, y = 0.02f;
+  const float half = width / 2, bar = 0.3f, y = 0.02f;
   const int count = 3;
   const float step = depth / count;
   for (int i = 0; i < count; ++i) {
-    const float z0 = step * i, tipZ = z0 + step * 0.8f;
+    const float z0 = step * i, tipZ = z0 + step * 0.35f;
     for (float side : {-1.0f, 1.0f}) {
       // Outer end at the side and behind, inner end at the centre and ahead.
       const glm::vec3 a(side * half, y, z0), b(0, y, tipZ);

@@ -132,7 +132,7 @@ void Badge(Painter& p) {
   p.Fill(Painter::Cut(Painter::RoundedRect(c, V2(w / 2 - 22, h / 2 - 16), h / 2 - 16),
                       Painter::RoundedRect(c, V2(w / 2 - 27, h / 2 - 21), h / 2 - 21)),
          C4(1, 0.9f, 1, 1));
-  for (float x : {h * 0.5f, w - h * 0.5f}) Star(p, V2(x, h / 2), h * 0.3f, C4(1.0f, 0.93f, 0.45f, 1));
+  for (float x : {h * 0.42f, w - h * 0.42f}) Star(p, V2(x, h / 2), h * 0.22f, C4(1.0f, 0.93f, 0.45f, 1));
 }
 
 // The logo: a record turning under a skate blade, with a note rising from it.

@@ -138,8 +138,9 @@ std::map<std::string, std::string> TrackContentFiles() {
   mesh("Pickup", "box", Vec(0.34, 0.34, 0.34));
   mesh("Diamond", "diamond", Vec(0.42, 0.6, 0.42));
   files["Meshes/Obstacle.gltf"] = ObstacleMesh(FeetModel::CubeHalfWidth).GltfText();
-  // The marker lies at the start of its piece and stretches with it.
-  files["Meshes/Marker.gltf"] = MarkerMesh(2.6f, 1.0f).GltfText();
+  // The marker lies at the start of its piece, at its own size (it keeps its world scale when
+  // it is hung under the stretched piece).
+  files["Meshes/Marker.gltf"] = MarkerMesh(2.6f, 4.5f).GltfText();
   mesh("SpeedGlow", "sphere", Vec(1.2, 1.2, 2.0));
   return files;
 }
