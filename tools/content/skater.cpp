@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>       // joint positions
 
 #include "game/runner/feet_model.h"       // the feet and the sway
+#include "tools/content/mesh_builder.h"   // the speed-up streaks
 #include "tools/content/template_json.h"  // JSON helpers
 
 namespace content {
@@ -234,19 +235,20 @@ ordered Character() {
   spinChildren.push_back(Foot("FootR", 1));
   spin["children"] = spinChildren;
   ordered body = Node("Body");
-  body["children"] = ordered::array({spin});
   ordered effect = Node("SpeedUpEffect");
   effect["active"] = false;
-  effect["position"] = Vec(0, 0.8, -0.6);
-  effect["components"] = ordered::array({Renderer("Meshes/SpeedGlow", "Materials/SpeedGlow")});
+  effect["position"] = Vec(0, kSpinHeight, 0);
+  effect["components"] = ordered::array({Renderer("Meshes/Skater/SpeedStreaks", "Materials/SpeedGlow")});
+  // The effect rides with the body, so it follows the sway.
+  body["children"] = ordered::array({spin, effect});
   ordered model = Node("PlayerObj");
-  model["children"] = ordered::array({body, effect});
+  model["children"] = ordered::array({body});
   ordered root = Node("Character");
   root["tag"] = "Player";
   ordered runner = Component("NormalCharacter");
   const std::string feet = "PlayerObj/Body/Spin/";
   runner["fields"]["PlayerObj"]["node"] = "PlayerObj";
-  runner["fields"]["SpeedUpEffect"]["node"] = "PlayerObj/SpeedUpEffect";
+  runner["fields"]["SpeedUpEffect"]["node"] = "PlayerObj/Body/SpeedUpEffect";
   runner["fields"]["Root_L"] = ordered{{"node", feet + "FootL"}, {"component", "ColliderEvent"}};
   runner["fields"]["Root_R"] = ordered{{"node", feet + "FootR"}, {"component", "ColliderEvent"}};
   runner["fields"]["Trail_L"] = ordered{{"node", feet + "FootL"}, {"component", "TrailRenderer"}};
@@ -255,6 +257,20 @@ ordered Character() {
       {runner, Component("AnimController", ordered{{"controller", ordered{{"asset", "Anim/Runner"}}}})});
   root["children"] = ordered::array({model});
   return root;
+}
+
+// The speed-up look: thin streaks of light trailing behind the figure, round its middle.
+MeshBuilder Streaks() {
+  MeshBuilder m;
+  const int count = 11;
+  for (int i = 0; i < count; ++i) {
+    const double a = 2 * kPi * i / count + 0.4;
+    const double r = 0.55 + 0.25 * ((i * 7) % 3) / 2.0;  // three rings, mixed
+    const double length = 1.6 + 0.5 * ((i * 5) % 4) / 3.0;
+    const glm::vec3 centre(float(r * std::cos(a)), float(r * std::sin(a) * 1.1), float(-0.4 - length / 2));
+    m.Box(centre, glm::vec3(0.035f, 0.035f, float(length)), glm::vec4(1.0f));
+  }
+  return m;
 }
 
 }  // namespace
@@ -308,6 +324,7 @@ void AddSkaterFiles(std::map<std::string, std::string>& files) {
   mesh("Shin", "cylinder", Vec(0.12, kShin, 0.12));
   mesh("Boot", "box", Vec(0.16, 0.16, 0.3));
   mesh("Blade", "box", Vec(0.04, 0.05, 0.36));
+  files["Meshes/Skater/SpeedStreaks.gltf"] = Streaks().GltfText();
 }
 
 }  // namespace content

@@ -141,7 +141,6 @@ std::map<std::string, std::string> TrackContentFiles() {
   // The marker lies at the start of its piece, at its own size (it keeps its world scale when
   // it is hung under the stretched piece).
   files["Meshes/Marker.gltf"] = MarkerMesh(2.6f, 4.5f).GltfText();
-  mesh("SpeedGlow", "sphere", Vec(1.2, 1.2, 2.0));
   return files;
 }
 
