@@ -111,7 +111,7 @@ TEST_F(GameWindow, MidRunTheStartScreenIsGoneAndTheProgressBarShows) {
   ASSERT_EQ(run.width, 540);
   EXPECT_FALSE(Yellow(run.At(150, 630))) << "the start button still shows";
   EXPECT_FALSE(LightBlue(run.At(150, 820))) << "the song list button still shows";
-  EXPECT_TRUE(Yellow(run.At(40, 35))) << "the progress bar's start";
+  EXPECT_TRUE(Yellow(run.At(100, 35))) << "the progress bar's start";
 }
 
 TEST_F(GameWindow, TheAutopilotWinsTheShortLevelAndTheEndScreenIsShot) {
@@ -120,7 +120,7 @@ TEST_F(GameWindow, TheAutopilotWinsTheShortLevelAndTheEndScreenIsShot) {
   EXPECT_NE(run.out.find("level 1: win, score 100, pickups 2/2"), std::string::npos) << run.out;
   ASSERT_EQ(run.width, 540);
   EXPECT_TRUE(Green(run.At(150, 640))) << "the next button";
-  EXPECT_FALSE(Yellow(run.At(40, 35))) << "the in-game screen still shows";
+  EXPECT_FALSE(Yellow(run.At(100, 35))) << "the in-game screen still shows";
 }
 
 TEST_F(GameWindow, ADamagedTableShowsItsFileAndLineOnAnErrorScreen) {
