@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "Sprites";
   std::filesystem::create_directories(folder);
-  for (const content::SpriteSpec& s : content::Sprites()) {
+  for (const content::SpriteSize& s : content::Sprites()) {
     const auto png = content::SpritePng(s.name);
     const auto file = folder / (s.name + ".png");
     std::ofstream out(file, std::ios::binary);

@@ -153,7 +153,7 @@ void Logo(Painter& p) {
 }
 
 struct Entry {
-  SpriteSpec spec;
+  SpriteSize size;
   std::function<void(Painter&)> draw;
 };
 
@@ -181,19 +181,19 @@ const std::vector<Entry>& Entries() {
 
 }  // namespace
 
-const std::vector<SpriteSpec>& Sprites() {
-  static const std::vector<SpriteSpec> specs = [] {
-    std::vector<SpriteSpec> out;
-    for (const Entry& e : Entries()) out.push_back(e.spec);
+const std::vector<SpriteSize>& Sprites() {
+  static const std::vector<SpriteSize> sizes = [] {
+    std::vector<SpriteSize> out;
+    for (const Entry& e : Entries()) out.push_back(e.size);
     return out;
   }();
-  return specs;
+  return sizes;
 }
 
 std::vector<std::uint8_t> SpritePng(const std::string& name) {
   for (const Entry& e : Entries()) {
-    if (e.spec.name != name) continue;
-    Painter p(e.spec.width * 2, e.spec.height * 2);
+    if (e.size.name != name) continue;
+    Painter p(e.size.width * 2, e.size.height * 2);
     e.draw(p);
     return p.Png();
   }

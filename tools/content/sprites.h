@@ -12,12 +12,12 @@
 
 namespace content {
 
-struct SpriteSpec {
+struct SpriteSize {
   std::string name;     // resource path "Sprites/<name>"
   int width, height;    // canvas units of the widget; the picture is twice as large
 };
 
-const std::vector<SpriteSpec>& Sprites();
+const std::vector<SpriteSize>& Sprites();
 // The sprite drawn, as PNG file bytes; empty for a name not in the list.
 std::vector<std::uint8_t> SpritePng(const std::string& name);
 

@@ -56,21 +56,21 @@ TEST(SpriteWriter, EverySpriteTheScreensNameIsDrawnInItsWidgetsShape) {
     Collect(json::parse(in), glm::vec2(540, 960), file.path().filename().string(), used);
   }
   ASSERT_FALSE(used.empty());
-  std::map<std::string, SpriteSpec> specs;
-  for (const SpriteSpec& s : Sprites()) specs[s.name] = s;
+  std::map<std::string, SpriteSize> sizes;
+  for (const SpriteSize& s : Sprites()) sizes[s.name] = s;
   for (const auto& [path, use] : used) {
     SCOPED_TRACE(use.second);
     ASSERT_EQ(path.rfind("Sprites/", 0), 0u) << path;
-    const auto spec = specs.find(path.substr(8));
-    ASSERT_NE(spec, specs.end()) << path << " is not drawn by the sprite writer";
-    EXPECT_EQ(glm::vec2(spec->second.width, spec->second.height), use.first);
+    const auto size = sizes.find(path.substr(8));
+    ASSERT_NE(size, sizes.end()) << path << " is not drawn by the sprite writer";
+    EXPECT_EQ(glm::vec2(size->second.width, size->second.height), use.first);
   }
 }
 
 // Each sprite the build drew into the generated assets decodes as a PNG of twice its canvas
 // size; the rounded ones are clear at their corners and solid in their middles.
 TEST(SpriteWriter, EverySpriteTheBuildDrewIsAPngOfTwiceItsSize) {
-  for (const SpriteSpec& s : Sprites()) {
+  for (const SpriteSize& s : Sprites()) {
     SCOPED_TRACE(s.name);
     std::ifstream in(std::filesystem::path(BEATSKATE_GENERATED_ASSETS) / "Sprites" / (s.name + ".png"), std::ios::binary);
     const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
