@@ -1,0 +1,11 @@
+# The browser build played in headless Chromium (tests/browser): built with scripts/web from
+# the songs this tree rendered, served on a loopback port, tapped and dragged through touch
+# events. One tree runs it (scripts/test turns it off in the sanitizer tree); without Chromium
+# it skips.
+option(BEATSKATE_BROWSER_TEST "Run the browser test in this tree" ON)
+if(BEATSKATE_BROWSER_TEST)
+  add_test(NAME browser COMMAND ${PROJECT_SOURCE_DIR}/tests/browser/run_browser_test.sh
+           $<TARGET_FILE:print_save_records>)
+  set_tests_properties(browser PROPERTIES LABELS browser TIMEOUT 900 SKIP_RETURN_CODE 77
+                       ENVIRONMENT "BEATSKATE_WEB_SONGS=${BEATSKATE_GENERATED_ASSETS}")
+endif()
