@@ -164,6 +164,14 @@ async function setHidden(page, hidden) {
   }, hidden);
 }
 
+async function hideAndShow(page) {
+  await setHidden(page, true);
+  await new Promise((r) => setTimeout(r, 200));
+  await setHidden(page, false);
+  const frames = (await state(page)).frames;
+  await page.waitForFunction((f) => window.beatskate.state().frames > f + 2, frames, { timeout: 10000 });
+}
+
 const storedValues = (page) =>
   page.evaluate((key) => {
     const text = window.localStorage.getItem(key);
@@ -261,12 +269,19 @@ async function main() {
     check(right.x > swayBefore.x && left.x < right.x,
           `the skater moves to the drag side (x ${swayBefore.x.toFixed(2)} -> ${right.x.toFixed(2)} -> ${left.x.toFixed(2)})`);
 
-    await setHidden(page, true);
-    await new Promise((r) => setTimeout(r, 300));
+    // Every cube caught and the obstacle that ends a run vibrate; one of them comes soon.
+    const hit = await page.waitForFunction(() => window.beatskateVibrations.length > 0, null,
+                                           { timeout: 20000, polling: 100 }).then(() => true, () => false);
+    const vibrations = await page.evaluate(() => window.beatskateVibrations);
+    check(hit && vibrations.every((p) => p === 70),
+          `each hit vibrates for 70 ms (${JSON.stringify(vibrations)}, score ${(await state(page)).score})`);
+
+    // The game saves its records when it comes back from a pause (the page shown again); the
+    // store writes them at the end of the next frame.
+    await hideAndShow(page);
     const saved = await storedValues(page);
-    check(saved !== null && isRecordStream(saved.GameData),
-          `hiding the page saves the records to local storage (${saved ? Object.keys(saved).join(", ") : "nothing"})`);
-    await setHidden(page, false);
+    check(saved !== null && ["GameData", "PlayerData", "ModelData"].every((k) => isRecordStream(saved[k])),
+          `coming back to the page saves the records to local storage (${saved ? Object.keys(saved).join(", ") : "nothing"})`);
 
     if (levelTwo) {
       // The desktop's stored record of level 2, put where the page keeps its save.
@@ -280,17 +295,13 @@ async function main() {
         await waitFor(page, "a frame after the reload", () => window.beatskate.state().frames > 0, 30);
         const again = await state(page);
         check(again.level === 2, `after a reload the page reads the desktop's level-2 record (level ${again.level})`);
-        await setHidden(page, true);
-        await new Promise((r) => setTimeout(r, 300));
+        await hideAndShow(page);
         const resaved = await storedValues(page);
         check(resaved !== null && resaved.GameData === levelTwo,
               "the page saves level 2 as the very text the desktop stores");
-        await setHidden(page, false);
       }
     }
 
-    const vibrations = await page.evaluate(() => window.beatskateVibrations);
-    check(vibrations.every((p) => p === 70), `every vibration asks for 70 ms (${JSON.stringify(vibrations)})`);
     check(errors.length === 0, `no error in the console${errors.length ? ": " + errors.join(" | ") : ""}`);
   } finally {
     if (context) await context.close();
