@@ -210,9 +210,12 @@ async function main() {
       hasTouch: true,
     });
     const page = context.pages()[0] || (await context.newPage());
+    // The engine writes its error lines to the program's error output, which the page shows
+    // as console warnings: both count.
     const errors = [];
     page.on("console", (m) => {
-      if (m.type() === "error") errors.push(`console: ${m.text()} (${m.location().url || "page"})`);
+      if (m.type() === "error" || m.type() === "warning")
+        errors.push(`console ${m.type()}: ${m.text()} (${m.location().url || "page"})`);
     });
     page.on("pageerror", (e) => errors.push(`page: ${e.message}`));
     page.on("requestfailed", (r) => errors.push(`request: ${r.url()} ${r.failure()?.errorText}`));
@@ -301,6 +304,39 @@ async function main() {
               "the page saves level 2 as the very text the desktop stores");
       }
     }
+
+    // A full local storage: the save is refused with one line saying why, the old save stays,
+    // and once there is room again the next save goes through.
+    const placeholder = JSON.stringify({ format: "beatskate-prefs", version: 1, values: {} });
+    const fillers = await page.evaluate(([key, small]) => {
+      window.localStorage.setItem(key, small);  // smaller than the page's next save
+      let count = 0;
+      for (let size = 1 << 22; size >= 1;) {
+        try {
+          window.localStorage.setItem(`beatskate-test-filler-${count}`, "x".repeat(size));
+          ++count;
+        } catch {
+          size >>= 1;
+        }
+      }
+      return count;
+    }, [kStorageKey, placeholder]);
+    const errorsBefore = errors.length;
+    await hideAndShow(page);
+    const refusals = errors.splice(errorsBefore);
+    check(refusals.length === 1 && /storage key "beatskate-prefs" not saved: .*QuotaExceededError/.test(refusals[0]),
+          `a save into a full storage says why in one line (${refusals.join(" | ") || "no line"})`);
+    check((await page.evaluate((key) => window.localStorage.getItem(key), kStorageKey)) === placeholder,
+          "a refused save leaves the stored save as it was");
+    await page.evaluate((n) => {
+      for (let i = 0; i < n; ++i) window.localStorage.removeItem(`beatskate-test-filler-${i}`);
+    }, fillers);
+    // The store tries again after its back-off wait (a second after the failure).
+    await page.waitForFunction(([key, small]) => window.localStorage.getItem(key) !== small,
+                               [kStorageKey, placeholder], { timeout: 10000, polling: 100 }).catch(() => {});
+    const after = await storedValues(page);
+    check(after !== null && after.GameData === (levelTwo || after.GameData) && isRecordStream(after.PlayerData),
+          "with room again the next save goes through");
 
     check(errors.length === 0, `no error in the console${errors.length ? ": " + errors.join(" | ") : ""}`);
   } finally {
