@@ -2,12 +2,15 @@
 # The browser test as CTest runs it: builds the page with scripts/web (quick when nothing
 # changed), then plays it in headless Chromium (browser_test.mjs).
 #   run_browser_test.sh PRINT_SAVE_RECORDS
-# Exits 77 (skipped) without Chromium. BEATSKATE_BROWSER_SCREENSHOT=FILE keeps a screenshot.
+# Exits 77 (skipped) without Chromium or without scripts/web. BEATSKATE_BROWSER_SCREENSHOT=FILE keeps a screenshot.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 if ! command -v chromium >/dev/null; then
   echo "browser test skipped: no chromium on PATH (scripts/setup installs it)"; exit 77
+fi
+if [ ! -x "$repo/scripts/web" ]; then
+  echo "browser test skipped: this tree has no scripts/web to build the page"; exit 77
 fi
 if [ ! -f "$here/node_modules/playwright-core/package.json" ]; then
   echo "browser test: playwright-core is missing from $here/node_modules: run scripts/setup"; exit 1
