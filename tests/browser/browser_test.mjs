@@ -218,7 +218,10 @@ async function main() {
         errors.push(`console ${m.type()}: ${m.text()} (${m.location().url || "page"})`);
     });
     page.on("pageerror", (e) => errors.push(`page: ${e.message}`));
-    page.on("requestfailed", (r) => errors.push(`request: ${r.url()} ${r.failure()?.errorText}`));
+    // A request the reload cuts short is aborted, not failed.
+    page.on("requestfailed", (r) => {
+      if (r.failure()?.errorText !== "net::ERR_ABORTED") errors.push(`request: ${r.url()} ${r.failure()?.errorText}`);
+    });
     page.on("response", (r) => { if (r.status() >= 400) errors.push(`response: ${r.status()} ${r.url()}`); });
     // Every vibration the page asks for, passed on to the browser's own.
     await page.addInitScript(() => {
