@@ -5,6 +5,12 @@ set(BEATSKATE_TESTS OFF CACHE BOOL "" FORCE)
 set(BEATSKATE_BENCH OFF CACHE BOOL "" FORCE)
 set(BEATSKATE_FUZZ OFF CACHE BOOL "" FORCE)
 
+# A dozen sources to a unit: the browser build compiles in half the processor time. Names
+# private to a source file must then differ from those of the others in its folder (a clash
+# is a compile error of this build, never a silent mix-up).
+set(CMAKE_UNITY_BUILD ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+
 # C++ exceptions are on in every unit and at the link: the engine reports faults by them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -21,7 +21,7 @@ EM_JS(void, beatskate_resume_sound, (), {
 
 namespace engine {
 namespace {
-constexpr const char* Canvas = "#canvas";
+constexpr const char* kCanvasSelector = "#canvas";
 
 int MapKey(const EmscriptenKeyboardEvent& e) {
   const std::string key = e.key;
@@ -110,9 +110,9 @@ std::unique_ptr<WebWindow> WebWindow::Open(Runtime& runtime) {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.antialias = EM_FALSE;
-  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(Canvas, &attrs);
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvasSelector, &attrs);
   if (context <= 0) {
-    Log::Error("window: this browser gives no WebGL 2 context on " + std::string(Canvas));
+    Log::Error("window: this browser gives no WebGL 2 context on " + std::string(kCanvasSelector));
     return nullptr;
   }
   emscripten_webgl_make_context_current(context);
@@ -120,13 +120,13 @@ std::unique_ptr<WebWindow> WebWindow::Open(Runtime& runtime) {
 }
 
 WebWindow::WebWindow(Runtime& runtime, int context) : runtime_(runtime), context_(context) {
-  emscripten_set_mousedown_callback(Canvas, this, EM_FALSE, OnMouse);
+  emscripten_set_mousedown_callback(kCanvasSelector, this, EM_FALSE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnMouse);
-  emscripten_set_mousemove_callback(Canvas, this, EM_FALSE, OnMouseMove);
-  emscripten_set_touchstart_callback(Canvas, this, EM_FALSE, OnTouch);
-  emscripten_set_touchmove_callback(Canvas, this, EM_FALSE, OnTouch);
-  emscripten_set_touchend_callback(Canvas, this, EM_FALSE, OnTouch);
-  emscripten_set_touchcancel_callback(Canvas, this, EM_FALSE, OnTouch);
+  emscripten_set_mousemove_callback(kCanvasSelector, this, EM_FALSE, OnMouseMove);
+  emscripten_set_touchstart_callback(kCanvasSelector, this, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvasSelector, this, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(kCanvasSelector, this, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvasSelector, this, EM_FALSE, OnTouch);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
@@ -142,12 +142,12 @@ WebWindow::~WebWindow() {
 
 void WebWindow::UpdateSizes() {
   double cssW = 0, cssH = 0;
-  emscripten_get_element_css_size(Canvas, &cssW, &cssH);
+  emscripten_get_element_css_size(kCanvasSelector, &cssW, &cssH);
   const double ratio = emscripten_get_device_pixel_ratio();
   const int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
   int bufW = 0, bufH = 0;
-  emscripten_get_canvas_element_size(Canvas, &bufW, &bufH);
-  if (w > 0 && h > 0 && (w != bufW || h != bufH)) emscripten_set_canvas_element_size(Canvas, w, h);
+  emscripten_get_canvas_element_size(kCanvasSelector, &bufW, &bufH);
+  if (w > 0 && h > 0 && (w != bufW || h != bufH)) emscripten_set_canvas_element_size(kCanvasSelector, w, h);
   Display& d = runtime_.GetDisplay();
   d.windowSize = {static_cast<float>(cssW), static_cast<float>(cssH)};
   d.framebufferSize = {static_cast<float>(w > 0 ? w : bufW), static_cast<float>(h > 0 ? h : bufH)};

@@ -4,14 +4,14 @@
 #include "game/data/table_loading.h"  // CSV and JSON loading
 
 namespace {
-CharacterInfo FromRow(const Csv::RowReader& r) {
+CharacterInfo CharacterFromRow(const Csv::RowReader& r) {
   CharacterInfo i;
   i.id = r.Int(0, "id");
   i.name = r.Text(1, "name");
   i.hp = r.Int(2, "hp");
   return i;
 }
-CharacterInfo FromJson(const nlohmann::json& o, const std::string& at) {
+CharacterInfo CharacterFromJson(const nlohmann::json& o, const std::string& at) {
   CharacterInfo i;
   TableLoading::JsonField(o, "id", at, i.id);
   TableLoading::JsonField(o, "speed", at, i.speed);
@@ -21,8 +21,8 @@ CharacterInfo FromJson(const nlohmann::json& o, const std::string& at) {
 }
 }  // namespace
 
-void CharacterData::ReadJsonByCSV() { TableLoading::AppendCsv<CharacterInfo>(characterList, "CharacterData.csv", FromRow); }
-void CharacterData::ReadJson() { TableLoading::ReplaceFromJson<CharacterInfo>(characterList, JsonPath, FromJson); }
+void CharacterData::ReadJsonByCSV() { TableLoading::AppendCsv<CharacterInfo>(characterList, "CharacterData.csv", CharacterFromRow); }
+void CharacterData::ReadJson() { TableLoading::ReplaceFromJson<CharacterInfo>(characterList, JsonPath, CharacterFromJson); }
 
 std::shared_ptr<CharacterInfo> CharacterData::GetData() const {
   if (characterList.empty()) throw engine::IndexOutOfRangeError("CharacterData.csv holds no character");

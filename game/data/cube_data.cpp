@@ -4,7 +4,7 @@
 #include "game/data/table_loading.h"  // CSV and JSON loading
 
 namespace {
-CubeInfo FromRow(const Csv::RowReader& r) {
+CubeInfo CubeFromRow(const Csv::RowReader& r) {
   CubeInfo i;
   i.index = r.Int(0, "index");
   i.time = r.Number(1, "time");
@@ -12,7 +12,7 @@ CubeInfo FromRow(const Csv::RowReader& r) {
   i.type = r.Text(3, "type");
   return i;
 }
-CubeInfo FromJson(const nlohmann::json& o, const std::string& at) {
+CubeInfo CubeFromJson(const nlohmann::json& o, const std::string& at) {
   CubeInfo i;
   TableLoading::JsonField(o, "index", at, i.index);
   TableLoading::JsonField(o, "time", at, i.time);
@@ -25,7 +25,7 @@ CubeInfo FromJson(const nlohmann::json& o, const std::string& at) {
 void CubeData::ReadJsonByCSV() {
   CubeList.clear();
   const auto row = CurrentLevelRow();
-  TableLoading::AppendCsv<CubeInfo>(CubeList, row->songName + ".csv", FromRow);
+  TableLoading::AppendCsv<CubeInfo>(CubeList, row->songName + ".csv", CubeFromRow);
 }
 
-void CubeData::ReadJson() { TableLoading::ReplaceFromJson<CubeInfo>(CubeList, "Data/" + CurrentLevelRow()->songName, FromJson); }
+void CubeData::ReadJson() { TableLoading::ReplaceFromJson<CubeInfo>(CubeList, "Data/" + CurrentLevelRow()->songName, CubeFromJson); }

@@ -3,7 +3,7 @@
 #include "game/data/table_loading.h"  // CSV and JSON loading
 
 namespace {
-LevelInfo FromRow(const Csv::RowReader& r) {
+LevelInfo LevelFromRow(const Csv::RowReader& r) {
   LevelInfo i;
   i.level = r.Int(0, "level");
   i.roadName = r.Text(1, "roadName");
@@ -11,7 +11,7 @@ LevelInfo FromRow(const Csv::RowReader& r) {
   i.musicName = r.Text(3, "musicName");
   return i;
 }
-LevelInfo FromJson(const nlohmann::json& o, const std::string& at) {
+LevelInfo LevelFromJson(const nlohmann::json& o, const std::string& at) {
   LevelInfo i;
   TableLoading::JsonField(o, "level", at, i.level);
   TableLoading::JsonField(o, "roadName", at, i.roadName);
@@ -21,5 +21,5 @@ LevelInfo FromJson(const nlohmann::json& o, const std::string& at) {
 }
 }  // namespace
 
-void LevelData::ReadJsonByCSV() { TableLoading::AppendCsv<LevelInfo>(levelList, "LevelData.csv", FromRow); }
-void LevelData::ReadJson() { TableLoading::ReplaceFromJson<LevelInfo>(levelList, JsonPath, FromJson); }
+void LevelData::ReadJsonByCSV() { TableLoading::AppendCsv<LevelInfo>(levelList, "LevelData.csv", LevelFromRow); }
+void LevelData::ReadJson() { TableLoading::ReplaceFromJson<LevelInfo>(levelList, JsonPath, LevelFromJson); }

@@ -4,7 +4,7 @@
 #include "game/data/table_loading.h"  // CSV and JSON loading
 
 namespace {
-RoadInfo FromRow(const Csv::RowReader& r) {
+RoadInfo RoadFromRow(const Csv::RowReader& r) {
   RoadInfo i;
   i.index = r.Int(0, "index");
   i.time = r.Number(1, "time");
@@ -15,7 +15,7 @@ RoadInfo FromRow(const Csv::RowReader& r) {
   i.lasttime = r.Number(6, "lasttime");
   return i;
 }
-RoadInfo FromJson(const nlohmann::json& o, const std::string& at) {
+RoadInfo RoadFromJson(const nlohmann::json& o, const std::string& at) {
   RoadInfo i;
   TableLoading::JsonField(o, "index", at, i.index);
   TableLoading::JsonField(o, "time", at, i.time);
@@ -31,7 +31,7 @@ RoadInfo FromJson(const nlohmann::json& o, const std::string& at) {
 void RoadData::ReadJsonByCSV() {
   roadList.clear();
   const auto row = CurrentLevelRow();
-  TableLoading::AppendCsv<RoadInfo>(roadList, row->roadName + ".csv", FromRow);
+  TableLoading::AppendCsv<RoadInfo>(roadList, row->roadName + ".csv", RoadFromRow);
 }
 
-void RoadData::ReadJson() { TableLoading::ReplaceFromJson<RoadInfo>(roadList, "Data/" + CurrentLevelRow()->roadName, FromJson); }
+void RoadData::ReadJson() { TableLoading::ReplaceFromJson<RoadInfo>(roadList, "Data/" + CurrentLevelRow()->roadName, RoadFromJson); }

@@ -4,7 +4,7 @@
 #include "game/data/table_loading.h"  // CSV and JSON loading
 
 namespace {
-RoadGameObjectInfo FromRow(const Csv::RowReader& r) {
+RoadGameObjectInfo RoadGameObjectFromRow(const Csv::RowReader& r) {
   RoadGameObjectInfo i;
   i.type = r.Text(0, "type");
   i.gameobjectname = r.Text(1, "gameobjectname");
@@ -13,7 +13,7 @@ RoadGameObjectInfo FromRow(const Csv::RowReader& r) {
   i.euler = r.Number(4, "euler");
   return i;
 }
-RoadGameObjectInfo FromJson(const nlohmann::json& o, const std::string& at) {
+RoadGameObjectInfo RoadGameObjectFromJson(const nlohmann::json& o, const std::string& at) {
   RoadGameObjectInfo i;
   TableLoading::JsonField(o, "type", at, i.type);
   TableLoading::JsonField(o, "gameobjectname", at, i.gameobjectname);
@@ -25,9 +25,9 @@ RoadGameObjectInfo FromJson(const nlohmann::json& o, const std::string& at) {
 }  // namespace
 
 void RoadGameObjectData::ReadJsonByCSV() {
-  TableLoading::AppendCsv<RoadGameObjectInfo>(gameObjectList, "RoadGameObjectData.csv", FromRow);
+  TableLoading::AppendCsv<RoadGameObjectInfo>(gameObjectList, "RoadGameObjectData.csv", RoadGameObjectFromRow);
 }
-void RoadGameObjectData::ReadJson() { TableLoading::ReplaceFromJson<RoadGameObjectInfo>(gameObjectList, JsonPath, FromJson); }
+void RoadGameObjectData::ReadJson() { TableLoading::ReplaceFromJson<RoadGameObjectInfo>(gameObjectList, JsonPath, RoadGameObjectFromJson); }
 
 std::shared_ptr<RoadGameObjectInfo> RoadGameObjectData::GetInfo(const std::string& type) const {
   for (const auto& info : gameObjectList)
