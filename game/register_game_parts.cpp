@@ -28,6 +28,7 @@
 #include "game/runner/particle_manager.h"
 #include "game/runner/particle_setting.h"
 #include "game/runner/player_manager.h"
+#include "game/runner/run_pause.h"
 #include "game/track/air_road.h"                  // track
 #include "game/track/crooked_road.h"
 #include "game/track/cube_base.h"
@@ -125,6 +126,7 @@ void RegisterRunner(engine::TypeRegistry& r) {
       .Field("cubeEffect", &ParticleSetting::cubeEffect)
       .Field("diamondEffect", &ParticleSetting::diamondEffect);
   RegisterClass<ParticleManager>(r, "ParticleManager");
+  RegisterClass<RunPause>(r, "RunPause");
 }
 
 void RegisterAudio(engine::TypeRegistry& r) {

@@ -56,6 +56,14 @@ SongHearing MusicManager::Song() const {
   return song;
 }
 
+void MusicManager::PauseAll() {
+  for (engine::AudioSource* s : _audioSourcesList) s->Pause();
+}
+
+void MusicManager::ResumeAll() {
+  for (engine::AudioSource* s : _audioSourcesList) s->Resume();
+}
+
 void MusicManager::MusicStop(const std::shared_ptr<engine::AudioClip>& clip) {
   for (engine::AudioSource* s : _audioSourcesList)
     if (s->clip == clip) s->Stop();

@@ -35,6 +35,9 @@ public:
 
   // The run's song as heard: whether it was started and still plays, and its heard position.
   SongHearing Song() const;
+  // Holds every source where it is / lets them go on (the run is paused and resumed).
+  void PauseAll();
+  void ResumeAll();
 
 private:
   engine::AudioSource* ChooseSource();

@@ -12,6 +12,7 @@
 #include "game/platform/platform_util.h"        // vibration
 #include "game/runner/collider_event.h"         // feet
 #include "game/runner/particle_manager.h"       // bursts
+#include "game/runner/run_pause.h"              // pausing the run
 #include "game/track/game_object_manager.h"     // pieces
 #include "game/track/road_base.h"               // pieces
 
@@ -51,6 +52,8 @@ void NormalCharacter::AniInit() {
 void NormalCharacter::StartMove() {
   MoveType = CharacterMoveType::Move;
   songClock.Reset(SongOffset::LoadMs(engine::Runtime::Current().Prefs()) / 1000.0);
+  goOn_ = false;
+  RunPause::ins()->RunStarted();
   if (RoadBase* road = World()->Road(static_cast<std::size_t>(index))) road->Enter();
   SetTrailEnable(true);
 }
@@ -69,6 +72,11 @@ void NormalCharacter::OnFrame() {
   PlaySkating(0.0f);
   switch (MoveType) {
     case CharacterMoveType::Move:
+      if (goOn_) {
+        goOn_ = false;
+        songClock.Hold(false);
+        MusicManager::ins()->ResumeAll();
+      }
       Move(songClock.Step(dt, MusicManager::ins()->Song()));
       ControlAni(songClock.Held() ? 0.0f : dt);
       break;
@@ -117,6 +125,14 @@ void NormalCharacter::ControlAni(float dt) {
     inputPosX = input.PointerPosition().x;
   }
 }
+
+void NormalCharacter::HoldRun() {
+  goOn_ = false;
+  songClock.Hold(true);
+  MusicManager::ins()->PauseAll();
+}
+
+void NormalCharacter::GoOn() { goOn_ = true; }
 
 void NormalCharacter::SetState(CharacterMoveType type) {
   MoveType = type;

@@ -12,6 +12,10 @@
 // from its SongClock, which waits for the song to be heard and then follows the song's heard
 // position (see song_clock.h); the player's stored offset shifts it. Steering keeps the frame
 // time, except while the clock is held (the run is paused).
+//
+// Pausing (RunPause asks): HoldRun holds the clock and every sound at once; GoOn lets them go
+// on at the runner's next step, the song resumed just before the clock reads it, so both start
+// again from where they stood whichever behaviour runs first in the frame.
 #pragma once
 
 #include <cstdint>  // piece index
@@ -48,6 +52,8 @@ public:
   void SetTrailEnable(bool enabled);
   void ColliderOther(engine::Collider& other);
   void AniInit();
+  void HoldRun();
+  void GoOn();
 
 protected:
   void OnFirstFrame() override;
@@ -55,4 +61,6 @@ protected:
 
 private:
   void PlaySkating(float normalizedTime);
+
+  bool goOn_ = false;  // GoOn was asked: the next step resumes the clock and the sounds
 };

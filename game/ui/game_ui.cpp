@@ -11,6 +11,8 @@
 #include "engine/ui/image_widget.h"                // bar and icons
 #include "engine/ui/text_widget.h"                 // texts
 #include "game/framework/savedata/game_data.h"     // the level number
+#include "game/runner/normal_character.h"          // the run's clock
+#include "game/runner/player_manager.h"            // the runner
 #include "game/track/game_object_manager.h"        // the run's length
 #include "game/track/road_base.h"                  // the last piece
 
@@ -56,7 +58,12 @@ void GameUI::MusicIconInit() {
 void GameUI::OnFirstFrame() { _ani = GetNode()->GetBehaviour<engine::AnimController>(); }
 
 void GameUI::OnFrame() {
-  _passTime += engine::Runtime::Current().Clock().deltaTime;
+  // During a run the clock is the run's own (it waits for the song and holds while paused).
+  const auto* runner = dynamic_cast<const NormalCharacter*>(PlayerManager::ins()->currentCharacter());
+  if (runner && runner->MoveType == CharacterMoveType::Move)
+    _passTime = static_cast<float>(runner->songClock.Time());
+  else
+    _passTime += engine::Runtime::Current().Clock().deltaTime;
   float fill = 1.0f;
   if (Progress) {
     // A level whose last piece starts at 0 fills the bar at once.

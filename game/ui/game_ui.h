@@ -1,6 +1,7 @@
 // GameUI: the in-game screen — score with a pulse on every pickup, a progress bar with three
-// milestone icons, the elapsed time and the "perfect" cue. Its clock runs on frame time from
-// the moment it is shown.
+// milestone icons, the elapsed time and the "perfect" cue. Its clock starts from zero when it
+// is shown and, during a run, is the run's own clock (the track's time), so it waits for the
+// song and stands still while the run is paused.
 #pragma once
 
 #include <cstdint>  // score

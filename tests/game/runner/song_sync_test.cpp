@@ -4,73 +4,19 @@
 
 #include <algorithm>  // max
 #include <cmath>      // fabs
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/headless_mixer.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/song_offset.h"
 #include "game/flow/game_manager.h"
 #include "game/framework/singleton/debug_setting.h"
 #include "game/runner/normal_character.h"
 #include "game/runner/player_manager.h"
+#include "game/support/drifting_mixer.h"
 #include "game/support/shipped_game.h"
 
 namespace {
-
-// The headless twin with a song clock of its own: a main sound is first heard `late` seconds
-// after it is started (its heard position is negative until then), runs `drift` faster (or slower) than the frame clock and stands still
-// for `stall` seconds once it has played `stallAt` seconds, as a starved device would; it
-// plays until its heard position reaches the clip's end.
-class DriftingMixer : public engine::HeadlessMixer {
-public:
-  double late = 0, drift = 0, stallAt = 0, stall = 0;
-
-  void Play(engine::SourceId source, std::shared_ptr<const engine::AudioClip> clip, bool loop, float volume) override {
-    songs_.erase(Key(source));
-    if (clip && clip->Length() > 0) songs_[Key(source)] = Song{clip->Length(), 0};
-    engine::HeadlessMixer::Play(source, std::move(clip), loop, volume);
-  }
-  void Stop(engine::SourceId source) override {
-    songs_.erase(Key(source));
-    engine::HeadlessMixer::Stop(source);
-  }
-  void Step(float dt) override {
-    engine::HeadlessMixer::Step(dt);
-    for (auto& [key, song] : songs_) song.elapsed += dt;
-  }
-  double HeardPosition(engine::SourceId source) const override {
-    const Song* song = Find(source);
-    if (!song) return 0;
-    const double heard = Heard(*song);
-    return heard < song->length ? heard : 0;
-  }
-  bool IsPlaying(engine::SourceId source) const override {
-    const Song* song = Find(source);
-    return engine::HeadlessMixer::IsPlaying(source) || (song && Heard(*song) < song->length);
-  }
-
-private:
-  struct Song {
-    double length;
-    double elapsed;
-  };
-  using SongKey = std::pair<std::uint32_t, std::uint32_t>;
-  static SongKey Key(engine::SourceId s) { return {s.slot, s.generation}; }
-  const Song* Find(engine::SourceId source) const {
-    auto it = songs_.find(Key(source));
-    return it == songs_.end() ? nullptr : &it->second;
-  }
-  double Heard(const Song& s) const {
-    double heard = s.elapsed * (1 + drift) - late;
-    if (stall > 0 && s.elapsed > stallAt) heard -= std::min(s.elapsed - stallAt, stall);
-    return heard;  // negative until the start has been heard
-  }
-  std::map<SongKey, Song> songs_;
-};
 
 struct Case {
   int level;
@@ -89,7 +35,7 @@ TEST(SongSync, TheRunEndsWithinAFrameOfTheHeardSongAndEveryStepKeepsTheRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(int(c.fps)) + " fps");
-    auto mixer = std::make_shared<DriftingMixer>();
+    auto mixer = std::make_shared<testing_support::DriftingMixer>();
     mixer->late = c.late;
     mixer->drift = c.drift;
     mixer->stallAt = c.stallAt;

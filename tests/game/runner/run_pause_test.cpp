@@ -1,0 +1,106 @@
+// Pausing a run: the application going away holds the run and its song together; back, a tap
+// and a count-in start them again in step, on the frame clock and on a drifting sound clock.
+#include <gtest/gtest.h>
+
+#include <cmath>   // fabs
+#include <memory>  // mixers
+#include <string>  // texts
+
+#include "engine/app/runtime.h"
+#include "engine/audio/headless_mixer.h"
+#include "game/audio/music_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/framework/singleton/debug_setting.h"
+#include "game/runner/normal_character.h"
+#include "game/runner/player_manager.h"
+#include "game/runner/run_pause.h"
+#include "game/support/drifting_mixer.h"
+#include "game/support/shipped_game.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Between frames: where the song is heard less where the track is.
+double Gap(const NormalCharacter& runner) { return MusicManager::ins()->Song().heard - runner.songClock.Time(); }
+
+void Frames(engine::Runtime& rt, int n) {
+  for (int i = 0; i < n; ++i) rt.Frame(kFrame);
+}
+
+struct Case {
+  const char* what;
+  bool drifting;
+  bool byFocus;  // focus lost and back instead of pause and resume
+};
+
+}  // namespace
+
+TEST(RunPause, AwayHoldsTheRunAndTheSongAndATapAndACountInStartThemInStep) {
+  const Case cases[] = {
+      {"paused on the frame clock", false, false},
+      {"focus lost on the frame clock", false, true},
+      {"paused on a late, drifting sound clock", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::shared_ptr<engine::Mixer> mixer = std::make_shared<engine::HeadlessMixer>();
+    if (c.drifting) {
+      auto d = std::make_shared<testing_support::DriftingMixer>();
+      d->late = 0.12;
+      d->drift = 0.003;
+      mixer = d;
+    }
+    testing_support::ShippedGame game(mixer);
+    ASSERT_EQ(game.Load(), "");
+    engine::Runtime& rt = game.Runtime();
+    DebugSetting::ins()->IsOpenDebug = true;  // no steering: obstacles are passed through
+    DebugSetting::ins()->IsInvincible = true;
+    rt.Frame(kFrame);
+    GameManager::ins()->GameStart();
+    auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
+    ASSERT_NE(runner, nullptr);
+    Frames(rt, 600);
+    const double gapBefore = Gap(*runner);
+    EXPECT_LT(std::fabs(gapBefore), kFrame);
+
+    auto away = [&](bool gone) { c.byFocus ? rt.Focus(!gone) : rt.Pause(gone); };
+    away(true);
+    const double track = runner->songClock.Time();
+    const double heard = MusicManager::ins()->Song().heard;
+    Frames(rt, 300);
+    EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Held);
+    EXPECT_EQ(RunPause::ins()->Shown(), "Paused");
+    EXPECT_EQ(runner->songClock.Time(), track);
+    EXPECT_EQ(MusicManager::ins()->Song().heard, heard) << "the song holds with the run";
+
+    away(false);
+    Frames(rt, 120);  // back, but nothing goes on before a tap
+    EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Waiting);
+    EXPECT_EQ(RunPause::ins()->Shown(), "Paused\nTap to resume");
+    EXPECT_EQ(runner->songClock.Time(), track);
+
+    rt.GetInput().SetPointer(true, {270.0f, 480.0f});
+    rt.Frame(kFrame);
+    rt.GetInput().SetPointer(false, {270.0f, 480.0f});
+    std::string counted = RunPause::ins()->Shown();
+    int countFrames = 1;
+    while (RunPause::ins()->CurrentPhase() == RunPause::Phase::CountIn && countFrames < 600) {
+      EXPECT_EQ(runner->songClock.Time(), track);
+      rt.Frame(kFrame);
+      ++countFrames;
+      const std::string& shown = RunPause::ins()->Shown();
+      if (!shown.empty() && shown != counted.substr(counted.size() - 1)) counted += shown;
+    }
+    EXPECT_EQ(counted, "321");
+    EXPECT_NEAR(countFrames * kFrame, RunPause::CountFrom * RunPause::CountStepSeconds, 3 * kFrame);
+    EXPECT_EQ(RunPause::ins()->Shown(), "");
+
+    Frames(rt, 60);
+    EXPECT_GT(runner->songClock.Time(), track + 0.9);
+    EXPECT_NEAR(Gap(*runner), gapBefore, 1e-3) << "the song and the track went on together";
+    if (!c.drifting) {
+      EXPECT_EQ(Gap(*runner), 0.0) << "on the frame clock they stay exactly in step";
+    }
+  }
+}
