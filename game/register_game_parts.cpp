@@ -37,7 +37,8 @@
 #include "game/track/normal_road.h"
 #include "game/track/road_setting.h"
 #include "game/track/upward_road.h"
-#include "game/ui/game_fail_ui.h"                 // screens
+#include "game/ui/calibration_ui.h"               // screens
+#include "game/ui/game_fail_ui.h"
 #include "game/ui/game_music_ui.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/game_win_ui.h"
@@ -138,6 +139,7 @@ void RegisterAudio(engine::TypeRegistry& r) {
 void RegisterScreens(engine::TypeRegistry& r) {
   RegisterClass<UIBase>(r, "UIBase").Base<GameBase>();
   RegisterClass<UIManager>(r, "UIManager");
+  RegisterClass<CalibrationUI>(r, "CalibrationUI");
   RegisterClass<StartUI>(r, "StartUI")
       .Base<UIBase>()
       .Field("level", &StartUI::level)

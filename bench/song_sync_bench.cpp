@@ -1,0 +1,121 @@
+// The song as heard and the track, on the real sound backend: each shipped level played to its
+// end in real time on OpenAL Soft (a sound card, or without one OpenAL Soft's null or wave
+// output: ALSOFT_DRIVERS=null), frames paced at 60 a second with measured frame times, the
+// runner on its own (no steering; obstacles are passed through). Budget: under one frame
+// between the heard song and the track at the end of every level, with the nudge.
+//
+// Counters (milliseconds, heard song less track, at the moment the track reaches the end):
+//   gap_nudged_ms   the game's runner clock (waits for the song to be heard, then follows it)
+//   gap_frame_ms    the same frames stepped by plain frame time from the frame the song was
+//                   asked to play, as a runner that never looks at the song would
+//   gap_worst_ms    the widest gap of the runner's clock after its first second
+//   heard_wall_ms   heard position less wall time since Play, at the end (the device's start
+//                   delay and latency), and heard_jitter_ms its spread over the run (steps of
+//                   the device's mixing period)
+//   latency_ms      the output latency the device reports
+// Run one level per process, side by side (each takes the level's length in wall time):
+//   build/release/bench/song_sync_bench --benchmark_filter='/1$'
+#include <benchmark/benchmark.h>  // the harness
+
+#include <algorithm>   // max
+#include <atomic>      // unique folder names
+#include <chrono>      // wall time, pacing
+#include <cmath>       // fabs, sqrt
+#include <filesystem>  // the data folder
+#include <memory>      // the runtime
+#include <string>      // folder names
+#include <thread>      // pacing
+
+#include <unistd.h>  // getpid
+
+#include "engine/app/runtime.h"                      // the engine
+#include "engine/audio/mixer.h"                      // device facts
+#include "game/audio/music_manager.h"                // the song as heard
+#include "game/autoplay/level_run.h"                 // loading
+#include "game/flow/game_manager.h"                  // choosing and starting a level
+#include "game/framework/singleton/debug_setting.h"  // passing through obstacles
+#include "game/framework/singleton/process_slots.h"  // a clean start
+#include "game/runner/normal_character.h"            // the runner's clock
+#include "game/runner/player_manager.h"              // the runner
+#include "game/track/game_object_manager.h"          // the level's length
+#include "game/track/road_base.h"                    // its last piece
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void BM_HeardSongToTrack(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  static std::atomic<int> counter{0};
+  const auto data = std::filesystem::temp_directory_path() /
+                    ("beatskate-sync-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  for (auto _ : state) {
+    std::filesystem::remove_all(data);
+    engine::RuntimeConfig c;
+    c.paths.assets = BEATSKATE_SOURCE_ASSETS;
+    c.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
+    c.paths.streamingAssets = c.paths.assets / "streaming";
+    c.paths.persistentData = data;
+    c.audio = engine::AudioOutput::Device;
+    auto runtime = std::make_unique<engine::Runtime>(c);
+    Vantro::Singleton::ProcessSlots::ClearAll();
+    const engine::MixerFacts facts = runtime->AudioMixer()->Facts();
+    if (facts.device == "headless" || !LoadStartScene(*runtime).empty()) {
+      state.SkipWithError("no sound device, or the game did not load");
+      break;
+    }
+    DebugSetting::ins()->IsOpenDebug = true;
+    DebugSetting::ins()->IsInvincible = true;
+    runtime->Frame(1.0f / 60.0f);
+    GameManager::ins()->SelectLevel(level);
+    GameObjectManager* world = GameObjectManager::ins();
+    const double end = world->Road(world->RoadList->size() - 1)->Data()->time / 1000.0;
+    auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
+
+    GameManager::ins()->GameStart();
+    const auto played = Clock::now();
+    auto last = played;
+    auto due = played;
+    double frameTrack = 0, gapFrame = 0, worst = 0, heardWall = 0, sum = 0, sumSq = 0;
+    bool frameEnded = false;
+    int samples = 0;
+    while (runner->MoveType == CharacterMoveType::Move) {
+      due += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(due);
+      const auto now = Clock::now();
+      const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.25f);
+      last = now;
+      runtime->Frame(dt);
+      frameTrack += dt;
+      const double heard = MusicManager::ins()->Song().heard;
+      const double wall = std::chrono::duration<double>(Clock::now() - played).count();
+      if (!frameEnded && frameTrack >= end) {
+        frameEnded = true;
+        gapFrame = heard - frameTrack;
+      }
+      if (heard > 0) {
+        heardWall = heard - wall;
+        sum += heardWall;
+        sumSq += heardWall * heardWall;
+        ++samples;
+      }
+      if (runner->songClock.Time() > 1.0) worst = std::max(worst, std::fabs(heard - runner->songClock.Time()));
+    }
+    const double heardEnd = MusicManager::ins()->Song().heard;
+    state.counters["gap_nudged_ms"] = 1000.0 * (heardEnd - runner->songClock.Time());
+    state.counters["gap_frame_ms"] = 1000.0 * gapFrame;
+    state.counters["gap_worst_ms"] = 1000.0 * worst;
+    state.counters["heard_wall_ms"] = 1000.0 * heardWall;
+    const double mean = samples ? sum / samples : 0;
+    state.counters["heard_jitter_ms"] = samples ? 1000.0 * std::sqrt(std::max(sumSq / samples - mean * mean, 0.0)) : 0;
+    state.counters["latency_ms"] = 1000.0 * facts.outputLatencySeconds;
+    Vantro::Singleton::ProcessSlots::ClearAll();
+    runtime.reset();
+    std::filesystem::remove_all(data);
+  }
+}
+BENCHMARK(BM_HeardSongToTrack)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

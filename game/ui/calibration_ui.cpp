@@ -1,0 +1,160 @@
+#include "game/ui/calibration_ui.h"
+
+#include <cmath>       // the tick's tone
+#include <cstdint>     // samples
+#include <functional>  // button calls
+
+#include "engine/app/runtime.h"             // preferences, the pointer
+#include "engine/audio/audio_clip.h"        // the click track
+#include "engine/audio/audio_source.h"      // playing it
+#include "engine/scene/node.h"              // widget nodes
+#include "engine/scene/scene.h"             // making them
+#include "engine/ui/button.h"               // buttons
+#include "engine/ui/image_widget.h"         // panel and button faces
+#include "engine/ui/text_widget.h"          // texts
+#include "engine/ui/ui_rect.h"              // layout
+#include "game/audio/song_offset.h"         // storing the offset
+#include "game/ui/start_ui.h"               // where it is opened from
+#include "game/ui/ui_manager.h"             // the interface canvas
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kTickSeconds = 0.02;
+
+engine::UiRect* Place(engine::Node* node, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  auto* rect = node->AddBehaviour<engine::UiRect>();
+  rect->anchorMin = rect->anchorMax = anchor;
+  rect->anchoredPosition = position;
+  rect->size = size;
+  return rect;
+}
+
+engine::TextWidget* Label(engine::Node* parent, const std::string& text, float fontSize) {
+  engine::Node* node = parent->GetScene().CreateNode("Label", parent);
+  auto* rect = node->AddBehaviour<engine::UiRect>();
+  rect->anchorMin = {0.0f, 0.0f};
+  rect->anchorMax = {1.0f, 1.0f};
+  rect->size = {0.0f, 0.0f};
+  auto* label = node->AddBehaviour<engine::TextWidget>();
+  label->text = text;
+  label->fontSize = fontSize;
+  return label;
+}
+
+engine::Node* MakeButton(engine::Node* parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+                         glm::vec2 position, glm::vec2 size, const engine::Object* owner, std::function<void()> call) {
+  engine::Node* node = parent->GetScene().CreateNode(name, parent);
+  Place(node, anchor, position, size);
+  node->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.18f, 0.22f, 0.32f, 0.9f);
+  node->AddBehaviour<engine::Button>()->AddClickListener(owner, std::move(call));
+  Label(node, text, size.y * 0.5f);
+  return node;
+}
+
+std::string Signed(int ms) { return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms"; }
+
+}  // namespace
+
+std::vector<double> CalibrationUI::ClickTimes() {
+  std::vector<double> times;
+  for (int i = 0; i < ClickCount; ++i) times.push_back(FirstClick + i * ClickSpacing);
+  return times;
+}
+
+std::shared_ptr<engine::AudioClip> CalibrationUI::ClickTrack() {
+  const double length = FirstClick + ClickCount * ClickSpacing;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(length * kRate), 0);
+  const int tick = static_cast<int>(kTickSeconds * kRate);
+  for (double at : ClickTimes()) {
+    const auto start = static_cast<std::size_t>(at * kRate);
+    for (int i = 0; i < tick && start + std::size_t(i) < samples.size(); ++i) {
+      const double t = double(i) / kRate;
+      const double fade = 1.0 - double(i) / tick;  // sharp start, so the tick is heard where it begins
+      samples[start + std::size_t(i)] = static_cast<std::int16_t>(20000.0 * fade * std::sin(2 * 3.14159265358979 * 1500.0 * t));
+    }
+  }
+  return engine::AudioClip::FromSamples("Calibration/Clicks", 1, kRate, std::move(samples));
+}
+
+void CalibrationUI::AddEntry(StartUI& start) {
+  MakeButton(start.GetNode(), "Sync", "Sync", {1.0f, 0.0f}, {-70.0f, 44.0f}, {110.0f, 52.0f}, &start,
+             [] { Open(); });
+}
+
+CalibrationUI* CalibrationUI::Open() {
+  UIManager* ui = UIManager::ins();
+  CalibrationUI* screen = ui->GetNode()->GetBehaviourInChildren<CalibrationUI>(true);
+  if (!screen) {
+    engine::Node* node = ui->GetScene().CreateNode("CalibrationUI", ui->GetNode());
+    screen = node->AddBehaviour<CalibrationUI>();
+    screen->Build();
+  }
+  if (StartUI* start = ui->GetUI<StartUI>()) start->Hide();
+  screen->GetNode()->SetShown(true);
+  screen->Again();
+  return screen;
+}
+
+void CalibrationUI::Build() {
+  engine::Node* node = GetNode();
+  auto* rect = node->AddBehaviour<engine::UiRect>();
+  rect->anchorMin = {0.0f, 0.0f};
+  rect->anchorMax = {1.0f, 1.0f};
+  rect->size = {0.0f, 0.0f};
+  node->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.04f, 0.05f, 0.09f, 0.92f);
+  engine::Node* line = GetScene().CreateNode("Text", node);
+  Place(line, {0.5f, 0.5f}, {0.0f, 80.0f}, {500.0f, 200.0f});
+  auto* text = line->AddBehaviour<engine::TextWidget>();
+  text->fontSize = 34.0f;
+  text_ = engine::Ref<engine::TextWidget>(text);
+  again_ = engine::Ref<engine::Node>(
+      MakeButton(node, "Again", "Again", {0.5f, 0.0f}, {-100.0f, 220.0f}, {170.0f, 76.0f}, this, [this] { Again(); }));
+  MakeButton(node, "Done", "Done", {0.5f, 0.0f}, {100.0f, 220.0f}, {170.0f, 76.0f}, this, [this] { Done(); });
+  audio_ = node->AddBehaviour<engine::AudioSource>();
+  track_ = ClickTrack();
+}
+
+void CalibrationUI::Again() {
+  taps_.clear();
+  result_ = {};
+  listening_ = true;
+  ShowAgain(false);
+  const int now = SongOffset::LoadMs(engine::Runtime::Current().Prefs());
+  Say("Tap on every click\n(now " + Signed(now) + ")");
+  audio_->clip = track_;
+  audio_->loop = false;
+  audio_->Play();
+}
+
+void CalibrationUI::Done() {
+  listening_ = false;
+  audio_->Stop();
+  GetNode()->SetShown(false);
+  if (StartUI* start = UIManager::ins()->GetUI<StartUI>()) start->Show();
+}
+
+void CalibrationUI::OnFrame() {
+  if (!listening_) return;
+  engine::Runtime& runtime = engine::Runtime::Current();
+  if (runtime.GetInput().PointerPressedThisFrame() && audio_->IsPlaying()) taps_.push_back(audio_->Time());
+  if (audio_->IsPlaying()) return;
+  listening_ = false;
+  result_ = OffsetCalibration::Measure(ClickTimes(), taps_);
+  if (result_.measured) {
+    SongOffset::SaveMs(runtime.Prefs(), result_.offsetMs);
+    Say("Offset " + Signed(SongOffset::LoadMs(runtime.Prefs())) + ", saved");
+  } else {
+    Say("Not enough steady taps\nTry again");
+  }
+  ShowAgain(true);
+}
+
+void CalibrationUI::Say(const std::string& text) {
+  message_ = text;
+  if (engine::TextWidget* t = text_.Get()) t->text = text;
+}
+
+void CalibrationUI::ShowAgain(bool shown) {
+  if (engine::Node* n = again_.Get()) n->SetShown(shown);
+}

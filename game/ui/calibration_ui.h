@@ -1,0 +1,66 @@
+// CalibrationUI: the small screen that measures the player's offset between the song as the
+// mixer reports it and as the player hears it. A small "Sync" button on the start screen opens
+// it; it plays a click track made in code (ClickCount clicks, ClickSpacing apart, the first at
+// FirstClick), takes every press anywhere on the screen as a tap, and when the track is over
+// measures the offset from the taps (offset_calibration.h), stores it (song_offset.h) and
+// shows it. "Again" (shown once a track is over) plays it once more; "Done" stops and goes
+// back to the start screen.
+//
+// Built in code under the interface canvas (no template): a dark panel, a line of text and
+// two buttons, drawn with the canvas's default font.
+#pragma once
+
+#include <memory>  // the click track
+#include <string>  // the shown text
+#include <vector>  // taps
+
+#include "engine/core/object.h"              // widgets by liveness
+#include "engine/scene/behaviour.h"          // base
+#include "game/audio/offset_calibration.h"   // the maths
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Node;
+class TextWidget;
+}  // namespace engine
+class StartUI;
+
+class CalibrationUI : public engine::Behaviour {
+public:
+  static constexpr int ClickCount = 12;
+  static constexpr double FirstClick = 1.0;
+  static constexpr double ClickSpacing = 0.5;
+
+  // Adds the small button that opens the screen to the start screen.
+  static void AddEntry(StartUI& start);
+  // Opens the screen (made on first use) over a hidden start screen and starts the track.
+  static CalibrationUI* Open();
+  // When the clicks sound in the track, in seconds from its start.
+  static std::vector<double> ClickTimes();
+  // The click track: short ticks at ClickTimes, silence between.
+  static std::shared_ptr<engine::AudioClip> ClickTrack();
+
+  void Again();
+  void Done();
+  bool Listening() const { return listening_; }
+  const std::string& Message() const { return message_; }
+  const OffsetCalibration::Result& LastResult() const { return result_; }
+
+protected:
+  void OnFrame() override;
+
+private:
+  void Build();
+  void Say(const std::string& text);
+  void ShowAgain(bool shown);
+
+  engine::AudioSource* audio_ = nullptr;  // on this node
+  std::shared_ptr<engine::AudioClip> track_;
+  engine::Ref<engine::TextWidget> text_;
+  engine::Ref<engine::Node> again_;
+  std::vector<double> taps_;
+  OffsetCalibration::Result result_;
+  std::string message_;
+  bool listening_ = false;
+};

@@ -1,0 +1,91 @@
+// The calibration screen on the shipped game: opened from the start screen, it plays the click
+// track, stores the offset measured from the player's taps, refuses to measure without them,
+// and goes back to the start screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/runtime.h"
+#include "engine/audio/audio_source.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "game/audio/song_offset.h"
+#include "game/support/shipped_game.h"
+#include "game/ui/calibration_ui.h"
+#include "game/ui/start_ui.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Plays the track through, pressing the pointer once `late` seconds after each click is heard
+// (no presses when `tap` is false).
+void Listen(engine::Runtime& rt, CalibrationUI& screen, bool tap, double late) {
+  auto* audio = screen.GetNode()->GetBehaviour<engine::AudioSource>();
+  const std::vector<double> clicks = CalibrationUI::ClickTimes();
+  std::size_t next = 0;
+  for (int frame = 0; screen.Listening() && frame < 20 * 60; ++frame) {
+    const bool press = tap && next < clicks.size() && audio->Time() >= clicks[next] + late;
+    if (press) ++next;
+    rt.GetInput().SetPointer(press, {270.0f, 480.0f});
+    rt.Frame(kFrame);
+  }
+  rt.GetInput().SetPointer(false, {270.0f, 480.0f});
+}
+
+}  // namespace
+
+TEST(CalibrationUI, MeasuresAndStoresTheOffsetFromTapsOnTheClickTrack) {
+  testing_support::ShippedGame game;
+  ASSERT_EQ(game.Load(), "");
+  engine::Runtime& rt = game.Runtime();
+  rt.Frame(kFrame);
+  StartUI* start = UIManager::ins()->GetUI<StartUI>();
+  ASSERT_NE(start, nullptr);
+  engine::Button* entry = nullptr;
+  for (engine::Button* b : start->GetNode()->GetBehavioursInChildren<engine::Button>())
+    if (b->GetNode()->Name() == "Sync") entry = b;
+  ASSERT_NE(entry, nullptr) << "the start screen has the small calibration button";
+  entry->Click();
+  auto* screen = rt.GetScene().FindBehaviour<CalibrationUI>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->Listening());
+  EXPECT_FALSE(start->GetNode()->ShownSelf());
+
+  Listen(rt, *screen, true, 0.030);
+  const OffsetCalibration::Result r = screen->LastResult();
+  EXPECT_TRUE(r.measured);
+  EXPECT_EQ(r.used, CalibrationUI::ClickCount);
+  // The tap is seen on the first frame the click is 30 ms old, so up to a frame later.
+  EXPECT_GE(r.offsetMs, 30);
+  EXPECT_LE(r.offsetMs, 30 + 17);
+  EXPECT_EQ(SongOffset::LoadMs(rt.Prefs()), r.offsetMs);
+  EXPECT_NE(screen->Message().find("saved"), std::string::npos) << screen->Message();
+
+  screen->Again();
+  Listen(rt, *screen, false, 0);
+  EXPECT_FALSE(screen->LastResult().measured);
+  EXPECT_EQ(SongOffset::LoadMs(rt.Prefs()), r.offsetMs) << "a failed measurement keeps the stored offset";
+
+  screen->Done();
+  EXPECT_FALSE(screen->GetNode()->ShownSelf());
+  EXPECT_TRUE(start->GetNode()->ShownSelf());
+}
+
+TEST(CalibrationUI, TheStoredOffsetIsReadBackWithinItsBounds) {
+  testing_support::ShippedGame game;
+  engine::PrefStore& prefs = game.Runtime().Prefs();
+  struct Case {
+    const char* stored;
+    int ms;
+  };
+  for (const Case c : {Case{"35", 35}, Case{"-20", -20}, Case{"9000", SongOffset::MaxMs}, Case{"-9000", -SongOffset::MaxMs},
+                       Case{"12ms", 0}, Case{"", 0}}) {
+    prefs.SetString(SongOffset::Key, c.stored);
+    EXPECT_EQ(SongOffset::LoadMs(prefs), c.ms) << '"' << c.stored << '"';
+  }
+}
