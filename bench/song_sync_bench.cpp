@@ -4,7 +4,7 @@
 // runner on its own (no steering; obstacles are passed through). Budget: under one frame
 // between the heard song and the track at the end of every level, with the nudge.
 //
-// Counters (milliseconds, heard song less track, at the moment the track reaches the end):
+// Counters (milliseconds, heard song less track, between the last two frames of the level):
 //   gap_nudged_ms   the game's runner clock (waits for the song to be heard, then follows it)
 //   gap_frame_ms    the same frames stepped by plain frame time from the frame the song was
 //                   asked to play, as a runner that never looks at the song would
@@ -14,7 +14,7 @@
 //                   the device's mixing period)
 //   latency_ms      the output latency the device reports
 // Run one level per process, side by side (each takes the level's length in wall time):
-//   build/release/bench/song_sync_bench --benchmark_filter='/1$'
+//   build/release/bench/song_sync_bench --benchmark_filter=/1/
 #include <benchmark/benchmark.h>  // the harness
 
 #include <algorithm>   // max
@@ -28,17 +28,18 @@
 
 #include <unistd.h>  // getpid
 
+#include "engine/app/engine_setup.h"                 // the engine's classes
 #include "engine/app/runtime.h"                      // the engine
+#include "engine/reflect/type_registry.h"            // the catalogue
 #include "engine/audio/mixer.h"                      // device facts
 #include "game/audio/music_manager.h"                // the song as heard
 #include "game/autoplay/level_run.h"                 // loading
 #include "game/flow/game_manager.h"                  // choosing and starting a level
 #include "game/framework/singleton/debug_setting.h"  // passing through obstacles
 #include "game/framework/singleton/process_slots.h"  // a clean start
+#include "game/game_types.h"                         // the game's classes
 #include "game/runner/normal_character.h"            // the runner's clock
 #include "game/runner/player_manager.h"              // the runner
-#include "game/track/game_object_manager.h"          // the level's length
-#include "game/track/road_base.h"                    // its last piece
 
 namespace {
 
@@ -68,16 +69,14 @@ void BM_HeardSongToTrack(benchmark::State& state) {
     DebugSetting::ins()->IsInvincible = true;
     runtime->Frame(1.0f / 60.0f);
     GameManager::ins()->SelectLevel(level);
-    GameObjectManager* world = GameObjectManager::ins();
-    const double end = world->Road(world->RoadList->size() - 1)->Data()->time / 1000.0;
     auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
 
     GameManager::ins()->GameStart();
     const auto played = Clock::now();
     auto last = played;
     auto due = played;
-    double frameTrack = 0, gapFrame = 0, worst = 0, heardWall = 0, sum = 0, sumSq = 0;
-    bool frameEnded = false;
+    double frameTrack = 0, worst = 0, heardWall = 0, sum = 0, sumSq = 0;
+    double lastHeard = 0, lastTrack = 0, lastFrameTrack = 0;  // between the last two frames
     int samples = 0;
     while (runner->MoveType == CharacterMoveType::Move) {
       due += std::chrono::microseconds(16667);
@@ -87,23 +86,23 @@ void BM_HeardSongToTrack(benchmark::State& state) {
       last = now;
       runtime->Frame(dt);
       frameTrack += dt;
+      // The frame that reaches the end also stops the song: the end is read the frame before.
+      if (runner->MoveType != CharacterMoveType::Move) break;
       const double heard = MusicManager::ins()->Song().heard;
       const double wall = std::chrono::duration<double>(Clock::now() - played).count();
-      if (!frameEnded && frameTrack >= end) {
-        frameEnded = true;
-        gapFrame = heard - frameTrack;
-      }
       if (heard > 0) {
         heardWall = heard - wall;
         sum += heardWall;
         sumSq += heardWall * heardWall;
         ++samples;
+        if (runner->songClock.Time() > 1.0) worst = std::max(worst, std::fabs(heard - runner->songClock.Time()));
       }
-      if (runner->songClock.Time() > 1.0) worst = std::max(worst, std::fabs(heard - runner->songClock.Time()));
+      lastHeard = heard;
+      lastTrack = runner->songClock.Time();
+      lastFrameTrack = frameTrack;
     }
-    const double heardEnd = MusicManager::ins()->Song().heard;
-    state.counters["gap_nudged_ms"] = 1000.0 * (heardEnd - runner->songClock.Time());
-    state.counters["gap_frame_ms"] = 1000.0 * gapFrame;
+    state.counters["gap_nudged_ms"] = 1000.0 * (lastHeard - lastTrack);
+    state.counters["gap_frame_ms"] = 1000.0 * (lastHeard - lastFrameTrack);
     state.counters["gap_worst_ms"] = 1000.0 * worst;
     state.counters["heard_wall_ms"] = 1000.0 * heardWall;
     const double mean = samples ? sum / samples : 0;
@@ -118,4 +117,13 @@ BENCHMARK(BM_HeardSongToTrack)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benc
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  engine::RegisterEngineTypes(engine::TypeRegistry::Main());
+  RegisterGameTypes(engine::TypeRegistry::Main());
+  engine::TypeRegistry::Main().Seal();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
