@@ -4,11 +4,14 @@
 // runner on its own (no steering; obstacles are passed through). Budget: under one frame
 // between the heard song and the track at the end of every level, with the nudge.
 //
-// Counters (milliseconds, heard song less track, between the last two frames of the level):
+// Counters (milliseconds, heard song less track, at the last frame of the level the song is
+// heard — the frame that reaches the end stops it, and a song a little shorter than its level
+// is over a frame or two before):
 //   gap_nudged_ms   the game's runner clock (waits for the song to be heard, then follows it)
 //   gap_frame_ms    the same frames stepped by plain frame time from the frame the song was
 //                   asked to play, as a runner that never looks at the song would
 //   gap_worst_ms    the widest gap of the runner's clock after its first second
+//   gap_tail_ms     the mean gap of the runner's clock over the level's last five seconds
 //   heard_wall_ms   heard position less wall time since Play, at the end (the device's start
 //                   delay and latency), and heard_jitter_ms its spread over the run (steps of
 //                   the device's mixing period)
@@ -40,10 +43,18 @@
 #include "game/game_types.h"                         // the game's classes
 #include "game/runner/normal_character.h"            // the runner's clock
 #include "game/runner/player_manager.h"              // the runner
+#include "game/track/game_object_manager.h"          // the level's length
+#include "game/track/road_base.h"                    // its last piece
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The level's length: the start of its last piece.
+double LevelSeconds() {
+  GameObjectManager* world = GameObjectManager::ins();
+  return world->Road(world->RoadList->size() - 1)->Data()->time / 1000.0;
+}
 
 void BM_HeardSongToTrack(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
@@ -76,7 +87,10 @@ void BM_HeardSongToTrack(benchmark::State& state) {
     auto last = played;
     auto due = played;
     double frameTrack = 0, worst = 0, heardWall = 0, sum = 0, sumSq = 0;
-    double lastHeard = 0, lastTrack = 0, lastFrameTrack = 0;  // between the last two frames
+    double lastHeard = 0, lastTrack = 0, lastFrameTrack = 0;  // the last frame the song was heard
+    double tail = 0;                                           // gaps of the last five seconds
+    int tailSamples = 0;
+    const double endSpan = LevelSeconds() - 5.0;
     int samples = 0;
     while (runner->MoveType == CharacterMoveType::Move) {
       due += std::chrono::microseconds(16667);
@@ -97,13 +111,20 @@ void BM_HeardSongToTrack(benchmark::State& state) {
         ++samples;
         if (runner->songClock.Time() > 1.0) worst = std::max(worst, std::fabs(heard - runner->songClock.Time()));
       }
-      lastHeard = heard;
-      lastTrack = runner->songClock.Time();
-      lastFrameTrack = frameTrack;
+      if (heard > 0) {  // a song a little shorter than its level is over before the track ends
+        lastHeard = heard;
+        lastTrack = runner->songClock.Time();
+        lastFrameTrack = frameTrack;
+        if (lastTrack > endSpan) {
+          tail += heard - lastTrack;
+          ++tailSamples;
+        }
+      }
     }
     state.counters["gap_nudged_ms"] = 1000.0 * (lastHeard - lastTrack);
     state.counters["gap_frame_ms"] = 1000.0 * (lastHeard - lastFrameTrack);
     state.counters["gap_worst_ms"] = 1000.0 * worst;
+    state.counters["gap_tail_ms"] = tailSamples ? 1000.0 * tail / tailSamples : 0;
     state.counters["heard_wall_ms"] = 1000.0 * heardWall;
     const double mean = samples ? sum / samples : 0;
     state.counters["heard_jitter_ms"] = samples ? 1000.0 * std::sqrt(std::max(sumSq / samples - mean * mean, 0.0)) : 0;
