@@ -4,7 +4,9 @@
 //   OnCreate      once, the first time its node is shown in the hierarchy (at attach if it is)
 //   OnEnable      each time it becomes enabled on a shown node (right after OnCreate the first time)
 //   OnFirstFrame  once, in the first-frame phase of the next frame, before its first OnFrame
-//   OnFrame       every frame while enabled on a shown node
+//   OnFrame       every frame while enabled on a shown node (a class that does not override it
+//                 is left out of the frame walk after its first call; overrides never call
+//                 this base version)
 //   OnContactBegin  when one of its node's trigger colliders first touches another
 //   OnPause / OnFocus / OnQuit   application events, to enabled behaviours on shown nodes
 //   OnDisable     when it stops being enabled on a shown node (also before destruction)
@@ -49,7 +51,8 @@ protected:
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
+  // The base version only notes that this class has no frame work, so the walk skips it.
+  virtual void OnFrame() { frameless_ = true; }
   virtual void OnContactBegin(Collider& /*other*/) {}
   virtual void OnPause(bool /*paused*/) {}
   virtual void OnFocus(bool /*focused*/) {}
@@ -62,6 +65,7 @@ private:
   bool created_ = false;
   bool started_ = false;
   bool inEnabledList_ = false;
+  bool frameless_ = false;  // its class does not override OnFrame
   std::size_t slot_ = 0;  // index in the scene's enabled list
 };
 

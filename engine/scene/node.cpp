@@ -20,9 +20,14 @@ float Wrap360(float deg) {
 }
 
 glm::quat FromEuler(const glm::vec3& degrees) {
+  // A zero angle's factor is exactly the identity, so it is left out: most nodes turn about
+  // one axis (a spin about the vertical), and the sines and cosines are most of the cost.
   const glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+  if (r.y != 0.0f) q = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  if (r.x != 0.0f) q = q * glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  if (r.z != 0.0f) q = q * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return q;
 }
 
 // Inverse of FromEuler: R = Ry * Rx * Rz; m[col][row].

@@ -219,7 +219,7 @@ void Scene::RunFrames() {
   for (std::size_t i = 0; i < n && i < enabled_.size(); ++i) {
     // A behaviour disabled or destroyed by a callback of this walk stays alive in retired_.
     Behaviour* b = enabled_[i].get();
-    if (!b || !b->started_ || b->IsDestroyed()) continue;
+    if (!b || !b->started_ || b->frameless_ || b->IsDestroyed()) continue;
     Guard(*b, "OnFrame", [&] { b->OnFrame(); });
   }
   --walking_;

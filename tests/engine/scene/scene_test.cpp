@@ -1,5 +1,6 @@
 // Scene graph and behaviour lifecycle: the rules the game's managers rely on.
-#include <string>  // event names
+#include <algorithm>  // counting events
+#include <string>     // event names
 #include <vector>  // recorded events
 
 #include <gtest/gtest.h>  // tests
@@ -210,6 +211,29 @@ TEST_F(SceneTest, ABehaviourThatEndsItselfInItsFrameCallbackLivesToTheCallbacksE
   EXPECT_EQ(n->GetBehaviours<engine::Behaviour>().size(), 1u);  // only the recorder is left
   Frame();
   EXPECT_EQ(events.back(), "n.frame");
+}
+
+TEST_F(SceneTest, ClassesWithoutFrameWorkLeaveTheWalkButHearEventsAndHeirsKeepTheirFrames) {
+  class Idle : public engine::Behaviour {
+  public:
+    int pauses = 0;
+
+  protected:
+    void OnPause(bool) override { ++pauses; }
+  };
+  engine::Node* n = scene.CreateNode("n");
+  auto* idle = n->AddBehaviour<Idle>();
+  n->AddBehaviour<Stray>()->label = "heir";  // its frame work comes from the class it derives from
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "heir.frame"), 3);
+  scene.SendPause(true);
+  EXPECT_EQ(idle->pauses, 1);
+  idle->SetEnabled(false);  // off and on again: still left out of frames, still hears events
+  idle->SetEnabled(true);
+  Frame();
+  scene.SendPause(false);
+  EXPECT_EQ(idle->pauses, 2);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "heir.frame"), 4);
 }
 
 TEST_F(SceneTest, DelayedCallFiresOnceAtTheFrameItFallsDue) {
