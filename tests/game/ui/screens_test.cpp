@@ -1,0 +1,151 @@
+// The shipped screens driven as a player drives them, by pointer presses where their buttons
+// are drawn: the start screen's level and song, the song list's cards switching the level,
+// and the in-game screen's clock, progress icons and score.
+#include <gtest/gtest.h>
+
+#include <string>  // texts
+#include <vector>  // cards
+
+#include <glm/glm.hpp>  // screen points
+
+#include "engine/app/runtime.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image_widget.h"
+#include "engine/ui/text_widget.h"
+#include "game/data/table_records.h"
+#include "game/framework/savedata/game_data.h"
+#include "game/support/shipped_game.h"
+#include "game/track/game_object_manager.h"
+#include "game/ui/game_music_ui.h"
+#include "game/ui/game_ui.h"
+#include "game/ui/music_card.h"
+#include "game/ui/start_ui.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+class Screens : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(game.Load(), ""); }
+  void Frame(float dt = 1.0f / 60.0f) { game.Runtime().Frame(dt); }
+  // Presses and releases the pointer on the middle of the button, a frame each.
+  void Tap(engine::Button* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->GetNode()->ShownInHierarchy()) << button->GetNode()->Name() << " is not on screen";
+    engine::Canvas* canvas = button->GetNode()->GetBehaviourInParent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const engine::Display& display = game.Runtime().GetDisplay();
+    const engine::UiBox box = canvas->ScreenBox(display, *button->GetNode());
+    const glm::vec2 at = (box.min + box.max) * 0.5f / display.PixelRatio();
+    game.Runtime().GetInput().SetPointer(true, at);
+    Frame();
+    game.Runtime().GetInput().SetPointer(false, at);
+    Frame();
+  }
+  static bool Shown(engine::Behaviour* b) { return b && b->GetNode()->ShownInHierarchy(); }
+  // The song list's cards, in the order they sit under the list's content.
+  static std::vector<MusicCard*> Cards(GameMusicUI* list) {
+    std::vector<MusicCard*> out;
+    for (MusicCard* c : list->content->GetBehavioursInChildren<MusicCard>(true))
+      if (c->_info) out.push_back(c);
+    return out;
+  }
+  testing_support::ShippedGame game;
+};
+
+}  // namespace
+
+TEST_F(Screens, ASongCardMakesItsLevelCurrentAndTheStartScreenShowsIt) {
+  StartUI* start = UIManager::ins()->GetUI<StartUI>();
+  GameMusicUI* list = UIManager::ins()->GetUI<GameMusicUI>();
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(list, nullptr);
+  Frame();  // the cards wire their buttons on their first frame
+  EXPECT_EQ(start->level->text, "Level 1");
+  EXPECT_EQ(start->Music->text, "Sunrise Glide");
+
+  struct Case {
+    std::size_t card;
+    int level;
+    const char *song, *music;
+  } cases[] = {{1, 2, "Neon", "Neon Nights"}, {2, 3, "Overdrive", "Overdrive"}, {0, 1, "Sunrise", "Sunrise Glide"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.song);
+    Tap(start->SelectBtn);
+    EXPECT_FALSE(Shown(start));
+    ASSERT_TRUE(Shown(list));
+    const std::vector<MusicCard*> cards = Cards(list);
+    ASSERT_EQ(cards.size(), 3u);  // built once, never added to when the list opens again
+    EXPECT_EQ(cards[c.card]->MusicName->text, c.song);
+    Tap(cards[c.card]->Select);
+    EXPECT_EQ(GameData::Ins()->Level, c.level);
+    EXPECT_FALSE(Shown(list));
+    EXPECT_TRUE(Shown(start));
+    EXPECT_EQ(start->level->text, "Level " + std::to_string(c.level));
+    EXPECT_EQ(start->Music->text, c.music);
+    // The chosen level's track is the one shown under "Environment".
+    engine::Node* environment = game.Runtime().GetScene().FindNode("Environment");
+    ASSERT_NE(environment, nullptr);
+    for (int l = 1; l <= 3; ++l) {
+      if (engine::Node* root = environment->FindChild(std::to_string(l))) {
+        EXPECT_EQ(root->ShownSelf(), l == c.level) << "level " << l;
+      }
+    }
+  }
+  // Closing the list without choosing keeps the level.
+  Tap(start->SelectBtn);
+  Tap(list->Close);
+  EXPECT_EQ(GameData::Ins()->Level, 1);
+  EXPECT_TRUE(Shown(start));
+  EXPECT_EQ(start->level->text, "Level 1");
+}
+
+TEST_F(Screens, TheInGameClockFillsTheBarAndShowsEachIconAsItsMarkIsPassed) {
+  GameUI* ui = UIManager::ins()->GetUI<GameUI>();
+  ASSERT_NE(ui, nullptr);
+  ui->MusicIcon1->GetNode()->SetShown(true);  // left over from an earlier run
+  ui->Show();                                  // as a run's start does; the runner stays put
+  EXPECT_EQ(ui->_allTime, 67200.0f);           // the start of level 1's last piece
+  EXPECT_EQ(ui->level->text, "Level 1");
+  EXPECT_FALSE(ui->MusicIcon1->GetNode()->ShownSelf());
+  // Quarter-second frames: the clock after n frames is n * 250 ms, a whole number.
+  struct Case {
+    int frames;  // since Show
+    bool icon1, icon2, icon3;
+    const char* time;
+  } cases[] = {{1, true, false, false, "250"},     {134, true, false, false, "33500"},
+               {135, true, true, false, "33750"},  {268, true, true, false, "67000"},
+               {269, true, true, true, "67250"},   {300, true, true, true, "75000"}};
+  int done = 0;
+  for (const Case& c : cases) {
+    for (; done < c.frames; ++done) Frame(0.25f);
+    SCOPED_TRACE(c.frames);
+    EXPECT_EQ(ui->MusicIcon1->GetNode()->ShownSelf(), c.icon1);
+    EXPECT_EQ(ui->MusicIcon2->GetNode()->ShownSelf(), c.icon2);
+    EXPECT_EQ(ui->MusicIcon3->GetNode()->ShownSelf(), c.icon3);
+    EXPECT_EQ(ui->GameTime->text, c.time);
+    EXPECT_NEAR(ui->Progress->FillAmount(), std::min(1.0f, c.frames * 250.0f / 67200.0f), 1e-6f);
+  }
+}
+
+TEST_F(Screens, EachPickupAddsFiftyWithAPulseAndANewRunKeepsTheOldScoreShownUntilItsFirst) {
+  GameUI* ui = UIManager::ins()->GetUI<GameUI>();
+  ASSERT_NE(ui, nullptr);
+  ui->Show();
+  engine::Node* score = ui->Score->GetNode();
+  ui->AddScore();
+  EXPECT_EQ(ui->Score->text, "50");
+  Frame(0.05f);  // the frame the pulse starts in
+  Frame(0.1f);
+  EXPECT_NEAR(score->LocalScale().x, 1.2f, 1e-3f);
+  Frame(0.1f);
+  EXPECT_NEAR(score->LocalScale().x, 1.0f, 1e-3f);
+  ui->AddScore();
+  EXPECT_EQ(ui->Score->text, "100");
+  ui->Show();  // the next run
+  EXPECT_EQ(ui->Score->text, "100");
+  ui->AddScore();
+  EXPECT_EQ(ui->Score->text, "50");
+}
