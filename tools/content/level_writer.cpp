@@ -19,23 +19,17 @@ constexpr double kObstacleWindow = 0.15;
 double ArcLength(double radius, double euler) { return radius * std::fabs(euler) * kPi / 180.0; }
 
 struct Layout {
-  const Score& score;
+  std::string name;  // "level 1 (Sunrise)", for faults
+  double beatMs = 500;
+  double speed = 10;
   WrittenLevel level;
   std::vector<const PieceKind*> kinds;  // per piece
 
   [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-    throw LevelError("level " + std::to_string(score.level) + " (" + score.songName + "), " +
-                     where + ": " + what);
+    throw LevelError(name + ", " + where + ": " + what);
   }
-  double BeatMs() const { return score.BeatSeconds() * 1000.0; }
+  double BeatMs() const { return beatMs; }
 
-  // The piece the runner is on at `ms`, by index (the last piece that starts at or before it).
-  std::size_t PieceAt(double ms) const {
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < level.pieces.size(); ++i)
-      if (level.pieces[i].time <= ms) k = i;
-    return k;
-  }
   // Whether a cube at `ms` lies on the line the feet follow, with a margin to off-line pieces.
   bool OnTheLine(double ms) const {
     const double margin = kOffLineMargin * 1000.0;
@@ -46,12 +40,44 @@ struct Layout {
     }
     return ms > level.pieces.front().time + BeatMs() && ms < level.pieces.back().time - margin;
   }
+
+  // Appends a piece of `kind` at the end of the track. A stretched kind lasts until `endMs`;
+  // a fixed one lasts its path at the level's speed. Keeps the chaining rules.
+  void AddPiece(const PieceKind& kind, int endMs, int theme, bool speedup, const std::string& where) {
+    if (level.pieces.empty() && kind.motion != PieceMotion::Straight)
+      Fail(where, "the first piece must be straight");
+    if (!kinds.empty() && kinds.back()->motion == PieceMotion::Ramp && kind.motion != PieceMotion::Air)
+      Fail(where, "a ramp ends in the air: a flight must follow it");
+    const int cursor = level.pieces.empty() ? 0 : level.pieces.back().time + level.pieces.back().lasttime;
+    WrittenPiece p;
+    p.time = cursor;
+    p.type = kind.type;
+    p.color = theme;
+    p.speedup = speedup;
+    if (Stretched(kind)) {
+      p.lasttime = endMs - cursor;
+      if (p.lasttime < beatMs * 0.5) Fail(where, "too short to bring the track back onto the beat");
+      double units = speed * p.lasttime / 1000.0;
+      p.length = TableNumber(units / kind.pathLength, 4);
+    } else {
+      p.lasttime = int(std::lround(kind.pathLength / speed * 1000.0));
+      p.length = "1";
+    }
+    level.pieces.push_back(p);
+    kinds.push_back(&kind);
+  }
+  int End() const { return level.pieces.empty() ? 0 : level.pieces.back().time + level.pieces.back().lasttime; }
+
+  // The last piece starts where the song ends; the run is won on arriving at it.
+  void AddLastPiece(int theme, const std::string& where) {
+    if (kinds.back()->motion == PieceMotion::Ramp) Fail(where, "a ramp ends in the air: a flight must follow it");
+    const PieceKind& straight = *FindPieceKind("straight");
+    AddPiece(straight, End() + int(std::lround(2 * beatMs)), theme, false, where);
+  }
 };
 
-void LayPieces(Layout& L) {
-  const Score& s = L.score;
+void LayPieces(Layout& L, const Score& s) {
   const double beatMs = L.BeatMs();
-  int cursor = 0;
   double nominal = 0;
   for (std::size_t si = 0; si < s.sections.size(); ++si) {
     const Section& sec = s.sections[si];
@@ -63,35 +89,12 @@ void LayPieces(Layout& L) {
       const PieceKind* kind = FindPieceKind(step.kind);
       if (!kind) L.Fail(where, "no piece kind of that name");
       if (step.beats <= 0) L.Fail(where, "a positive number of beats is expected");
-      if (L.level.pieces.empty() && kind->motion != PieceMotion::Straight)
-        L.Fail(where, "the first piece must be straight");
-      if (!L.kinds.empty() && L.kinds.back()->motion == PieceMotion::Ramp &&
-          kind->motion != PieceMotion::Air)
-        L.Fail(where, "a ramp ends in the air: a flight must follow it");
       nominal += step.beats;
-      WrittenPiece p;
-      p.time = cursor;
-      p.type = kind->type;
-      p.color = sec.theme;
-      if (Stretched(*kind)) {
-        int end = int(std::lround(nominal * beatMs));
-        p.lasttime = end - cursor;
-        if (p.lasttime < beatMs * 0.5)
-          L.Fail(where, "too short to bring the track back onto the beat");
-        double units = s.speed * p.lasttime / 1000.0;
-        p.length = TableNumber(units / kind->pathLength, 4);
-      } else {
-        p.lasttime = int(std::lround(kind->pathLength / s.speed * 1000.0));
-        p.length = "1";
-      }
-      if (sec.speedup && !speedupLaid && kind->motion == PieceMotion::Straight) {
-        p.speedup = true;
-        speedupLaid = true;
-      }
-      cursor += p.lasttime;
-      L.level.pieces.push_back(p);
-      L.kinds.push_back(kind);
+      const bool speedup = sec.speedup && !speedupLaid && kind->motion == PieceMotion::Straight;
+      speedupLaid = speedupLaid || speedup;
+      L.AddPiece(*kind, int(std::lround(nominal * beatMs)), sec.theme, speedup, where);
     }
+    const int cursor = L.End();
     int sectionEnd = int(std::lround(s.SectionStartBeat(si + 1) * beatMs));
     if (cursor != sectionEnd)
       L.Fail("section " + sec.name,
@@ -99,17 +102,7 @@ void LayPieces(Layout& L) {
                  std::to_string(sectionEnd) + " ms (end a section on a stretched piece and " +
                  "let its beats add up to the section's)");
   }
-  if (L.kinds.back()->motion == PieceMotion::Ramp)
-    L.Fail("the last section", "a ramp ends in the air: a flight must follow it");
-  // The last piece starts where the song ends; the run is won on arriving at it.
-  WrittenPiece last;
-  last.time = cursor;
-  last.type = "straight";
-  last.color = s.sections.back().theme;
-  last.lasttime = int(std::lround(2 * beatMs));
-  last.length = TableNumber(s.speed * last.lasttime / 1000.0 / FindPieceKind("straight")->pathLength, 4);
-  L.level.pieces.push_back(last);
-  L.kinds.push_back(FindPieceKind("straight"));
+  L.AddLastPiece(s.sections.back().theme, "the last section");
 }
 
 // Candidate pickups of a section, as (beat from the song's start, location).
@@ -135,50 +128,46 @@ std::vector<std::pair<double, double>> Candidates(const Score& s, std::size_t si
   return out;
 }
 
-void LayCubes(Layout& L) {
-  const Score& s = L.score;
+// Lays the pickups, diamonds and obstacles from candidate pickups in time order within each
+// section; `obstacles` says, per section, whether obstacles go between its pickups.
+void LayCubes(Layout& L, const std::vector<PlannedPickup>& candidates, const std::vector<bool>& obstacles) {
   const double beatMs = L.BeatMs();
   SwayPlan plan;
-  struct Pickup {
-    double ms;
-    double location;
-    std::size_t section;
-  };
-  std::vector<Pickup> pickups;
-  for (std::size_t si = 0; si < s.sections.size(); ++si) {
-    double lastBeat = -1;
-    for (auto [beat, location] : Candidates(s, si)) {
-      double ms = beat * beatMs;
-      if (beat - lastBeat < 0.5 || !L.OnTheLine(ms)) continue;
-      // Keep the sway within reach: pull the lane toward the last one until a finger can follow.
-      double seconds = ms / 1000.0;
-      double prev = pickups.empty() ? 0.0 : pickups.back().location;
-      while (plan.RateTo(float(seconds), FeetModel::LateralOf(float(location))) >
-                 FeetModel::MaxSwayRate &&
-             std::fabs(location - prev) > 1e-9)
-        location += location > prev ? -0.25 : 0.25;
-      if (plan.RateTo(float(seconds), FeetModel::LateralOf(float(location))) > FeetModel::MaxSwayRate)
-        continue;
-      plan.AddPickup(float(seconds), FeetModel::LateralOf(float(location)));
-      pickups.push_back({ms, location, si});
-      lastBeat = beat;
-    }
+  std::vector<PlannedPickup> pickups;
+  std::size_t section = std::size_t(-1);
+  double lastMs = 0;
+  for (PlannedPickup c : candidates) {
+    if (c.section != section) section = c.section, lastMs = -1e18;
+    // Half a beat apart at least (the small margin keeps exact half beats).
+    if (c.ms - lastMs < beatMs * 0.5 - 1e-6 || !L.OnTheLine(c.ms)) continue;
+    // Keep the sway within reach: pull the lane toward the last one until a finger can follow.
+    double seconds = c.ms / 1000.0;
+    double prev = pickups.empty() ? 0.0 : pickups.back().location;
+    double& location = c.location;
+    while (plan.RateTo(float(seconds), FeetModel::LateralOf(float(location))) >
+               FeetModel::MaxSwayRate &&
+           std::fabs(location - prev) > 1e-9)
+      location += location > prev ? -0.25 : 0.25;
+    if (plan.RateTo(float(seconds), FeetModel::LateralOf(float(location))) > FeetModel::MaxSwayRate)
+      continue;
+    plan.AddPickup(float(seconds), FeetModel::LateralOf(float(location)));
+    pickups.push_back(c);
+    lastMs = c.ms;
   }
-  // Diamonds: the first pickup of every second bar of a section.
+  // Diamonds: the first pickup of every second bar.
   std::vector<WrittenCube> cubes;
   int lastDiamondBar = -10;
-  for (const Pickup& p : pickups) {
-    int bar = int(std::floor(p.ms / beatMs / Score::BeatsPerBar + 1e-9));
-    bool diamond = bar % 2 == 0 && bar != lastDiamondBar;
-    if (diamond) lastDiamondBar = bar;
+  for (const PlannedPickup& p : pickups) {
+    bool diamond = p.bar % 2 == 0 && p.bar != lastDiamondBar;
+    if (diamond) lastDiamondBar = p.bar;
     cubes.push_back({std::round(p.ms * 10.0) / 10.0, p.location, diamond ? "diamond" : "short"});
   }
   // Obstacles: halfway between two pickups of a section that has them, in the lane farthest
   // from where the sway plan puts the body.
   for (std::size_t i = 1; i < pickups.size(); ++i) {
-    const Pickup& a = pickups[i - 1];
-    const Pickup& b = pickups[i];
-    if (a.section != b.section || !s.sections[a.section].obstacles) continue;
+    const PlannedPickup& a = pickups[i - 1];
+    const PlannedPickup& b = pickups[i];
+    if (a.section != b.section || a.section >= obstacles.size() || !obstacles[a.section]) continue;
     if (b.ms - a.ms < beatMs * 0.99) continue;
     double ms = std::round((a.ms + b.ms) / 2.0 * 10.0) / 10.0;
     if (!L.OnTheLine(ms)) continue;
@@ -199,6 +188,19 @@ void LayCubes(Layout& L) {
   std::stable_sort(cubes.begin(), cubes.end(),
                    [](const WrittenCube& x, const WrittenCube& y) { return x.time < y.time; });
   L.level.cubes = std::move(cubes);
+}
+
+// The score's candidate pickups in time order, with the sections that ask for obstacles.
+void LayScoreCubes(Layout& L, const Score& s) {
+  std::vector<PlannedPickup> candidates;
+  std::vector<bool> obstacles;
+  for (std::size_t si = 0; si < s.sections.size(); ++si) {
+    obstacles.push_back(s.sections[si].obstacles);
+    for (auto [beat, location] : Candidates(s, si))
+      candidates.push_back({beat * L.BeatMs(), location, si,
+                            int(std::floor(beat / Score::BeatsPerBar + 1e-9))});
+  }
+  LayCubes(L, candidates, obstacles);
 }
 
 }  // namespace
@@ -248,9 +250,35 @@ std::string TableNumber(double value, int decimals) {
 }
 
 WrittenLevel WriteLevel(const Score& score) {
-  Layout L{score, {}, {}};
-  LayPieces(L);
-  LayCubes(L);
+  Layout L;
+  L.name = "level " + std::to_string(score.level) + " (" + score.songName + ")";
+  L.beatMs = score.BeatSeconds() * 1000.0;
+  L.speed = score.speed;
+  LayPieces(L, score);
+  LayScoreCubes(L, score);
+  return L.level;
+}
+
+WrittenLevel WriteLevel(const LevelPlan& plan) {
+  Layout L;
+  L.name = plan.name;
+  L.beatMs = plan.beatMs;
+  L.speed = plan.speed;
+  if (plan.pieces.empty()) L.Fail("the plan", "no pieces");
+  if (plan.speed <= 0 || plan.beatMs <= 0) L.Fail("the plan", "a positive speed and beat are expected");
+  for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
+    const PlannedPiece& p = plan.pieces[k];
+    const std::string where = "piece " + std::to_string(k) + " (" + p.kind + ")";
+    const PieceKind* kind = FindPieceKind(p.kind);
+    if (!kind) L.Fail(where, "no piece kind of that name");
+    L.AddPiece(*kind, p.endMs, p.theme, p.speedup, where);
+  }
+  L.AddLastPiece(plan.pieces.back().theme, "the last piece");
+  std::vector<PlannedPickup> candidates = plan.pickups;
+  std::stable_sort(candidates.begin(), candidates.end(), [](const PlannedPickup& a, const PlannedPickup& b) {
+    return a.section != b.section ? a.section < b.section : a.ms < b.ms;
+  });
+  LayCubes(L, candidates, plan.obstacles);
   return L.level;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <stdexcept>  // LevelError
+#include <cstddef>    // sections
 #include <string>     // table texts
 #include <vector>     // piece kinds, scores
 
@@ -66,6 +67,34 @@ struct WrittenLevel {
 };
 
 WrittenLevel WriteLevel(const Score& score);
+
+// A level laid out from times rather than from a score (a player's imported song). The same
+// rules hold: the writer chains the pieces, keeps pickups off the pieces that leave the line,
+// within the sway's reach and half a beat apart, and places the obstacles.
+struct PlannedPiece {
+  std::string kind;
+  int endMs = 0;  // a stretched kind (straight, air) ends here; a fixed kind lasts its path
+  int theme = 0;
+  bool speedup = false;
+};
+
+struct PlannedPickup {
+  double ms = 0;
+  double location = 0;  // -2..2
+  std::size_t section = 0;
+  int bar = 0;  // the first pickup of every second bar is a diamond
+};
+
+struct LevelPlan {
+  std::string name;    // for faults
+  double speed = 10;   // the level's one ground speed, world units per second
+  double beatMs = 500; // the typical beat: pickups keep half of it apart, obstacles need one
+  std::vector<PlannedPiece> pieces;  // their end is where the song ends: the last piece starts there
+  std::vector<PlannedPickup> pickups;
+  std::vector<bool> obstacles;  // per section: obstacles between its pickups
+};
+
+WrittenLevel WriteLevel(const LevelPlan& plan);
 
 std::string LevelDataCsv(const std::vector<Score>& scores);
 std::string RoadGameObjectDataCsv();
