@@ -47,6 +47,8 @@ Runtime::Runtime(RuntimeConfig config)
       resources_(std::make_unique<ResourceStore>(config_.paths.assets, &scene_)) {
   RegisterEngineAssetKinds(AssetKinds::Main());
   resources_->AddAssetRoot(config_.paths.generatedAssets);
+  if (!config_.persistentAssets.empty())
+    resources_->AddFirstAssetRoot(config_.paths.persistentData, config_.persistentAssets);
   contacts_ = std::make_unique<ContactStep>();
   AddSystem(FrameStage::Contacts, contacts_.get());
   tweenStage_ = std::make_unique<TweenStage>();

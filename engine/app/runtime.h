@@ -58,6 +58,9 @@ struct RuntimeConfig {
   // When set, this sound backend instead of the one `audio` picks (tests give a mixer whose
   // clock runs apart from the frame clock).
   std::shared_ptr<Mixer> mixer;
+  // Assets under this resource path are looked for in the persistent data folder first: the
+  // player's own songs ("Music/BGM/<name>.ogg"). Empty: the persistent folder holds no assets.
+  std::string persistentAssets = "Music/";
 };
 
 class Runtime {

@@ -86,14 +86,21 @@ ResourceStore::ResourceStore(std::filesystem::path root, Scene* scene)
   loaders_.templ = [this](const std::string& p) { return LoadTemplate(p); };
 }
 
-std::vector<std::filesystem::path> ResourceStore::AssetRoots() const {
-  std::vector<std::filesystem::path> roots{root_};
+std::vector<std::filesystem::path> ResourceStore::AssetRoots(const std::string& path) const {
+  std::vector<std::filesystem::path> roots;
+  for (const auto& [root, prefix] : firstRoots_)
+    if (path.rfind(prefix, 0) == 0) roots.push_back(root);
+  roots.push_back(root_);
   roots.insert(roots.end(), extraRoots_.begin(), extraRoots_.end());
   return roots;
 }
 
 void ResourceStore::AddAssetRoot(std::filesystem::path root) {
   if (!root.empty()) extraRoots_.push_back(AbsoluteRoot(std::move(root)));
+}
+
+void ResourceStore::AddFirstAssetRoot(std::filesystem::path root, std::string prefix) {
+  if (!root.empty()) firstRoots_.emplace_back(AbsoluteRoot(std::move(root)), std::move(prefix));
 }
 
 std::string ResourceStore::FileText(const std::string& path) const { return JsonFileOf(root_, path).string(); }
@@ -227,7 +234,7 @@ std::shared_ptr<Object> ResourceStore::LoadAssetObject(const std::string& path, 
   if (auto it = assets_.find(key); it != assets_.end()) return it->second;
   std::string tried;
   std::vector<std::filesystem::path> files;
-  for (const auto& base : AssetRoots())
+  for (const auto& base : AssetRoots(path))
     for (const auto& ext : kind->extensions) files.push_back(base / (path + ext));
   for (const auto& file : files) {
     auto bytes = ReadFile(file);

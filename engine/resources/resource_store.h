@@ -18,6 +18,7 @@
 #include <typeindex>      // classes asked for by the templates below
 #include <unordered_map>  // caches
 #include <unordered_set>  // files being loaded, against reference cycles
+#include <utility>        // first roots with their prefixes
 #include <vector>         // template lists
 
 #include "engine/core/object.h"              // setting instances
@@ -73,7 +74,8 @@ public:
   std::shared_ptr<Object> LoadSettingObject(const std::string& path);
 
   // An asset of a registered kind (asset_kinds.h) at <root>/<path><ext>, for the first of the
-  // kind's extensions whose file exists, trying the main root and then each added asset root;
+  // kind's extensions whose file exists, trying the first roots its path belongs to, the main
+  // root and then each added asset root;
   // made once per path and class. Null after logging when no kind loads T, no file exists or
   // the loader fails.
   template <class T>
@@ -85,6 +87,10 @@ public:
   // A further folder searched for assets after the main root (the build's generated assets:
   // songs and sounds rendered from their scores). Templates and settings live in the main root.
   void AddAssetRoot(std::filesystem::path root);
+  // A folder searched before the main root for assets whose path starts with `prefix` (the
+  // player's own songs in the persistent data folder, "Music/"), so they can be added without
+  // touching the shipped assets. Other paths never look there.
+  void AddFirstAssetRoot(std::filesystem::path root, std::string prefix);
 
   // Assets on their way (the browser build fetches the songs after the first frame): a path
   // expected stays pending until it arrives, so the game can wait for it instead of loading a
@@ -94,13 +100,14 @@ public:
   bool AssetPending(const std::string& path) const { return pending_.count(path) > 0; }
 
 private:
-  std::vector<std::filesystem::path> AssetRoots() const;
+  std::vector<std::filesystem::path> AssetRoots(const std::string& path) const;
   std::vector<std::shared_ptr<const Template>> LoadAllTemplatesOf(const std::string& folder, std::type_index type);
   void ReportSettingClass(const std::string& path, const Object& obj, std::type_index wanted) const;
   std::string FileText(const std::string& path) const;  // the absolute <path>.json, for error lines
 
   std::filesystem::path root_;
   std::vector<std::filesystem::path> extraRoots_;
+  std::vector<std::pair<std::filesystem::path, std::string>> firstRoots_;  // root, path prefix
   Scene* scene_ = nullptr;
   std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
   std::unordered_map<std::string, std::shared_ptr<Object>> settings_;

@@ -96,3 +96,21 @@ TEST_F(AssetKindsTest, AddedRootsAreSearchedAfterTheMainOne) {
   EXPECT_NE(log.Errors()[0].find((generated / "Words" / "none.word").string()), std::string::npos)
       << "the line names every file tried";
 }
+
+TEST_F(AssetKindsTest, AFirstRootIsSearchedBeforeTheMainOneOnlyUnderItsPrefix) {
+  const auto player = root / "player";
+  std::filesystem::create_directories(player / "Words");
+  Write("Words/song.word", "shipped");
+  Write("Words/other.word", "shipped");
+  std::ofstream(player / "Words" / "song.word") << "player's";
+  std::ofstream(player / "Words" / "other.word") << "player's";
+  std::ofstream(player / "Words" / "solo.word") << "own";
+  engine::ResourceStore store(root);
+  store.AddFirstAssetRoot(player / "missing", "Words/");
+  store.AddFirstAssetRoot(player, "Words/s");
+  engine::LogCapture log;
+  EXPECT_EQ(store.LoadAsset<WordAsset>("Words/song")->text, "player's");
+  EXPECT_EQ(store.LoadAsset<WordAsset>("Words/other")->text, "shipped") << "outside the prefix";
+  EXPECT_EQ(store.LoadAsset<WordAsset>("Words/solo")->text, "own") << "the missing folder is passed over";
+  EXPECT_TRUE(log.Errors().empty());
+}
