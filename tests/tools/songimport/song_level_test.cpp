@@ -1,0 +1,162 @@
+// The level laid along a song's analysis: the writer's rules hold for songs of any tempo,
+// pickups sit on strong onsets near beats with lanes that follow the pitch, obstacles come only
+// in loud sections, themes change and speed-ups come at section changes, the last piece starts
+// on the last beat; and the autopilot wins such a level with every pickup in the trial run.
+#include <gtest/gtest.h>
+
+#include <algorithm>   // min_element
+#include <cmath>       // sin, fabs
+#include <filesystem>  // the trial's folder
+#include <unistd.h>    // getpid
+
+#include "tools/content/level_checker.h"
+#include "tools/content/ogg_writer.h"
+#include "tools/content/song_level.h"
+#include "tools/songimport/song_library.h"
+#include "tools/songimport/song_trial.h"
+
+using namespace content;
+
+namespace {
+
+struct Part {
+  double seconds;
+  float loudness;
+};
+
+// An analysis as a steady song would give: beats at `bpm` (swaying by `drift` of a beat), an
+// onset on every beat (strong on even beats, weak on odd ones) and one between them, the pitch
+// rising and falling over eight beats, and the sections given.
+SongAnalysis MakeSong(double bpm, const std::vector<Part>& parts, double drift = 0) {
+  SongAnalysis a;
+  for (const Part& p : parts) {
+    a.sections.push_back({a.duration, a.duration + p.seconds, p.loudness, 0.5f});
+    a.duration += p.seconds;
+  }
+  a.tempoBpm = bpm;
+  const double beat = 60.0 / bpm;
+  for (int i = 0;; ++i) {
+    const double t = 0.2 + i * beat + drift * beat * std::sin(i * 0.1);
+    if (t > a.duration - 0.1) break;
+    a.beats.push_back(t);
+    const float pitch = float(0.5 + 0.4 * std::sin(i * 3.14159 / 4));
+    a.onsets.push_back({t + 0.01, i % 2 ? 0.3f : 0.9f, pitch});
+    a.onsets.push_back({t + beat / 2, 0.1f, 0.5f});
+  }
+  return a;
+}
+
+double NearestBeatGap(const SongAnalysis& a, double ms) {
+  double best = 1e9;
+  for (double b : a.beats) best = std::min(best, std::fabs(b * 1000.0 - ms));
+  return best;
+}
+
+}  // namespace
+
+TEST(SongLevel, KeepsTheWritersRulesAtEveryTempo) {
+  struct Case {
+    double bpm;
+    double drift;
+    std::vector<Part> parts;
+  };
+  const std::vector<Case> cases = {
+      {120, 0, {{30, 0.3f}, {60, 0.9f}, {30, 0.4f}}},
+      {72, 0.05, {{40, 0.8f}, {40, 0.2f}}},
+      {174, 0.03, {{20, 0.2f}, {45, 1.0f}, {10, 0.6f}, {45, 0.9f}}},
+      {95, 0, {{25, 0.5f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.bpm)) + " bpm");
+    const SongAnalysis song = MakeSong(c.bpm, c.parts, c.drift);
+    const LevelPlan plan = PlanSongLevel(song);
+    const WrittenLevel level = WriteLevel(plan);
+    const double end = level.pieces.back().time / 1000.0;
+    EXPECT_EQ(CheckLevel(level, end, plan.speed), std::vector<std::string>{});
+    EXPECT_NEAR(end, song.beats.back(), 0.001) << "the last piece starts on the last beat";
+    std::size_t pickups = 0;
+    for (const WrittenCube& cube : level.cubes) {
+      if (cube.type == "dead") continue;
+      ++pickups;
+      EXPECT_LT(NearestBeatGap(song, cube.time), 60.0 / c.bpm * 1000.0 * 0.125 + 1) << "at " << cube.time;
+    }
+    EXPECT_GT(pickups, song.beats.size() / 4) << "most strong onsets get a pickup";
+  }
+}
+
+TEST(SongLevel, FollowsTheSongsSectionsAndPitch) {
+  const SongAnalysis song = MakeSong(120, {{30, 0.2f}, {40, 1.0f}, {30, 0.1f}});
+  const LevelPlan plan = PlanSongLevel(song);
+  const WrittenLevel level = WriteLevel(plan);
+  auto sectionAt = [&](double ms) { return ms < 30000 - 300 ? 0 : ms < 70000 - 300 ? 1 : 2; };
+  int speedups = 0;
+  for (const WrittenPiece& p : level.pieces) {
+    if (p.time + 300 < 30000 || p.time > 30300) {
+      EXPECT_EQ(p.color, sectionAt(p.time)) << "piece at " << p.time;
+    }
+    if (p.speedup) {
+      ++speedups;
+      EXPECT_NEAR(p.time, 30000, 300) << "the speed-up starts the louder section";
+    }
+  }
+  EXPECT_EQ(speedups, 1);
+  for (const WrittenCube& cube : level.cubes)
+    if (cube.type == "dead") {
+      EXPECT_EQ(sectionAt(cube.time), 1) << "obstacles only where it is loud: " << cube.time;
+    }
+  // Lanes rise and fall with the pitch: compare each step between consecutive pickups.
+  int agree = 0, disagree = 0;
+  const WrittenCube* prev = nullptr;
+  for (const WrittenCube& cube : level.cubes) {
+    if (cube.type == "dead") continue;
+    if (prev) {
+      const auto pitchAt = [&](double ms) {
+        const SongOnset* best = &song.onsets.front();
+        for (const SongOnset& o : song.onsets)
+          if (std::fabs(o.time * 1000 - ms) < std::fabs(best->time * 1000 - ms)) best = &o;
+        return best->pitch;
+      };
+      const double lane = cube.location - prev->location;
+      const double rise = pitchAt(cube.time) - pitchAt(prev->time);
+      if (std::fabs(lane) > 1e-9 && std::fabs(rise) > 0.05) ((lane > 0) == (rise > 0) ? agree : disagree)++;
+    }
+    prev = &cube;
+  }
+  EXPECT_GT(agree, 4 * disagree) << agree << " steps agree with the pitch, " << disagree << " do not";
+}
+
+TEST(SongLevel, TooFewBeatsAreRefused) {
+  SongAnalysis song = MakeSong(120, {{10, 0.5f}});
+  EXPECT_THROW(PlanSongLevel(song), LevelError);
+}
+
+TEST(SongLevel, TheAutopilotWinsItInTheTrialRun) {
+  const SongAnalysis song = MakeSong(132, {{15, 0.3f}, {25, 1.0f}});
+  WrittenLevel level = WriteLevel(PlanSongLevel(song));
+  const auto folder = std::filesystem::temp_directory_path() / ("beatskate-trial-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "Music" / "BGM");
+  Audio quiet;
+  quiet.channels = 1;
+  quiet.rate = 8000;
+  quiet.samples.assign(8000, 0.0f);
+  WriteOgg(quiet, folder / "Music" / "BGM" / "Trial.ogg");
+  songimport::TrialSetup setup;
+  setup.paths.assets = BEATSKATE_SOURCE_ASSETS;
+  setup.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
+  setup.paths.streamingAssets = setup.paths.assets / "streaming";
+  setup.folder = folder;
+  setup.paths.persistentData = folder;
+  songimport::SongLibrary library(setup.paths);
+  setup.listing = songimport::SongLibrary::ListingCsv(library.ListingWith("Trial", &setup.level));
+  setup.roadFile = "Trial road.csv";
+  setup.cubeFile = "Trial.csv";
+  const songimport::TrialResult r = songimport::PlayThrough(level, setup);
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(r.won) << r.reason;
+  EXPECT_EQ(r.report.level, 4);
+  EXPECT_EQ(r.report.result, "win");
+  EXPECT_EQ(r.report.pickups, r.report.totalPickups);
+  EXPECT_GT(r.report.totalPickups, 30);
+  EXPECT_EQ(r.mends, 0) << "a level the writer lays needs no mending";
+}

@@ -1,0 +1,8 @@
+// The content test program registers the game's own classes first (priority 0): the song
+// import's trial runs play the whole game.
+#include "game/game_types.h"        // the game's catalogue
+#include "support/fixture_types.h"  // registration hook
+
+namespace {
+const bool registered = testing_support::AddRegistration(0, RegisterGameTypes);
+}  // namespace

@@ -1,0 +1,29 @@
+// Turns a song's analysis (its beats, onsets and sections) into a level plan for the level
+// writer, so an imported song is laid out under the same rules as the shipped levels:
+//  - the track's pieces end on beats: mostly straight stretches, with bends and arcs, and a
+//    dip or a ramp with its flight in the louder sections; each section starts on a beat with
+//    a new colour theme, and a section louder than the one before starts on a speed-up piece;
+//  - pickups sit on the strong onsets near a beat (the sound the player hears), their lanes
+//    rising and falling with the onsets' pitch; obstacles go between them in the loud sections;
+//  - the last piece starts on the last beat, where the song ends.
+// Raises LevelError when the analysis has too few beats to lay a level from.
+#pragma once
+
+#include <string>  // names
+
+#include "game/songimport/song_analysis.h"
+#include "tools/content/level_writer.h"
+
+namespace content {
+
+struct SongLevelOptions {
+  std::string name = "imported song";  // for faults
+  double speed = 10;                    // the level's one ground speed, world units per second
+  int themes = 4;                       // colour themes the track settings have
+  float loudSection = 0.55f;            // sections at least this loud (0..1) get obstacles
+  unsigned seed = 1;                    // picks the piece kinds; the same song gives the same level
+};
+
+LevelPlan PlanSongLevel(const SongAnalysis& song, const SongLevelOptions& options = {});
+
+}  // namespace content

@@ -1,0 +1,117 @@
+#include "tools/songimport/song_trial.h"
+
+#include <algorithm>  // remove_if
+#include <chrono>     // trial time
+#include <cmath>      // fabs
+#include <fstream>    // tables
+#include <set>        // missed pickups
+
+#include "engine/app/runtime.h"                      // the trial's engine
+#include "engine/scene/node.h"                       // cubes left on the track
+#include "game/data/table_records.h"                 // cube rows
+#include "game/framework/singleton/process_slots.h"  // a fresh game per run
+#include "game/track/cube_base.h"                    // cubes
+#include "game/track/game_object_manager.h"          // the built level
+#include "tools/songimport/song_decode.h"            // SongImportError
+
+namespace songimport {
+namespace {
+
+void Write(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.flush()) throw SongImportError("Could not write " + file.string() + ".");
+}
+
+struct RunFacts {
+  LevelRunReport report;
+  std::set<int> missed;  // cube table indices of pickups left on the track
+  std::string error;
+};
+
+RunFacts RunOnce(const TrialSetup& setup) {
+  engine::RuntimeConfig c;
+  c.paths = setup.paths;
+  c.paths.persistentData = setup.folder;
+  c.audio = engine::AudioOutput::Headless;
+  RunFacts facts;
+  std::error_code ec;
+  std::filesystem::remove(setup.folder / "prefs.json", ec);  // every run starts as a first one
+  {
+    engine::Runtime runtime(c);
+    Vantro::Singleton::ProcessSlots::ClearAll();
+    facts.error = LoadStartScene(runtime);
+    if (facts.error.empty()) {
+      LevelRunOptions options;
+      options.level = setup.level;
+      options.autoplay = true;
+      facts.report = PlayLevel(runtime, options);
+      GameObjectManager* world = GameObjectManager::ins();
+      for (std::size_t i = 0; i < world->CubeList->size(); ++i) {
+        CubeBase* cube = world->Cube(i);
+        if (cube && cube->CubeInfo->type != "dead" && cube->GetNode()->ShownSelf())
+          facts.missed.insert(cube->CubeInfo->index);
+      }
+    }
+    Vantro::Singleton::ProcessSlots::ClearAll();
+  }
+  return facts;
+}
+
+}  // namespace
+
+TrialResult PlayThrough(content::WrittenLevel& level, const TrialSetup& setup) {
+  const auto start = std::chrono::steady_clock::now();
+  TrialResult result;
+  Write(setup.folder / "LevelData.csv", setup.listing);
+  for (;;) {
+    Write(setup.folder / setup.roadFile, level.RoadCsv());
+    Write(setup.folder / setup.cubeFile, level.CubeCsv());
+    RunFacts facts;
+    try {
+      facts = RunOnce(setup);
+    } catch (const std::exception& e) {
+      facts.error = e.what();
+    }
+    result.report = facts.report;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!facts.error.empty()) {
+      result.reason = "The game could not load the level: " + facts.error;
+      return result;
+    }
+    const LevelRunReport& r = facts.report;
+    if (r.result == "win" && r.pickups == r.totalPickups) {
+      result.won = true;
+      return result;
+    }
+    if (result.mends >= setup.maxMends) {
+      result.reason = "The autopilot could not win the level with every pickup after " +
+                      std::to_string(result.mends) + " mends (" + FormatReport(r) + ").";
+      return result;
+    }
+    std::size_t before = level.cubes.size();
+    if (r.result == "fail") {
+      // The obstacle it ran into: the nearest one at or just before where the run ended.
+      const double at = r.runSeconds * 1000.0;
+      std::size_t hit = level.cubes.size();
+      double bestGap = 400.0;
+      for (std::size_t i = 0; i < level.cubes.size(); ++i)
+        if (level.cubes[i].type == "dead" && std::fabs(level.cubes[i].time - at) < bestGap)
+          bestGap = std::fabs(level.cubes[i].time - at), hit = i;
+      if (hit < level.cubes.size()) level.cubes.erase(level.cubes.begin() + std::ptrdiff_t(hit));
+    } else if (r.result == "win") {
+      std::vector<content::WrittenCube> kept;
+      for (std::size_t i = 0; i < level.cubes.size(); ++i)
+        if (!facts.missed.count(int(i))) kept.push_back(level.cubes[i]);
+      level.cubes = std::move(kept);
+    }
+    if (level.cubes.size() == before) {
+      result.reason = "The autopilot could not win the level and no obstacle or pickup could be "
+                      "taken out (" + FormatReport(r) + ").";
+      return result;
+    }
+    ++result.mends;
+  }
+}
+
+}  // namespace songimport

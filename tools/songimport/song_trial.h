@@ -1,0 +1,40 @@
+// The trial run of an imported level before it is installed: the whole game, headless and in
+// this process, loads the level's tables and song from a staging folder (as the player's data
+// folder) and the autopilot plays it. A level it cannot win with every pickup is mended and
+// played again: the obstacle it ran into is taken out, or the pickups it could not reach. After
+// a few mends without a clean win the level is refused with the reason.
+//
+// Does not: run while a game is running in this process (the game's single instances are
+// emptied for each trial run).
+#pragma once
+
+#include <filesystem>  // the staging folder
+#include <string>      // file names, reasons
+
+#include "engine/app/app_info.h"          // the game's folders
+#include "game/autoplay/level_run.h"      // the run's report
+#include "tools/content/level_writer.h"   // the level under trial
+
+namespace songimport {
+
+struct TrialSetup {
+  engine::AppPaths paths;             // the game's assets; persistentData is replaced by `folder`
+  std::filesystem::path folder;       // holds the song under Music/BGM/
+  std::string listing;                // LevelData.csv with the level's row
+  int level = 0;                      // the level's row
+  std::string roadFile, cubeFile;     // the level's table files
+  int maxMends = 6;
+};
+
+struct TrialResult {
+  bool won = false;
+  int mends = 0;               // obstacles or pickups taken out
+  std::string reason;          // why not, when not won
+  LevelRunReport report;       // the last run
+  double seconds = 0;          // wall-clock time of the trial runs
+};
+
+// Plays `level` and mends it in place until the autopilot wins it with every pickup.
+TrialResult PlayThrough(content::WrittenLevel& level, const TrialSetup& setup);
+
+}  // namespace songimport
