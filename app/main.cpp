@@ -15,6 +15,7 @@
 
 #include "app/demo_scene.h"                  // the demo
 #include "app/window_run.h"                  // the game in a window
+#include "app/import_command.h"              // --import, --remove
 #include "game/autoplay/level_run.h"         // the headless game
 #include "engine/app/engine_setup.h"         // the engine's classes
 #include "engine/app/headless_loop.h"        // the headless loop
@@ -77,6 +78,9 @@ void PrintUsage() {
       "  script lines are \"<frame> <verb> [args]\" with verbs down X Y, move X Y, up, key K,\n"
       "  keyup K, touch ID X Y, touchmove ID X Y, touchup ID, pause, resume, blur, focus, quit\n"
       "       beatskate --save show | --save reset\n"
+      "       beatskate --import FILE [--name NAME] [--data-dir DIR] | --remove NAME [--data-dir DIR]\n"
+      "  --import FILE   make a song (Ogg Vorbis, WAV, FLAC, MP3) a level of the song list\n"
+      "  --remove NAME   take an imported song out again\n"
       "  --save show     print the stored save records decoded, or why a value is not read\n"
       "  --save reset    move the save aside (prefs.json.reset); the next start has no save\n");
 }
@@ -103,6 +107,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--save" &&
       (std::string(argv[2]) == "show" || std::string(argv[2]) == "reset"))
     return SaveCommand(argv[2]);
+  if (IsImportCommand(argc, argv)) return ImportCommand(argc, argv, RegisterAllTypes);
   engine::HeadlessOptions options;
   options.maxFrames = 180;
   bool framesGiven = false;

@@ -121,7 +121,7 @@ ImportResult ImportSong(const std::filesystem::path& file, const engine::AppPath
   if (in.bad()) throw SongImportError("The file " + file.string() + " cannot be read.");
   ImportOptions named = options;
   if (named.name.empty()) named.name = file.stem().string();
-  SongName(named.name);  // a bad name is told before the decoding
+  SongLibrary(paths).CheckName(SongName(named.name));  // a bad name is told before the decoding
   Say(options, "reading " + file.string() + " (" + Fixed(double(bytes.size()) / 1e6, 1) + " MB)");
   const DecodedSong song = DecodeSong(bytes);
   bytes.clear();
