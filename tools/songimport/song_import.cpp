@@ -53,7 +53,7 @@ ImportResult ImportSamples(std::span<const float> mono, int sampleRate, const en
   if (seconds > kLongestSong)
     throw SongImportError("The song lasts " + Length(seconds) + "; a level takes at most 20 minutes of music.");
 
-  SongAnalysis song = AnalyseSong(mono, sampleRate);
+  SongAnalysis song = options.analyse ? options.analyse(mono, sampleRate) : AnalyseSong(mono, sampleRate);
   if (!song.refusal.empty()) throw SongImportError(song.refusal);
   Say(options, "analysed: " + Fixed(song.tempoBpm, 1) + " beats a minute, " + std::to_string(song.beats.size()) +
                    " beats, " + std::to_string(song.onsets.size()) + " onsets, " +

@@ -13,6 +13,7 @@
 #include <string>      // names
 
 #include "engine/app/app_info.h"           // the game's folders
+#include "game/songimport/song_analysis.h"  // the analysis
 #include "tools/songimport/song_decode.h"  // SongImportError
 
 namespace songimport {
@@ -21,6 +22,8 @@ struct ImportOptions {
   std::string name;                              // empty: from the file's name
   std::function<void(const std::string&)> say;   // one line per stage
   std::function<void(const char*)> beforeInstallStep;  // tests: stop an install there
+  // The analysis to use; empty: AnalyseSong. Tests of the later stages hand in a fixed one.
+  std::function<SongAnalysis(std::span<const float>, int)> analyse;
 };
 
 struct ImportResult {

@@ -30,22 +30,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Writes `text` to `file` and makes sure it is on the disk before it is renamed into place.
-void WriteDurably(const std::filesystem::path& file, const std::string& text) {
-  FILE* f = std::fopen(file.string().c_str(), "wb");
-  if (!f) throw SongImportError("Could not write " + file.string() + ".");
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-                  ::fsync(::fileno(f)) == 0;
-  if (std::fclose(f) != 0 || !ok) throw SongImportError("Could not write " + file.string() + ".");
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.string().c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
 
 void Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code ec;
@@ -82,6 +66,25 @@ std::string SongName(const std::string& wanted) {
 }
 
 SongLibrary::SongLibrary(engine::AppPaths paths) : paths_(std::move(paths)) {}
+
+// Writes `text` to `file`, on the disk before it is renamed into place when durable.
+void SongLibrary::Write(const std::filesystem::path& file, const std::string& text) const {
+  FILE* f = std::fopen(file.string().c_str(), "wb");
+  if (!f) throw SongImportError("Could not write " + file.string() + ".");
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
+                  (!durable || ::fsync(::fileno(f)) == 0);
+  if (std::fclose(f) != 0 || !ok) throw SongImportError("Could not write " + file.string() + ".");
+}
+
+// Makes the renames in `folder` reach the disk.
+void SongLibrary::Sync(const std::filesystem::path& folder) const {
+  if (!durable) return;
+  const int fd = ::open(folder.string().c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
 
 std::vector<LevelRow> SongLibrary::Shipped() const {
   auto text = engine::ReadWholeFile(paths_.streamingAssets / "LevelData.csv");
@@ -175,30 +178,30 @@ int SongLibrary::Install(const std::string& name, const std::filesystem::path& s
 
   Step("temporary files");
   Rename(stagedSong, Temporary(music));
-  WriteDurably(Temporary(road), roadCsv);
-  WriteDurably(Temporary(cubes), cubeCsv);
-  WriteDurably(Temporary(list), ListingCsv(listing));
+  Write(Temporary(road), roadCsv);
+  Write(Temporary(cubes), cubeCsv);
+  Write(Temporary(list), ListingCsv(listing));
   if (replacing) {
     // The old row goes first, so that no listing ever names the old song's files beside new ones.
     Step("unlisting the old level");
     std::vector<LevelRow> without = Listing();
     without.erase(std::remove_if(without.begin(), without.end(), [&](const LevelRow& r) { return r.songName == name; }),
                   without.end());
-    WriteDurably(Temporary(list).string() + "-old", ListingCsv(without));
+    Write(Temporary(list).string() + "-old", ListingCsv(without));
     Rename(Temporary(list).string() + "-old", list);
-    SyncFolder(Data());
+    Sync(Data());
   }
   Step("song");
   Rename(Temporary(music), music);
-  SyncFolder(music.parent_path());
+  Sync(music.parent_path());
   Step("road table");
   Rename(Temporary(road), road);
   Step("cube table");
   Rename(Temporary(cubes), cubes);
-  SyncFolder(Data());
+  Sync(Data());
   Step("listing");
   Rename(Temporary(list), list);
-  SyncFolder(Data());
+  Sync(Data());
   return level;
 }
 
@@ -227,10 +230,10 @@ void SongLibrary::Remove(const std::string& name) {
     std::filesystem::remove(list, ec);
     if (ec) throw SongImportError("Could not remove " + list.string() + ": " + ec.message() + ".");
   } else {
-    WriteDurably(Temporary(list), ListingCsv(rows));
+    Write(Temporary(list), ListingCsv(rows));
     Rename(Temporary(list), list);
   }
-  SyncFolder(Data());
+  Sync(Data());
   Step("files");
   RemoveQuietly(Data() / "Music" / "BGM" / (row.musicName + ".ogg"));
   RemoveQuietly(Data() / (row.roadName + ".csv"));

@@ -63,8 +63,13 @@ public:
   // Called before each step of an install or removal with its name; a test raises from it to
   // stop there as a crash would.
   std::function<void(const char* step)> beforeStep;
+  // Each file reaches the disk before it is renamed into place (off: faster, for scratch folders
+  // whose loss in a power cut does not matter).
+  bool durable = true;
 
 private:
+  void Write(const std::filesystem::path& file, const std::string& text) const;
+  void Sync(const std::filesystem::path& folder) const;
   void Step(const char* name) const {
     if (beforeStep) beforeStep(name);
   }
