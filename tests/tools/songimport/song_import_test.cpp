@@ -1,0 +1,200 @@
+// Importing a song file as a level, end to end: a synthesised song with known beats becomes a
+// level whose pieces meet its beats; the imported level is listed after the shipped ones,
+// plays its song from the data folder and is won by the autopilot with every pickup; bad
+// input gives one clear sentence and writes nothing; a stopped import leaves nothing behind;
+// removing it gives the shipped game back.
+#include <gtest/gtest.h>
+
+#include <cmath>    // fabs
+#include <fstream>  // song files
+#include <set>      // card titles
+
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/node.h"
+#include "game/audio/music_manager.h"
+#include "game/autoplay/level_run.h"
+#include "game/data/game_data_manager.h"
+#include "game/data/level_data.h"
+#include "game/flow/game_manager.h"
+#include "game/framework/savedata/game_data.h"
+#include "game/framework/singleton/process_slots.h"
+#include "game/ui/game_music_ui.h"
+#include "game/ui/music_card.h"
+#include "game/ui/ui_manager.h"
+#include "game/data/csv_rules.h"
+#include "tools/songimport/song_import.h"
+#include "tools/songimport/song_library.h"
+#include "tools/support/song_files.h"
+
+using namespace songimport;
+
+namespace {
+
+constexpr int kRate = 16000;
+
+// What the analysis finds in BeatSong: its beats, an onset on each (the melody on every
+// second one, rising and falling) and one section.
+SongAnalysis KnownAnalysis(double bpm, double seconds, double firstBeat = 0.5) {
+  SongAnalysis a;
+  a.duration = seconds;
+  a.tempoBpm = bpm;
+  const int notes[8] = {0, 3, 7, 5, 10, 7, 3, 5};
+  int n = 0;
+  for (double t = firstBeat; t < seconds; t += 60.0 / bpm, ++n) {
+    a.beats.push_back(t);
+    a.onsets.push_back({t, n % 2 ? 0.5f : 1.0f, n % 2 ? 0.2f : 0.3f + notes[(n / 2) % 8] / 20.0f});
+  }
+  a.sections.push_back({0, seconds / 2, 0.4f, 0.5f});
+  a.sections.push_back({seconds / 2, seconds, 0.9f, 0.7f});
+  return a;
+}
+
+std::filesystem::path WriteFile(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
+  std::ofstream(folder / name, std::ios::binary) << bytes;
+  return folder / name;
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    out.push_back(std::filesystem::relative(e.path(), folder).string());
+  return out;
+}
+
+std::string ImportError(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const SongImportError& e) {
+    return e.what();
+  }
+  return "(imported)";
+}
+
+// The game on the source tree's assets with the player's data in `data`.
+class GameOn {
+public:
+  explicit GameOn(const std::filesystem::path& data) {
+    engine::RuntimeConfig c;
+    c.paths = testing_support::GamePaths(data);
+    runtime_ = std::make_unique<engine::Runtime>(c);
+    Vantro::Singleton::ProcessSlots::ClearAll();
+  }
+  ~GameOn() {
+    Vantro::Singleton::ProcessSlots::ClearAll();
+    runtime_.reset();
+  }
+  engine::Runtime& Runtime() { return *runtime_; }
+
+private:
+  std::unique_ptr<engine::Runtime> runtime_;
+};
+
+}  // namespace
+
+TEST(SongImport, TheImportedLevelIsListedPlaysItsSongAndIsWonWithEveryPickup) {
+  testing_support::ScratchFolder data("import-game"), files("import-files");
+  const auto file = WriteFile(files.Path(), "Own Tune.flac",
+                              testing_support::FlacBytes(testing_support::BeatSong(128, 36, kRate), 1, kRate));
+  ImportOptions options;
+  options.analyse = [](std::span<const float>, int) { return KnownAnalysis(128, 36); };
+  const ImportResult imported = ImportSong(file, testing_support::GamePaths(data.Path()), options);
+  ASSERT_EQ(imported.level, 4);
+  EXPECT_GT(imported.pickups, 30u);
+  EXPECT_GT(imported.obstacles, 0u) << "the loud half has obstacles";
+
+  GameOn game(data.Path());
+  ASSERT_EQ(LoadStartScene(game.Runtime()), "");
+  const auto& levels = GameDataManager::ins()->Get<LevelData>()->levelList;
+  ASSERT_EQ(levels.size(), 4u);
+  std::set<std::string> cards;
+  for (MusicCard* card : UIManager::ins()->GetUI<GameMusicUI>()->content->GetBehavioursInChildren<MusicCard>())
+    if (card->_info) cards.insert(card->_info->songName);
+  EXPECT_TRUE(cards.count("Own Tune")) << "the song list has a card for it";
+  EXPECT_EQ(cards.size(), 4u);
+
+  LevelRunOptions run;
+  run.level = 4;
+  run.autoplay = true;
+  const LevelRunReport r = PlayLevel(game.Runtime(), run);
+  SCOPED_TRACE(FormatReport(r));
+  EXPECT_EQ(r.result, "win");
+  EXPECT_EQ(r.pickups, r.totalPickups);
+  EXPECT_EQ(std::size_t(r.totalPickups), imported.pickups);
+  ASSERT_NE(MusicManager::ins()->BGM, nullptr);
+  EXPECT_NEAR(MusicManager::ins()->BGM->Length(), 36.0, 0.1) << "the imported song, from the data folder";
+  // Next level still goes round the three shipped levels.
+  for (const auto& [from, to] : {std::pair{3, 1}, std::pair{4, 1}}) {
+    GameData::Ins()->Level = from;
+    GameManager::ins()->GameNext();
+    EXPECT_EQ(GameData::Ins()->Level, to) << "after level " << from;
+  }
+}
+
+TEST(SongImport, BadInputGivesOneClearSentenceAndWritesNothing) {
+  testing_support::ScratchFolder data("import-bad"), files("import-files");
+  const engine::AppPaths paths = testing_support::GamePaths(data.Path());
+  const std::string wav = testing_support::WavBytes(testing_support::BeatSong(120, 25, kRate), 1, kRate);
+  const std::vector<float> silence(std::size_t(25 * kRate), 0.0f);
+  std::vector<float> noise(std::size_t(25 * kRate));
+  unsigned seed = 7;
+  for (float& v : noise) v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"not audio", [&] { ImportSong(WriteFile(files.Path(), "notes.mp3", "just some text\n"), paths); },
+       "not a sound file"},
+      {"truncated", [&] { ImportSong(WriteFile(files.Path(), "cut.wav", wav.substr(0, wav.size() / 3)), paths); },
+       "damaged or cut short"},
+      {"no such file", [&] { ImportSong(files.Path() / "none.ogg", paths); }, "cannot be read"},
+      {"shorter than 20 s",
+       [&] {
+         ImportSong(WriteFile(files.Path(), "short.wav",
+                              testing_support::WavBytes(testing_support::BeatSong(120, 12, kRate), 1, kRate)),
+                    paths);
+       },
+       "at least 20 s"},
+      {"longer than 20 minutes",
+       [&] {
+         ImportOptions o;
+         o.name = "long";
+         ImportSamples(std::vector<float>(20 * 60 * 50 + 100, 0.1f), 50, paths, o);
+       },
+       "at most 20 minutes"},
+      {"silent",
+       [&] { ImportSong(WriteFile(files.Path(), "silence.wav", testing_support::WavBytes(silence, 1, kRate)), paths); },
+       AnalyseSong(silence, kRate).refusal},
+      {"no steady beat",
+       [&] { ImportSong(WriteFile(files.Path(), "noise.wav", testing_support::WavBytes(noise, 1, kRate)), paths); },
+       AnalyseSong(noise, kRate).refusal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.says.empty()) << "the analysis refuses it";
+    const std::string error = ImportError(c.run);
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    EXPECT_EQ(FilesIn(data.Path()), std::vector<std::string>{}) << "nothing is written";
+  }
+}
+
+TEST(SongImport, AStoppedImportLeavesNothingAndRemovingGivesTheShippedGameBack) {
+  testing_support::ScratchFolder data("import-stop"), files("import-files");
+  const engine::AppPaths paths = testing_support::GamePaths(data.Path());
+  const auto file = WriteFile(files.Path(), "Tune.wav",
+                              testing_support::WavBytes(testing_support::BeatSong(100, 24, kRate), 1, kRate));
+  ImportOptions options;
+  options.analyse = [](std::span<const float>, int) { return KnownAnalysis(100, 24); };
+  options.beforeInstallStep = [](const char* step) {
+    if (std::string(step) == "cube table") throw SongImportError("stopped");
+  };
+  EXPECT_EQ(ImportError([&] { ImportSong(file, paths, options); }), "stopped");
+  EXPECT_EQ(SongLibrary(paths).ImportedNames(), std::vector<std::string>{});
+  options.beforeInstallStep = nullptr;
+  EXPECT_EQ(ImportSong(file, paths, options).level, 4);
+  RemoveSong("Tune", paths);
+  EXPECT_EQ(FilesIn(data.Path()), (std::vector<std::string>{"Music", "Music/BGM"}))
+      << "the stopped import's files are gone too";
+}
