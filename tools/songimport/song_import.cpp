@@ -37,10 +37,10 @@ struct StagingFolder {
   }
 };
 
-}  // namespace
-
-ImportResult ImportSamples(std::span<const float> mono, int sampleRate, const engine::AppPaths& paths,
-                           const ImportOptions& options) {
+// The import of decoded samples; `original` holds the file's own bytes when it is Ogg Vorbis, which
+// the game plays as it is (encoding again would cost time and sound).
+ImportResult Import(std::span<const float> mono, int sampleRate, const engine::AppPaths& paths,
+                    const ImportOptions& options, const std::string* original) {
   const std::string name = SongName(options.name);
   SongLibrary library(paths);
   library.beforeStep = options.beforeInstallStep;
@@ -84,16 +84,23 @@ ImportResult ImportSamples(std::span<const float> mono, int sampleRate, const en
   StagingFolder staging{library.MakeStaging()};
   const LevelRow names = SongLibrary::RowFor(name);
   const std::filesystem::path ogg = staging.path / "Music" / "BGM" / (names.musicName + ".ogg");
-  content::Audio audio;
-  audio.rate = sampleRate;
-  audio.channels = 1;
-  audio.samples.assign(mono.begin(), mono.end());
-  try {
-    content::WriteOgg(audio, ogg);
-  } catch (const std::exception& e) {
-    throw SongImportError(std::string("The song could not be encoded: ") + e.what() + ".");
+  if (original) {
+    std::ofstream out(ogg, std::ios::binary);
+    out << *original;
+    if (!out.flush()) throw SongImportError("Could not write " + ogg.string() + ".");
+    Say(options, "song kept as it is: " + Fixed(double(original->size()) / 1e6, 1) + " MB of Ogg Vorbis");
+  } else {
+    content::Audio audio;
+    audio.rate = sampleRate;
+    audio.channels = 1;
+    audio.samples.assign(mono.begin(), mono.end());
+    try {
+      content::WriteOgg(audio, ogg);
+    } catch (const std::exception& e) {
+      throw SongImportError(std::string("The song could not be encoded: ") + e.what() + ".");
+    }
+    Say(options, "song encoded: " + Fixed(double(std::filesystem::file_size(ogg)) / 1e6, 1) + " MB of Ogg Vorbis");
   }
-  Say(options, "song encoded: " + Fixed(double(std::filesystem::file_size(ogg)) / 1e6, 1) + " MB of Ogg Vorbis");
 
   TrialSetup trial;
   trial.paths = paths;
@@ -114,6 +121,13 @@ ImportResult ImportSamples(std::span<const float> mono, int sampleRate, const en
   return result;
 }
 
+}  // namespace
+
+ImportResult ImportSamples(std::span<const float> mono, int sampleRate, const engine::AppPaths& paths,
+                           const ImportOptions& options) {
+  return Import(mono, sampleRate, paths, options, nullptr);
+}
+
 ImportResult ImportSong(const std::filesystem::path& file, const engine::AppPaths& paths, const ImportOptions& options) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw SongImportError("The file " + file.string() + " cannot be read.");
@@ -124,12 +138,14 @@ ImportResult ImportSong(const std::filesystem::path& file, const engine::AppPath
   SongLibrary(paths).CheckName(SongName(named.name));  // a bad name is told before the decoding
   Say(options, "reading " + file.string() + " (" + Fixed(double(bytes.size()) / 1e6, 1) + " MB)");
   const DecodedSong song = DecodeSong(bytes);
-  bytes.clear();
-  bytes.shrink_to_fit();
+  if (song.format != SongFormat::Ogg) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+  }
   Say(options, std::string("decoded ") + FormatName(song.format) + ": " + std::to_string(song.sampleRate) + " Hz, " +
                    std::to_string(song.channels) + (song.channels == 1 ? " channel, " : " channels, ") +
                    Length(song.Seconds()));
-  return ImportSamples(song.mono, song.sampleRate, paths, named);
+  return Import(song.mono, song.sampleRate, paths, named, song.format == SongFormat::Ogg ? &bytes : nullptr);
 }
 
 void RemoveSong(const std::string& name, const engine::AppPaths& paths, const ImportOptions& options) {

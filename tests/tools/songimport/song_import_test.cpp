@@ -183,8 +183,8 @@ TEST(SongImport, BadInputGivesOneClearSentenceAndWritesNothing) {
 TEST(SongImport, AStoppedImportLeavesNothingAndRemovingGivesTheShippedGameBack) {
   testing_support::ScratchFolder data("import-stop"), files("import-files");
   const engine::AppPaths paths = testing_support::GamePaths(data.Path());
-  const auto file = WriteFile(files.Path(), "Tune.wav",
-                              testing_support::WavBytes(testing_support::BeatSong(100, 24, kRate), 1, kRate));
+  const std::string ogg = testing_support::OggBytes(testing_support::BeatSong(100, 24, kRate), 1, kRate);
+  const auto file = WriteFile(files.Path(), "Tune.ogg", ogg);
   ImportOptions options;
   options.analyse = [](std::span<const float>, int) { return KnownAnalysis(100, 24); };
   options.beforeInstallStep = [](const char* step) {
@@ -194,6 +194,8 @@ TEST(SongImport, AStoppedImportLeavesNothingAndRemovingGivesTheShippedGameBack) 
   EXPECT_EQ(SongLibrary(paths).ImportedNames(), std::vector<std::string>{});
   options.beforeInstallStep = nullptr;
   EXPECT_EQ(ImportSong(file, paths, options).level, 4);
+  std::ifstream kept(data.Path() / "Music" / "BGM" / "Tune.ogg", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), ogg) << "an Ogg Vorbis song is kept as it is";
   RemoveSong("Tune", paths);
   EXPECT_EQ(FilesIn(data.Path()), (std::vector<std::string>{"Music", "Music/BGM"}))
       << "the stopped import's files are gone too";

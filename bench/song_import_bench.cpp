@@ -1,0 +1,128 @@
+// Importing a player's song, on one core: a song of about three and a half minutes (our own
+// score of level 2, its sections played three times, rendered and mixed to one channel) read
+// from a file, decoded, analysed, laid out as a level, encoded (or, from Ogg Vorbis, kept as
+// it is), played through by the autopilot and installed in a fresh data folder.
+// Budget: the whole import under 2 s (run it as `taskset -c 0 build/release/bench/song_import_bench`).
+// The counters give each stage's share, from the import's stage lines.
+#include <benchmark/benchmark.h>  // the harness
+
+#include <chrono>      // stage times
+#include <cstdint>     // WAV words
+#include <filesystem>  // files
+#include <fstream>     // the song file
+#include <map>         // stage times
+#include <string>      // names
+
+#include <unistd.h>  // getpid
+
+#include "engine/app/engine_setup.h"        // the engine's classes
+#include "engine/core/log.h"                // the trial's game lines kept off the console
+#include "engine/reflect/type_registry.h"   // the catalogue
+#include "game/game_types.h"                // the game's classes
+#include "tools/content/ogg_writer.h"       // the Ogg Vorbis song file
+#include "tools/content/score.h"            // the song
+#include "tools/content/synth.h"            // rendering it
+#include "tools/songimport/song_import.h"   // under measure
+
+namespace {
+
+const std::filesystem::path kScratch =
+    std::filesystem::temp_directory_path() / ("beatskate-import-bench-" + std::to_string(::getpid()));
+
+// Level 2's song, its sections three times over, in one channel.
+content::Audio LongSong() {
+  content::Score score = content::LoadScore(std::filesystem::path(BEATSKATE_SOURCE_ASSETS) / ".." / "tools" / "scores" / "level2.json");
+  const std::vector<content::Section> once = score.sections;
+  for (int i = 0; i < 2; ++i) score.sections.insert(score.sections.end(), once.begin(), once.end());
+  content::Audio stereo = content::RenderSong(score);
+  content::Audio mono;
+  mono.rate = stereo.rate;
+  mono.channels = 1;
+  for (std::size_t i = 0; i + 1 < stereo.samples.size(); i += 2)
+    mono.samples.push_back(0.5f * (stereo.samples[i] + stereo.samples[i + 1]));
+  return mono;
+}
+
+void WriteWav(const content::Audio& a, const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary);
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(char((v >> (8 * i)) & 0xFF));
+  };
+  const std::uint32_t data = std::uint32_t(a.samples.size() * 2);
+  out << "RIFF";
+  put(36 + data, 4);
+  out << "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(std::uint32_t(a.rate), 4);
+  put(std::uint32_t(a.rate * 2), 4);
+  put(2, 2);
+  put(16, 2);
+  out << "data";
+  put(data, 4);
+  for (float v : a.samples) put(std::uint16_t(std::int16_t(std::max(-1.0f, std::min(1.0f, v)) * 32767.0f)), 2);
+}
+
+const std::filesystem::path& SongFile(bool ogg) {
+  static const auto files = [] {
+    std::filesystem::create_directories(kScratch);
+    const content::Audio song = LongSong();
+    WriteWav(song, kScratch / "song.wav");
+    content::WriteOgg(song, kScratch / "song.ogg");
+    return std::pair{kScratch / "song.wav", kScratch / "song.ogg"};
+  }();
+  return ogg ? files.second : files.first;
+}
+
+void BM_ImportSong(benchmark::State& state) {
+  const bool ogg = state.range(0) != 0;
+  const std::filesystem::path& file = SongFile(ogg);
+  engine::AppPaths paths = engine::AppPaths::Default();
+  paths.assets = BEATSKATE_SOURCE_ASSETS;
+  paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
+  paths.streamingAssets = paths.assets / "streaming";
+  paths.persistentData = kScratch / "data";
+  std::map<std::string, double> stages;
+  songimport::ImportResult result;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(paths.persistentData);
+    songimport::ImportOptions options;
+    options.name = "Bench Song";
+    auto last = std::chrono::steady_clock::now();
+    options.say = [&](const std::string& line) {
+      const auto now = std::chrono::steady_clock::now();
+      stages[line.substr(0, line.find(" "))] += std::chrono::duration<double>(now - last).count();
+      last = now;
+    };
+    engine::LogCapture quiet;
+    state.ResumeTiming();
+    try {
+      result = songimport::ImportSong(file, paths, options);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
+  for (const auto& [stage, seconds] : stages)
+    state.counters[stage + " s"] = benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
+  state.counters["song s"] = result.seconds;
+  state.counters["pickups"] = double(result.pickups);
+  std::filesystem::remove_all(paths.persistentData);
+}
+BENCHMARK(BM_ImportSong)->Arg(0)->Arg(1)->ArgName("ogg")->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::RegisterEngineTypes(engine::TypeRegistry::Main());
+  RegisterGameTypes(engine::TypeRegistry::Main());
+  engine::TypeRegistry::Main().Seal();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(kScratch);
+  return 0;
+}
