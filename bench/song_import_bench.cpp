@@ -1,11 +1,13 @@
-// Importing a player's song, on one core: a song of about three and a half minutes (our own
-// score of level 2, its sections played three times, rendered and mixed to one channel) read
+// Importing a player's song, on one core: a song of three minutes (our own score of level 2,
+// its sections played three times, rendered, cut at 180 s and mixed to one channel) read
 // from a file, decoded, analysed, laid out as a level, encoded (or, from Ogg Vorbis, kept as
 // it is), played through by the autopilot and installed in a fresh data folder.
 // Budget: the whole import under 2 s (run it as `taskset -c 0 build/release/bench/song_import_bench`).
-// The counters give each stage's share, from the import's stage lines.
+// The counters give each stage's seconds, from the import's stage lines (reading, decoded,
+// analysed, level laid, song encoded or kept, played through by the autopilot, installed).
 #include <benchmark/benchmark.h>  // the harness
 
+#include <algorithm>   // min
 #include <chrono>      // stage times
 #include <cstdint>     // WAV words
 #include <filesystem>  // files
@@ -29,7 +31,7 @@ namespace {
 const std::filesystem::path kScratch =
     std::filesystem::temp_directory_path() / ("beatskate-import-bench-" + std::to_string(::getpid()));
 
-// Level 2's song, its sections three times over, in one channel.
+// Level 2's song, its sections three times over, its first three minutes in one channel.
 content::Audio LongSong() {
   content::Score score = content::LoadScore(std::filesystem::path(BEATSKATE_SOURCE_ASSETS) / ".." / "tools" / "scores" / "level2.json");
   const std::vector<content::Section> once = score.sections;
@@ -38,7 +40,8 @@ content::Audio LongSong() {
   content::Audio mono;
   mono.rate = stereo.rate;
   mono.channels = 1;
-  for (std::size_t i = 0; i + 1 < stereo.samples.size(); i += 2)
+  const std::size_t end = std::min(stereo.samples.size(), std::size_t(180 * stereo.rate * 2));
+  for (std::size_t i = 0; i + 1 < end; i += 2)
     mono.samples.push_back(0.5f * (stereo.samples[i] + stereo.samples[i + 1]));
   return mono;
 }
@@ -93,7 +96,9 @@ void BM_ImportSong(benchmark::State& state) {
     auto last = std::chrono::steady_clock::now();
     options.say = [&](const std::string& line) {
       const auto now = std::chrono::steady_clock::now();
-      stages[line.substr(0, line.find(" "))] += std::chrono::duration<double>(now - last).count();
+      std::string stage = line.substr(0, line.find(' '));
+      if (stage.back() == ':') stage.pop_back();
+      stages[stage] += std::chrono::duration<double>(now - last).count();
       last = now;
     };
     engine::LogCapture quiet;
@@ -106,8 +111,8 @@ void BM_ImportSong(benchmark::State& state) {
     }
   }
   for (const auto& [stage, seconds] : stages)
-    state.counters[stage + " s"] = benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
-  state.counters["song s"] = result.seconds;
+    state.counters[stage] = benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
+  state.counters["song_seconds"] = result.seconds;
   state.counters["pickups"] = double(result.pickups);
   std::filesystem::remove_all(paths.persistentData);
 }

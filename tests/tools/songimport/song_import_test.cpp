@@ -91,6 +91,36 @@ private:
 
 }  // namespace
 
+TEST(SongImport, ASynthesisedSongBecomesALevelWhosePiecesMeetItsBeats) {
+  testing_support::ScratchFolder data("import-beats"), files("import-files");
+  const double bpm = 120, firstBeat = 0.5;
+  const auto file = WriteFile(files.Path(), "Beat Song.wav",
+                              testing_support::WavBytes(testing_support::BeatSong(bpm, 32, 22050, firstBeat), 1, 22050));
+  std::vector<std::string> lines;
+  ImportOptions options;
+  options.say = [&](const std::string& line) { lines.push_back(line); };
+  const ImportResult r = ImportSong(file, testing_support::GamePaths(data.Path()), options);
+  EXPECT_EQ(r.name, "Beat Song");
+  EXPECT_EQ(r.level, 4);
+  EXPECT_NEAR(r.bpm, bpm, 1.0);
+  EXPECT_GE(lines.size(), 6u) << "a line per stage";
+  // Stretched pieces end on the song's beats: each within 20 ms of one.
+  std::ifstream road(data.Path() / "Beat Song road.csv");
+  std::stringstream text;
+  text << road.rdbuf();
+  int ends = 0;
+  for (const Csv::Row& row : Csv::CutRows(text.str())) {
+    Csv::RowReader reader("road", row);
+    const std::string type = reader.Text(2, "type");
+    if (type != "straight" && type != "air") continue;
+    const double end = (reader.Number(1, "time") + reader.Number(6, "lasttime")) / 1000.0;
+    const double beats = (end - firstBeat) * bpm / 60.0;
+    EXPECT_NEAR(beats, std::round(beats), 0.020 * bpm / 60.0) << type << " piece ending at " << end << " s";
+    ++ends;
+  }
+  EXPECT_GT(ends, 3);
+}
+
 TEST(SongImport, TheImportedLevelIsListedPlaysItsSongAndIsWonWithEveryPickup) {
   testing_support::ScratchFolder data("import-game"), files("import-files");
   const auto file = WriteFile(files.Path(), "Own Tune.flac",
