@@ -14,8 +14,8 @@
 #include <unistd.h>  // getpid for the data folder's name
 
 #include "app/demo_scene.h"                  // the demo
-#include "app/window_run.h"                  // the game in a window
 #include "app/import_command.h"              // --import, --remove
+#include "app/window_run.h"                  // the game in a window
 #include "game/autoplay/level_run.h"         // the headless game
 #include "engine/app/engine_setup.h"         // the engine's classes
 #include "engine/app/headless_loop.h"        // the headless loop
