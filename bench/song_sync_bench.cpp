@@ -6,7 +6,8 @@
 //
 // Counters (milliseconds, heard song less track, at the last frame of the level the song is
 // heard — the frame that reaches the end stops it, and a song a little shorter than its level
-// is over a frame or two before):
+// is over a frame or two before). A frame's track time is compared with the song as heard
+// when that frame is shown, read just before the next frame:
 //   gap_nudged_ms   the game's runner clock (waits for the song to be heard, then follows it)
 //   gap_frame_ms    the same frames stepped by plain frame time from the frame the song was
 //                   asked to play, as a runner that never looks at the song would
@@ -92,34 +93,37 @@ void BM_HeardSongToTrack(benchmark::State& state) {
     int tailSamples = 0;
     const double endSpan = LevelSeconds() - 5.0;
     int samples = 0;
+    // A frame's track time is meant for the moment the frame is shown, one frame after it was
+    // stepped: it is compared with the song as heard then, read just before the next frame.
+    double shownTrack = -1, shownFrameTrack = 0;
     while (runner->MoveType == CharacterMoveType::Move) {
       due += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(due);
       const auto now = Clock::now();
+      const double heard = MusicManager::ins()->Song().heard;
+      const double wall = std::chrono::duration<double>(now - played).count();
+      if (heard > 0 && shownTrack >= 0) {  // a song a little shorter than its level is over first
+        heardWall = heard - wall;
+        sum += heardWall;
+        sumSq += heardWall * heardWall;
+        ++samples;
+        if (shownTrack > 1.0) worst = std::max(worst, std::fabs(heard - shownTrack));
+        lastHeard = heard;
+        lastTrack = shownTrack;
+        lastFrameTrack = shownFrameTrack;
+        if (shownTrack > endSpan) {
+          tail += heard - shownTrack;
+          ++tailSamples;
+        }
+      }
       const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.25f);
       last = now;
       runtime->Frame(dt);
       frameTrack += dt;
       // The frame that reaches the end also stops the song: the end is read the frame before.
       if (runner->MoveType != CharacterMoveType::Move) break;
-      const double heard = MusicManager::ins()->Song().heard;
-      const double wall = std::chrono::duration<double>(Clock::now() - played).count();
-      if (heard > 0) {
-        heardWall = heard - wall;
-        sum += heardWall;
-        sumSq += heardWall * heardWall;
-        ++samples;
-        if (runner->songClock.Time() > 1.0) worst = std::max(worst, std::fabs(heard - runner->songClock.Time()));
-      }
-      if (heard > 0) {  // a song a little shorter than its level is over before the track ends
-        lastHeard = heard;
-        lastTrack = runner->songClock.Time();
-        lastFrameTrack = frameTrack;
-        if (lastTrack > endSpan) {
-          tail += heard - lastTrack;
-          ++tailSamples;
-        }
-      }
+      shownTrack = runner->songClock.Time();
+      shownFrameTrack = frameTrack;
     }
     state.counters["gap_nudged_ms"] = 1000.0 * (lastHeard - lastTrack);
     state.counters["gap_frame_ms"] = 1000.0 * (lastHeard - lastFrameTrack);
