@@ -1,7 +1,11 @@
 #include "game/flow/game_manager.h"
 
+#include <string>  // the log line
+
+#include "engine/core/log.h"                          // a saved level the listing lost
 #include "game/audio/music_manager.h"                 // the song and effects
 #include "game/data/game_data_manager.h"              // level tables
+#include "game/data/level_data.h"                     // how many levels there are
 #include "game/flow/content_error.h"                  // a level that cannot be built
 #include "game/flow/game_enums.h"                     // success sound
 #include "game/framework/savedata/data_manager.h"     // saving
@@ -33,6 +37,16 @@ void EnterLevel(int32_t level, std::string& error) {
     throw;
   }
 }
+// A save can name a level the listing no longer holds (an imported level removed from the data
+// folder's LevelData.csv): the game then starts at level 1 instead of failing at every start.
+void KeepSavedLevelInListing() {
+  const int32_t level = GameData::Ins()->Level;
+  const std::size_t levels = GameDataManager::ins()->Get<LevelData>()->levelList.size();
+  if (level >= 1 && static_cast<std::size_t>(level) <= levels) return;
+  engine::Log::Info("the saved level " + std::to_string(level) + " is not in LevelData.csv (" + std::to_string(levels) +
+                    " levels): starting at level 1");
+  GameData::Ins()->Level = 1;
+}
 }  // namespace
 
 void GameManager::OnCreate() {
@@ -48,6 +62,7 @@ void GameManager::OnCreate() {
 void GameManager::GameLoad() {
   Vantro::SaveData::DataManager::ins()->DataInit();
   GameDataManager::ins()->Init();
+  KeepSavedLevelInListing();
   GameObjectManager::ins()->Init();
   PlayerManager::ins()->CreateCharacter();
   ParticleManager::ins()->Init();

@@ -12,6 +12,7 @@
 #include "game/data/game_data_manager.h"
 #include "game/flow/content_error.h"
 #include "game/flow/game_manager.h"
+#include "game/framework/savedata/data_manager.h"
 #include "game/framework/savedata/game_data.h"
 #include "game/runner/feet_model.h"
 #include "game/support/shipped_game.h"
@@ -88,6 +89,12 @@ TEST(HeadlessLevel, NextLevelWrapsAfterThreeAndTheLevelSurvivesARestart) {
   game.Restart();
   ASSERT_EQ(game.Load(), "");
   EXPECT_EQ(GameData::Ins()->Level, 3);
+  // A saved level the listing no longer holds (a removed imported level) starts level 1.
+  GameData::Ins()->Level = 7;
+  Vantro::SaveData::DataManager::ins()->SaveAll();
+  game.Restart();
+  ASSERT_EQ(game.Load(), "");
+  EXPECT_EQ(GameData::Ins()->Level, 1);
 }
 
 TEST(HeadlessLevel, DamagedTablesStopTheLoadWithTheFileAndLine) {
