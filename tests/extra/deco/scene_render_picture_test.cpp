@@ -19,31 +19,20 @@
 #include "engine/render/procedural_mesh.h" // its shape
 #include "engine/render/scene_renderer.h"  // the scene side
 #include "game/decoration/decorations.h"   // under test
+#include "tests/extra/support/picture_pixels.h"  // reading the picture
 
 namespace {
 using engine::Colour;
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb At(const engine::Picture& p, int x, int y) {
-  const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
-  return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
-}
 
 Colour Mix(Colour a, Colour b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
 }
 
+using picture_pixels::At;
+using picture_pixels::Rgb;
+
 ::testing::AssertionResult Near(Rgb got, Colour want, int tolerance = 8) {
-  const int w[3] = {int(want.r * 255 + 0.5f), int(want.g * 255 + 0.5f), int(want.b * 255 + 0.5f)};
-  const int g[3] = {got.r, got.g, got.b};
-  for (int k = 0; k < 3; ++k)
-    if (std::abs(g[k] - w[k]) > tolerance)
-      return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                           << w[0] << ", " << w[1] << ", " << w[2] << ")";
-  return ::testing::AssertionSuccess();
+  return picture_pixels::Within(got, want, tolerance);
 }
 
 const Colour kSky{0.1f, 0.3f, 0.9f}, kHorizon{0.95f, 0.6f, 0.3f}, kGround{0.2f, 0.1f, 0.15f};

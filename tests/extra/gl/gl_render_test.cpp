@@ -21,27 +21,16 @@
 #include "engine/render/skinned_mesh_renderer.h"  // a skinned mesh
 #include "engine/render/procedural_mesh.h" // shapes
 #include "engine/render/scene_renderer.h"  // the scene side
+#include "tests/extra/support/picture_pixels.h"  // reading the picture
 
 namespace {
 using engine::Colour;
 
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb At(const engine::Picture& p, int x, int y) {
-  const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
-  return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
-}
+using picture_pixels::At;
+using picture_pixels::Rgb;
 
 ::testing::AssertionResult Near(Rgb got, Colour want, int tolerance = 12) {
-  const int w[3] = {int(want.r * 255 + 0.5f), int(want.g * 255 + 0.5f), int(want.b * 255 + 0.5f)};
-  const int g[3] = {got.r, got.g, got.b};
-  for (int k = 0; k < 3; ++k)
-    if (std::abs(g[k] - w[k]) > tolerance)
-      return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                           << w[0] << ", " << w[1] << ", " << w[2] << ")";
-  return ::testing::AssertionSuccess();
+  return picture_pixels::Within(got, want, tolerance);
 }
 
 std::shared_ptr<engine::Material> MakeMaterial(const std::string& shader, Colour c) {
