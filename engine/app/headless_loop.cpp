@@ -40,6 +40,7 @@ void ApplyInputEvent(Runtime& rt, const InputEvent& e) {
     case InputEvent::Kind::Resume: rt.Pause(false); break;
     case InputEvent::Kind::Blur: rt.Focus(false); break;
     case InputEvent::Kind::Focus: rt.Focus(true); break;
+    case InputEvent::Kind::Drop: in.DropFile(e.file); break;
     case InputEvent::Kind::Quit: break;
   }
 }
@@ -86,6 +87,12 @@ std::vector<InputEvent> ParseInputScript(const std::string& text) {
     else if (verb == "blur") e.kind = InputEvent::Kind::Blur;
     else if (verb == "focus") e.kind = InputEvent::Kind::Focus;
     else if (verb == "quit") e.kind = InputEvent::Kind::Quit;
+    else if (verb == "drop") {
+      e.kind = InputEvent::Kind::Drop;
+      std::getline(words >> std::ws, e.file);
+      e.file.erase(e.file.find_last_not_of(" \t\r") + 1);
+      if (e.file.empty()) throw FormatError("input script line " + std::to_string(number) + ": drop needs a file");
+    }
     else throw FormatError("input script line " + std::to_string(number) + ": unknown verb \"" + verb + "\"");
     out.push_back(e);
   }

@@ -1,10 +1,12 @@
 // Headless loop: runs the frame loop without a window, at a fixed frame time, with scripted
-// pointer, key and application events, until a frame count, a time or a condition.
+// pointer, key, file-drop and application events, until a frame count, a time or a condition.
 //
 // Script lines:  <frame> <verb> [args]    ('#' starts a comment)
 //   down X Y | move X Y | up              the mouse (primary pointer), window coordinates
 //   touch ID X Y | touchmove ID X Y | touchup ID   a finger by id (the first one drives the pointer)
 //   key K | keyup K | pause | resume | blur | focus | quit
+//   drop FILE                              a file dropped on the window: the rest of the line,
+//                                          spaces kept (a path with '#' cannot be scripted)
 // K is a single printable character or one of: escape enter left right up down backspace.
 // Events of frame N are fed just before frame N runs (frames count from 1).
 // Does: drive Runtime::Frame and the application events. Does not: sleep or read the clock.
@@ -23,13 +25,15 @@ class Runtime;
 
 struct InputEvent {
   enum class Kind {
-    PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Pause, Resume, Blur, Focus, Quit
+    PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Pause, Resume, Blur, Focus, Quit,
+    Drop
   };
   int64_t frame = 1;
   Kind kind = Kind::PointerDown;
   glm::vec2 position{0.0f};
   int key = 0;
   int touch = 0;  // touch id
+  std::string file;  // the dropped file's path
 };
 
 struct HeadlessOptions {

@@ -3,7 +3,8 @@
 // headless_window.cpp (no device: scripted input, sizes kept, presents counted). A browser
 // build adds its own file behind the same contract.
 //
-// Does: feed the runtime's input (pointer in window units as Display defines them, keys) and
+// Does: feed the runtime's input (pointer in window units as Display defines them, keys, files
+// dropped on the window) and
 // application events (minimise: pause, focus loss, close: quit request) between frames; keep
 // the runtime's Display current (window and framebuffer sizes); show the frame drawn.
 // Does not: draw, run frames or sleep — the app loop does that one frame at a time.

@@ -91,6 +91,10 @@ GlfwWindow::GlfwWindow(Runtime& runtime, GLFWwindow* window) : runtime_(runtime)
     self.iconified_ = iconified != 0;
     self.runtime_.Pause(self.iconified_);
   });
+  glfwSetDropCallback(window_, [](GLFWwindow* w, int count, const char** paths) {
+    for (int i = 0; i < count; ++i)
+      if (paths[i]) Of(w).runtime_.GetInput().DropFile(paths[i]);
+  });
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) { Of(w).runtime_.Focus(focused != 0); });
   glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { Of(w).UpdateSizes(); });
   glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) { Of(w).UpdateSizes(); });

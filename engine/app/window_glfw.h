@@ -4,7 +4,7 @@
 // Does: open a resizable window (540 x 960 window units by default), make its context current,
 // ask for vsync; forward mouse buttons and moves to the primary pointer in window units (GLFW's
 // cursor coordinates scaled as Display describes, so a drag is the same on every density),
-// keys to the input, iconify to pause/resume, focus changes, and the close button to a quit
+// keys and files dropped on the window to the input, iconify to pause/resume, focus changes, and the close button to a quit
 // request; keep Display's window and framebuffer sizes. Limits: one window per process (GLFW's own
 // rule); the safe area stays zero. Depends on: libglfw3, libEGL, libGLESv2.
 #pragma once

@@ -8,6 +8,7 @@ void Input::BeginFrame() {
   pressed_ = false;
   released_ = false;
   keysPressed_.clear();
+  dropped_.clear();
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const TouchPoint& t) { return t.releasedThisFrame; }),
                  touches_.end());
   for (TouchPoint& t : touches_) t.pressedThisFrame = false;

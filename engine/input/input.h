@@ -1,20 +1,26 @@
-// Input: the state of the pointer, the touch points and the keyboard for the current frame.
+// Input: the state of the pointer, the touch points, the keyboard and the files dropped on the
+// window for the current frame.
 //
 // Does: tell whether the primary pointer was pressed or released this frame, whether it is
 // held, and where it is in window units (Display; not framebuffer pixels: a drag of 100 means the
 // same on every screen density); keep the touch points by id and the multi-touch switch; tell
-// which keys went down this frame or are held. A backend (window, script) feeds raw changes;
-// BeginFrame clears the per-frame edges (the runtime calls it after each frame).
+// which keys went down this frame or are held; keep the paths of files dropped on the window
+// before this frame, in the order they came. A backend (window, script) feeds raw changes;
+// BeginFrame clears the per-frame edges and the dropped files (the runtime calls it after each
+// frame).
 //
 // The primary pointer is the mouse, or the touch that went down while no other touch was down;
 // a later finger never takes it over. With the multi-touch switch off, only that first touch
 // is reported at all: a finger put down while another is held is ignored until it lifts.
 // A press and a release fed before the same frame report both edges; held then tells the
 // state after the last change.
-// Does not: read devices itself, map gestures or queue text input.
+// Does not: read devices itself, map gestures, queue text input, or look at dropped files
+// (a path is whatever the platform gave: it may not exist or may not be a file).
 #pragma once
 
 #include <set>     // held and pressed keys
+#include <string>  // dropped files
+#include <utility> // moving a dropped path
 #include <vector>  // touch points
 
 #include <glm/glm.hpp>  // window positions
@@ -47,6 +53,9 @@ public:
   bool KeyPressedThisFrame(int key) const { return keysPressed_.count(key) > 0; }
   bool KeyHeld(int key) const { return keysHeld_.count(key) > 0; }
 
+  // Paths of the files dropped on the window before this frame (empty in most frames).
+  const std::vector<std::string>& DroppedFiles() const { return dropped_; }
+
   // Feeding, called by backends and scripts between frames.
   void BeginFrame();
   void SetPointer(bool held, const glm::vec2& position);
@@ -55,6 +64,7 @@ public:
   void TouchDown(int id, const glm::vec2& position);
   void TouchMove(int id, const glm::vec2& position);
   void TouchUp(int id);
+  void DropFile(std::string path) { dropped_.push_back(std::move(path)); }
 
 private:
   TouchPoint* FindTouch(int id);
@@ -68,6 +78,7 @@ private:
   bool primaryActive_ = false;
   std::set<int> keysPressed_;
   std::set<int> keysHeld_;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace engine

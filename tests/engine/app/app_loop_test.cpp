@@ -1,5 +1,5 @@
 // The app loop over the headless window and renderer: one frame per Step, the frame limit and
-// the close request end it with one quit, scripted events arrive on their frame, the display
+// the close request end it with one quit, scripted events (dropped files too) arrive on their frame, the display
 // follows a resize, and a screenshot from a backend without pixels fails with a line.
 #include <chrono>      // pacing
 #include <filesystem>  // data folder, screenshot
@@ -24,7 +24,9 @@ public:
 
 protected:
   void OnFrame() override {
-    if (engine::Runtime::Current().GetInput().PointerPressedThisFrame()) seen.push_back("down");
+    const engine::Input& in = engine::Runtime::Current().GetInput();
+    if (in.PointerPressedThisFrame()) seen.push_back("down");
+    for (const std::string& file : in.DroppedFiles()) seen.push_back("drop " + file);
   }
   void OnPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
   void OnQuit() override { seen.push_back("quit"); }
@@ -73,11 +75,15 @@ TEST(AppLoop, RunsOneFramePerStepUntilTheLimitThenQuitsOnce) {
 
 TEST(AppLoop, ScriptedEventsArriveOnTheirFrameAndAQuitLineClosesTheWindow) {
   LoopRig rig;
-  engine::HeadlessWindow window(*rig.runtime, {}, engine::ParseInputScript("2 down 10 10\n3 pause\n4 resume\n5 quit\n"));
+  // Two files dropped before frame 2 are seen in that frame only, in the order they came.
+  engine::HeadlessWindow window(*rig.runtime, {},
+                                engine::ParseInputScript("2 down 10 10\n2 drop a.ogg\n2 drop /songs/My Song.ogg\n"
+                                                         "3 pause\n4 resume\n5 quit\n"));
   engine::AppLoop loop(*rig.runtime, window, rig.headless);
   engine::RunUntilFinished(loop);
   EXPECT_EQ(loop.Frames(), 4);
-  EXPECT_EQ(rig.recorder->seen, (std::vector<std::string>{"down", "pause", "resume", "quit"}));
+  EXPECT_EQ(rig.recorder->seen,
+            (std::vector<std::string>{"down", "drop a.ogg", "drop /songs/My Song.ogg", "pause", "resume", "quit"}));
 }
 
 TEST(AppLoop, TheFrameFollowsTheWindowSize) {

@@ -1,5 +1,5 @@
 // Input edges: press, hold and release within and across frames; touches and the multi-touch
-// switch; keys; the touch verbs of the headless script.
+// switch; keys; the touch and drop verbs of the headless script.
 #include <string>  // case names
 #include <vector>  // event tables
 
@@ -109,6 +109,17 @@ TEST(Input, ScriptTouchVerbs) {
   EXPECT_EQ(events[1].position, glm::vec2(30, 20));
   EXPECT_EQ(events[2].kind, engine::InputEvent::Kind::TouchUp);
   for (const char* bad : {"1 touch\n", "1 touch 1 5\n", "1 touchup\n"})
+    EXPECT_THROW(engine::ParseInputScript(bad), engine::FormatError) << bad;
+}
+
+TEST(Input, ScriptDropVerbTakesTheRestOfTheLine) {
+  auto events = engine::ParseInputScript("7 drop  /home/me/My Songs/It's a tune.ogg \r\n8 drop b.wav # a comment\n");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, engine::InputEvent::Kind::Drop);
+  EXPECT_EQ(events[0].frame, 7);
+  EXPECT_EQ(events[0].file, "/home/me/My Songs/It's a tune.ogg");
+  EXPECT_EQ(events[1].file, "b.wav");
+  for (const char* bad : {"1 drop\n", "1 drop   \t\n", "1 drop # no file\n"})
     EXPECT_THROW(engine::ParseInputScript(bad), engine::FormatError) << bad;
 }
 

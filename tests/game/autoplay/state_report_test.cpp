@@ -11,7 +11,7 @@
 namespace {
 using Kind = engine::InputEvent::Kind;
 
-engine::InputEvent At(int64_t frame, Kind kind, float x) { return {frame, kind, {x, 600.0f}, 0, 0}; }
+engine::InputEvent At(int64_t frame, Kind kind, float x) { return {frame, kind, {x, 600.0f}, 0, 0, {}}; }
 }  // namespace
 
 TEST(StateReport, EmptyBeforeTheGameThenTheStartScreenThenARunFollowingTheDrag) {
