@@ -256,4 +256,13 @@ std::shared_ptr<Object> ResourceStore::LoadAssetObject(const std::string& path, 
   return nullptr;
 }
 
+void ResourceStore::ForgetAsset(const std::string& path) {
+  // Keys are the class name, a line break, then the path.
+  std::erase_if(assets_, [&](const auto& entry) {
+    const std::string& key = entry.first;
+    return key.size() > path.size() && key.compare(key.size() - path.size(), path.size(), path) == 0 &&
+           key[key.size() - path.size() - 1] == '\n';
+  });
+}
+
 }  // namespace engine

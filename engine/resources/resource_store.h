@@ -8,7 +8,8 @@
 // through this store. Every fault (unsafe path, missing file, malformed JSON, schema fault)
 // logs one "RES: [path] ..." error line, with line, column, JSON pointer and field path where
 // they apply, and answers none; nothing is half built and nothing silently defaults.
-// Does not: watch files, unload, or work off the main thread. Formats: docs/content-format.md.
+// Does not: watch files, unload by itself (ForgetAsset lets a replaced file be read again), or
+// work off the main thread. Formats: docs/content-format.md.
 #pragma once
 
 #include <filesystem>     // asset root
@@ -83,6 +84,9 @@ public:
     return std::static_pointer_cast<T>(LoadAssetObject(path, typeid(T)));
   }
   std::shared_ptr<Object> LoadAssetObject(const std::string& path, std::type_index type);
+  // Drops the assets made from `path` (of every class), so the next load reads the file again:
+  // a song replaced while the game runs. Holders of the old asset keep it.
+  void ForgetAsset(const std::string& path);
 
   // A further folder searched for assets after the main root (the build's generated assets:
   // songs and sounds rendered from their scores). Templates and settings live in the main root.

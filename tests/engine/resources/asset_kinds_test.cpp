@@ -1,5 +1,5 @@
 // Asset kinds through the resource store: the first extension whose file exists is loaded
-// once per path and class; a missing file, a failing loader and an unknown class each give
+// once per path and class, and read again once forgotten; a missing file, a failing loader and an unknown class each give
 // one error line and none.
 #include <cstdint>     // a unique folder name
 #include <filesystem>  // a temporary asset root
@@ -56,6 +56,25 @@ TEST_F(AssetKindsTest, LoadsTheFirstExtensionOncePerPath) {
   EXPECT_EQ(store.LoadAsset<WordAsset>("Words/a"), a);
   EXPECT_EQ(loads, 1);
   EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(AssetKindsTest, AForgottenAssetIsReadAgainAndOnlyItsPathIsForgotten) {
+  Write("Words/song.word", "old");
+  Write("Words/song2.word", "neighbour");
+  engine::ResourceStore store(root);
+  auto old = store.LoadAsset<WordAsset>("Words/song");
+  auto neighbour = store.LoadAsset<WordAsset>("Words/song2");
+  Write("Words/song.word", "new");
+  store.ForgetAsset("song");  // the end of a path is not the path
+  EXPECT_EQ(store.LoadAsset<WordAsset>("Words/song"), old) << "kept until forgotten";
+  store.ForgetAsset("Words/song");
+  store.ForgetAsset("Words/never-loaded");
+  auto again = store.LoadAsset<WordAsset>("Words/song");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->text, "new");
+  EXPECT_EQ(old->text, "old") << "a holder keeps the asset it had";
+  EXPECT_EQ(store.LoadAsset<WordAsset>("Words/song2"), neighbour);
+  EXPECT_EQ(loads, 3);
 }
 
 TEST_F(AssetKindsTest, FaultsGiveOneLineAndNone) {
