@@ -117,7 +117,24 @@ void GameObjectManager::CreateInit() {
   }
 }
 
+void GameObjectManager::ForgetLevel(int32_t level) {
+  if (!IsBuilt(level)) return;
+  forgotten_.insert(level);
+  if (level != CurrentLevel()) DropIfForgotten(level);
+}
+
+bool GameObjectManager::DropIfForgotten(int32_t level) {
+  if (!forgotten_.erase(level)) return false;
+  auto it = _levelDic.find(level);
+  if (it == _levelDic.end()) return false;
+  if (engine::Node* root = it->second.scene.Get()) engine::Runtime::Current().GetScene().Destroy(root);
+  _levelDic.erase(it);
+  return true;
+}
+
 void GameObjectManager::SceneInit() {
+  // Replaying a level whose tables were replaced builds it from them.
+  if (DropIfForgotten(CurrentLevel())) return Init();
   auto& tables = *GameDataManager::ins();
   auto roads = tables.Get<RoadData>();
   auto cubes = tables.Get<CubeData>();
@@ -140,6 +157,7 @@ void GameObjectManager::CurrentSceneHide() {
 }
 
 void GameObjectManager::EnterLevel(int32_t level) {
+  DropIfForgotten(level);
   auto it = _levelDic.find(level);
   if (it == _levelDic.end()) {
     Init();

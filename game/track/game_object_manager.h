@@ -4,6 +4,10 @@
 // and cubes to freshly read rows. Holds the current level's lists and the flight curve handed
 // from piece to piece.
 //
+// A level whose tables were replaced while the game runs (a song imported again) is forgotten:
+// its built track goes at once, or, for the current level, where it is entered or replayed
+// next (a run may be on it now); that visit builds it from the new tables.
+//
 // Faults the tables can hold (a piece kind or cube type that nothing names, a missing template,
 // a table shorter than the built level) raise ContentError naming the table, the row and
 // what is missing, instead of building a broken track.
@@ -12,6 +16,7 @@
 #include <cstdint>  // level numbers
 #include <map>      // built levels
 #include <memory>   // lists, curve
+#include <set>      // levels to build again
 
 #include "game/flow/content_error.h"                     // build faults
 #include "game/framework/singleton/mono_singleton.h"     // single instance
@@ -41,13 +46,18 @@ public:
 
   // Whether a level's world has been built since the program started.
   bool IsBuilt(int32_t level) const { return _levelDic.count(level) > 0; }
+  // The level's tables changed: its track is built again on its next visit (see above).
+  void ForgetLevel(int32_t level);
   // The piece at index i of the current list (none past the end or once destroyed).
   RoadBase* Road(std::size_t i) const;
   CubeBase* Cube(std::size_t i) const;
 
 private:
   SceneInfo& Current();
+  // Destroys a forgotten level's track when it is the one being entered; true when it did.
+  bool DropIfForgotten(int32_t level);
 
   std::shared_ptr<engine::AnimCurve> curve_;
   std::map<int32_t, SceneInfo> _levelDic;
+  std::set<int32_t> forgotten_;  // built levels to build again on their next visit
 };

@@ -1,8 +1,12 @@
-// GameMusicUI: the song list — one card per row of the level table, built once; a close
-// button returns to the start screen.
+// GameMusicUI: the song list — one card per row of the level table, built at load; a close
+// button returns to the start screen. When the level table is read again while the game runs
+// (a song imported), RefreshList gives the list a card for each new row.
 #pragma once
 
-#include "game/ui/ui_base.h"  // base
+#include <memory>  // records
+
+#include "game/data/table_records.h"  // LevelInfo
+#include "game/ui/ui_base.h"          // base
 
 namespace engine {
 class Button;
@@ -18,5 +22,11 @@ public:
 
   void Init() override;
   void LoadList();
+  // Binds the cards to the level table's rows as read now, in table order: a card is added
+  // for each row beyond the cards, and cards beyond the rows go.
+  void RefreshList();
   void ReturnMain();
+
+private:
+  void AddCard(std::shared_ptr<LevelInfo> record);
 };

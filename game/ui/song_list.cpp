@@ -1,4 +1,8 @@
 // The song list and its cards.
+#include <cstddef>  // card positions
+#include <utility>  // handing records on
+#include <vector>   // the cards
+
 #include "engine/app/runtime.h"                  // the type registry's catalogue
 #include "engine/reflect/type_registry.h"        // copying the card
 #include "engine/resources/node_copy.h"          // copying the card
@@ -20,11 +24,27 @@ void GameMusicUI::Init() {
 
 void GameMusicUI::LoadList() {
   if (!musicCard || !content) return;
-  for (const auto& record : GameDataManager::ins()->Get<LevelData>()->levelList) {
-    engine::Node* copy = engine::CopyNode(*musicCard->GetNode(), content, engine::TypeRegistry::Main());
-    MusicCard* card = copy ? copy->GetBehaviour<MusicCard>() : nullptr;
-    if (card) card->Init(record);
+  for (const auto& record : GameDataManager::ins()->Get<LevelData>()->levelList) AddCard(record);
+}
+
+void GameMusicUI::AddCard(std::shared_ptr<LevelInfo> record) {
+  engine::Node* copy = engine::CopyNode(*musicCard->GetNode(), content, engine::TypeRegistry::Main());
+  MusicCard* card = copy ? copy->GetBehaviour<MusicCard>() : nullptr;
+  if (card) card->Init(std::move(record));
+}
+
+void GameMusicUI::RefreshList() {
+  if (!musicCard || !content) return;
+  std::vector<MusicCard*> cards;
+  for (const auto& child : content->Children())
+    if (!child->IsDestroyed())
+      if (MusicCard* card = child->GetBehaviour<MusicCard>()) cards.push_back(card);
+  const auto& rows = GameDataManager::ins()->Get<LevelData>()->levelList;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i < cards.size()) cards[i]->Init(rows[i]);
+    else AddCard(rows[i]);
   }
+  for (std::size_t i = rows.size(); i < cards.size(); ++i) engine::Runtime::Current().GetScene().Destroy(cards[i]->GetNode());
 }
 
 void GameMusicUI::ReturnMain() {

@@ -17,7 +17,6 @@
 #include "game/data/level_data.h"
 #include "game/flow/game_manager.h"
 #include "game/framework/savedata/game_data.h"
-#include "game/framework/singleton/process_slots.h"
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
 #include "game/ui/ui_manager.h"
@@ -25,29 +24,15 @@
 #include "tools/songimport/song_import.h"
 #include "tools/songimport/song_library.h"
 #include "tools/support/song_files.h"
+#include "tools/support/song_game.h"
 
 using namespace songimport;
+using testing_support::GameOn;
+using testing_support::KnownAnalysis;
 
 namespace {
 
 constexpr int kRate = 16000;
-
-// What the analysis finds in BeatSong: its beats, an onset on each (the melody on every
-// second one, rising and falling) and one section.
-SongAnalysis KnownAnalysis(double bpm, double seconds, double firstBeat = 0.5) {
-  SongAnalysis a;
-  a.duration = seconds;
-  a.tempoBpm = bpm;
-  const int notes[8] = {0, 3, 7, 5, 10, 7, 3, 5};
-  int n = 0;
-  for (double t = firstBeat; t < seconds; t += 60.0 / bpm, ++n) {
-    a.beats.push_back(t);
-    a.onsets.push_back({t, n % 2 ? 0.5f : 1.0f, n % 2 ? 0.2f : 0.3f + notes[(n / 2) % 8] / 20.0f});
-  }
-  a.sections.push_back({0, seconds / 2, 0.4f, 0.5f});
-  a.sections.push_back({seconds / 2, seconds, 0.9f, 0.7f});
-  return a;
-}
 
 std::filesystem::path WriteFile(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
   std::ofstream(folder / name, std::ios::binary) << bytes;
@@ -69,25 +54,6 @@ std::string ImportError(const std::function<void()>& run) {
   }
   return "(imported)";
 }
-
-// The game on the source tree's assets with the player's data in `data`.
-class GameOn {
-public:
-  explicit GameOn(const std::filesystem::path& data) {
-    engine::RuntimeConfig c;
-    c.paths = testing_support::GamePaths(data);
-    runtime_ = std::make_unique<engine::Runtime>(c);
-    Vantro::Singleton::ProcessSlots::ClearAll();
-  }
-  ~GameOn() {
-    Vantro::Singleton::ProcessSlots::ClearAll();
-    runtime_.reset();
-  }
-  engine::Runtime& Runtime() { return *runtime_; }
-
-private:
-  std::unique_ptr<engine::Runtime> runtime_;
-};
 
 }  // namespace
 

@@ -1,0 +1,39 @@
+#include "game/flow/level_listing_reload.h"
+
+#include <string>   // song paths
+#include <utility>  // the new rows
+
+#include "engine/app/runtime.h"               // the resource store
+#include "engine/resources/resource_store.h"  // forgetting the old song
+#include "game/audio/music_manager.h"         // the song's path
+#include "game/data/game_data_manager.h"      // the level table
+#include "game/data/level_data.h"             // its rows
+#include "game/flow/game_manager.h"           // entering the level again
+#include "game/framework/savedata/game_data.h"  // the current level
+#include "game/runner/character_base.h"       // whether a run is on
+#include "game/runner/player_manager.h"       // the runner
+#include "game/track/game_object_manager.h"   // built tracks
+#include "game/ui/game_music_ui.h"            // the song list
+#include "game/ui/ui_manager.h"               // finding it
+
+void ReloadLevelListing(int32_t changedLevel) {
+  auto levels = GameDataManager::ins()->Get<LevelData>();
+  LevelData fresh;
+  fresh.ReadJsonByCSV();
+  const auto old = std::move(levels->levelList);
+  levels->levelList = std::move(fresh.levelList);
+  if (auto* list = UIManager::ins()->GetUI<GameMusicUI>()) list->RefreshList();
+
+  const auto inListing = [&](const auto& rows) {
+    return changedLevel >= 1 && static_cast<std::size_t>(changedLevel) <= rows.size();
+  };
+  if (!inListing(levels->levelList)) return;
+  // The old row's song too, in case the import gave the level another music name.
+  engine::ResourceStore& store = engine::Runtime::Current().Resources();
+  store.ForgetAsset(SongAssetPath(levels->levelList[changedLevel - 1]->musicName));
+  if (inListing(old)) store.ForgetAsset(SongAssetPath(old[changedLevel - 1]->musicName));
+  GameObjectManager::ins()->ForgetLevel(changedLevel);
+  const CharacterBase* runner = PlayerManager::ins()->currentCharacter();
+  if (GameData::Ins()->Level == changedLevel && runner && runner->MoveType == CharacterMoveType::Stay)
+    GameManager::ins()->SelectLevel(changedLevel);
+}

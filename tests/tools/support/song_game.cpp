@@ -1,0 +1,35 @@
+#include "tools/support/song_game.h"
+
+#include "game/framework/singleton/process_slots.h"  // clearing the single instances
+#include "tools/support/song_files.h"                // the game's folders
+
+namespace testing_support {
+
+SongAnalysis KnownAnalysis(double bpm, double seconds, double firstBeat) {
+  SongAnalysis a;
+  a.duration = seconds;
+  a.tempoBpm = bpm;
+  const int notes[8] = {0, 3, 7, 5, 10, 7, 3, 5};
+  int n = 0;
+  for (double t = firstBeat; t < seconds; t += 60.0 / bpm, ++n) {
+    a.beats.push_back(t);
+    a.onsets.push_back({t, n % 2 ? 0.5f : 1.0f, n % 2 ? 0.2f : 0.3f + notes[(n / 2) % 8] / 20.0f});
+  }
+  a.sections.push_back({0, seconds / 2, 0.4f, 0.5f});
+  a.sections.push_back({seconds / 2, seconds, 0.9f, 0.7f});
+  return a;
+}
+
+GameOn::GameOn(const std::filesystem::path& data) {
+  engine::RuntimeConfig c;
+  c.paths = GamePaths(data);
+  runtime_ = std::make_unique<engine::Runtime>(c);
+  Vantro::Singleton::ProcessSlots::ClearAll();
+}
+
+GameOn::~GameOn() {
+  Vantro::Singleton::ProcessSlots::ClearAll();
+  runtime_.reset();
+}
+
+}  // namespace testing_support
