@@ -15,7 +15,6 @@
 #include "engine/app/runtime.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/resources/resource_store.h"
-#include "engine/scene/node.h"
 #include "game/audio/music_manager.h"
 #include "game/autoplay/level_run.h"
 #include "game/data/csv_rules.h"
@@ -27,9 +26,6 @@
 #include "game/runner/character_base.h"
 #include "game/runner/player_manager.h"
 #include "game/track/game_object_manager.h"
-#include "game/ui/game_music_ui.h"
-#include "game/ui/music_card.h"
-#include "game/ui/ui_manager.h"
 #include "tools/songimport/song_import.h"
 #include "tools/support/song_files.h"
 #include "tools/support/song_game.h"
@@ -87,14 +83,6 @@ void Install(const Imported& take, const fs::path& data) {
   fs::copy(take.folder, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-std::vector<std::string> CardTitles() {
-  std::vector<std::string> out;
-  for (const auto& child : UIManager::ins()->GetUI<GameMusicUI>()->content->Children())
-    if (!child->IsDestroyed())
-      if (MusicCard* card = child->GetBehaviour<MusicCard>()) out.push_back(card->_info ? card->_info->songName : "?");
-  return out;
-}
-
 LevelRunReport Play(engine::Runtime& runtime, int level) {
   LevelRunOptions run;
   run.level = level;
@@ -109,7 +97,7 @@ TEST(LevelListingReload, ANewLevelGetsItsCardOnceAndPlays) {
   testing_support::ScratchFolder data("reload-new");
   GameOn game(data.Path());
   ASSERT_EQ(LoadStartScene(game.Runtime()), "");
-  const std::vector<std::string> shipped = CardTitles();
+  const std::vector<std::string> shipped = testing_support::SongListTitles();
   ASSERT_EQ(shipped.size(), 3u);
 
   Install(takes.first, data.Path());
@@ -118,7 +106,7 @@ TEST(LevelListingReload, ANewLevelGetsItsCardOnceAndPlays) {
   game.Runtime().Frame(1.0f / 60.0f);            // the cards' first frame wires their buttons
   std::vector<std::string> want = shipped;
   want.push_back(kName);
-  EXPECT_EQ(CardTitles(), want);
+  EXPECT_EQ(testing_support::SongListTitles(), want);
   ASSERT_EQ(GameDataManager::ins()->Get<LevelData>()->levelList.size(), 4u);
 
   const LevelRunReport r = Play(game.Runtime(), 4);
@@ -154,7 +142,7 @@ TEST(LevelListingReload, AReplacedSongPlaysItsNewSamplesOnItsNewTrackWhereverThe
 
     Install(takes.second, data.Path());
     ReloadLevelListing(4);
-    EXPECT_EQ(CardTitles().size(), 4u);
+    EXPECT_EQ(testing_support::SongListTitles().size(), 4u);
     switch (at) {
       case At::AnotherLevel: EXPECT_FALSE(GameObjectManager::ins()->IsBuilt(4)) << "its old track is gone"; break;
       case At::ItsStartScreen:

@@ -1,6 +1,10 @@
 #include "tools/support/song_game.h"
 
+#include "engine/scene/node.h"                        // the list's cards
 #include "game/framework/singleton/process_slots.h"  // clearing the single instances
+#include "game/ui/game_music_ui.h"                   // the song list
+#include "game/ui/music_card.h"                      // its cards
+#include "game/ui/ui_manager.h"                      // finding it
 #include "tools/support/song_files.h"                // the game's folders
 
 namespace testing_support {
@@ -30,6 +34,14 @@ GameOn::GameOn(const std::filesystem::path& data) {
 GameOn::~GameOn() {
   Vantro::Singleton::ProcessSlots::ClearAll();
   runtime_.reset();
+}
+
+std::vector<std::string> SongListTitles() {
+  std::vector<std::string> out;
+  for (const auto& child : UIManager::ins()->GetUI<GameMusicUI>()->content->Children())
+    if (MusicCard* card = child->IsDestroyed() ? nullptr : child->GetBehaviour<MusicCard>())
+      out.push_back(card->_info ? card->_info->songName : "?");
+  return out;
 }
 
 }  // namespace testing_support

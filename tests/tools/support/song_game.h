@@ -5,6 +5,8 @@
 
 #include <filesystem>  // the data folder
 #include <memory>      // the runtime
+#include <string>      // card titles
+#include <vector>      // ... in list order
 
 #include "engine/app/runtime.h"            // the engine
 #include "game/songimport/song_analysis.h"  // what the analysis finds
@@ -28,5 +30,8 @@ public:
 private:
   std::unique_ptr<engine::Runtime> runtime_;
 };
+
+// The titles of the song list's cards, in list order (the game is loaded).
+std::vector<std::string> SongListTitles();
 
 }  // namespace testing_support

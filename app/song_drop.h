@@ -1,0 +1,81 @@
+// Dropping a song file on the game's window imports it as a level. The import runs as a second
+// copy of this program (`--import FILE --data-dir DIR`, DIR the running game's data folder, the
+// path handed on as one argument, never through a shell), so the game keeps its frames and its
+// single instances while the import's trial run plays the level in the other process. The
+// child's stage lines move a progress bar with the stage's name along the bottom of the window;
+// once it has installed the level, the game reads its level listing again (the song list gets
+// the new card; a song imported again is played from its new files). A refusal shows its
+// sentence in the bar for a few seconds. One import at a time: files dropped meanwhile are
+// passed over with a log line.
+// Does not: decode or analyse anything itself, or remove levels (the command line does).
+#pragma once
+
+#include <cstdint>      // level numbers
+#include <string>       // the program, the status
+#include <sys/types.h>  // the child's id
+
+#include "engine/app/runtime.h"  // FrameSystem
+#include "engine/core/object.h"  // the bar's nodes may die with the scene
+
+namespace engine {
+class Node;
+class ImageWidget;
+class TextWidget;
+}  // namespace engine
+
+// What one line of the import's output says.
+struct ImportLine {
+  enum class Kind { Other, Stage, Installed, Refusal };
+  Kind kind = Kind::Other;
+  float progress = -1;  // a stage line: how far the import is once it is said
+  std::string text;     // a stage: what runs now; installed: the level's name; refusal: the sentence
+  int32_t level = 0;    // installed: the level number
+};
+ImportLine ReadImportLine(const std::string& line);
+
+class SongDrop : public engine::FrameSystem {
+public:
+  // `program`: this program's file, run for each import.
+  explicit SongDrop(std::string program);
+  // An import still running is stopped (it leaves nothing behind: the import writes atomically).
+  ~SongDrop() override;
+  SongDrop(const SongDrop&) = delete;
+  SongDrop& operator=(const SongDrop&) = delete;
+
+  // Takes the files dropped before this frame, follows the running import, keeps the bar.
+  void Step(engine::Runtime& runtime, float dt) override;
+
+  bool Busy() const { return child_ > 0; }
+  float Progress() const { return progress_; }
+  // The bar's text: the file and its stage, the result or the refusal.
+  const std::string& Status() const { return status_; }
+  bool BarShown() const;
+
+  // Seconds the bar stays after an import ends.
+  static constexpr float kShowDone = 4.0f;
+  static constexpr float kShowRefusal = 6.0f;
+
+private:
+  void Start(engine::Runtime& runtime, const std::string& file);
+  void Read();
+  void Take(const std::string& line);
+  void Finish(int status);  // the child's exit status
+  void ShowBar(engine::Runtime& runtime, bool shown);
+  void Refuse(engine::Runtime& runtime, const std::string& sentence);
+
+  std::string program_;
+  pid_t child_ = -1;
+  int output_ = -1;      // the child's stdout and stderr
+  std::string pending_;  // output not yet ended by a line break
+  std::string file_;     // the dropped file's name, for the bar
+  std::string refusal_;  // the child's "beatskate: ..." sentence
+  std::string name_;     // the installed level's name
+  int32_t level_ = 0;    // ... and number
+  float progress_ = 0;
+  bool failed_ = false;
+  std::string status_;
+  float hideIn_ = 0;  // seconds the last result stays shown
+  engine::Ref<engine::Node> bar_;
+  engine::Ref<engine::ImageWidget> fill_;
+  engine::Ref<engine::TextWidget> text_;
+};

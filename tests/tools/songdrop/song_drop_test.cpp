@@ -1,0 +1,193 @@
+// A song file dropped on a headless game: what the import's lines say to the bar; a dropped
+// file reaching a stand-in import as one argument, its stages moving the bar, a second drop
+// passed over while it runs and the bar going after a while; an import that refuses, dies or
+// cannot start showing why; and the program itself importing a synthesised song, after which
+// the song list has its card.
+#include <gtest/gtest.h>
+
+#include <chrono>      // a guard against an import that never ends
+#include <filesystem>  // folders, the stand-in program
+#include <fstream>     // writing it
+#include <functional>  // conditions
+#include <string>      // lines
+#include <thread>      // leaving the import the processor
+#include <vector>      // arguments, cards
+
+#include "app/song_drop.h"
+#include "engine/app/runtime.h"
+#include "engine/core/log.h"
+#include "game/autoplay/level_run.h"
+#include "game/data/game_data_manager.h"
+#include "game/data/level_data.h"
+#include "tools/support/song_files.h"
+#include "tools/support/song_game.h"
+
+namespace {
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST(SongDropLines, EachImportLineMovesTheBarOrSaysWhatCameOfIt) {
+  using Kind = ImportLine::Kind;
+  struct Case {
+    const char* line;
+    Kind kind;
+    float progress;
+    const char* text;
+    int level;
+  };
+  const Case cases[] = {
+      {"import: reading /home/me/Song.wav (3.1 MB)", Kind::Stage, 0.05f, "decoding", 0},
+      {"import: decoded WAV: 44100 Hz, 2 channels, 3:02", Kind::Stage, 0.15f, "finding the beats", 0},
+      {"import: analysed: 120.0 beats a minute, 360 beats, 811 onsets, 4 sections", Kind::Stage, 0.40f,
+       "laying the level", 0},
+      {"import: level laid: 41 pieces, 298 pickups, 12 obstacles", Kind::Stage, 0.45f, "encoding the song", 0},
+      {"import: song kept as it is: 2.9 MB of Ogg Vorbis", Kind::Stage, 0.60f, "playing it through", 0},
+      {"import: song encoded: 1.2 MB of Ogg Vorbis", Kind::Stage, 0.60f, "playing it through", 0},
+      {"import: played through by the autopilot: level 4: win, score 14900", Kind::Stage, 0.90f, "installing", 0},
+      {"import: installed as level 4, \"Own \"Best\" Tune\", in /home/me/data", Kind::Installed, 1.0f,
+       "Own \"Best\" Tune", 4},
+      {"import: installed as level x, \"Tune\", in /d", Kind::Other, -1, "", 0},
+      {"import: done: \"Own Tune\" is level 4 (298 pickups, 12 obstacles); pick it in the song list", Kind::Stage,
+       1.0f, "done", 0},
+      {"beatskate: The song is shorter than 20 seconds.", Kind::Refusal, -1, "The song is shorter than 20 seconds.", 0},
+      {"  RES: [Music/BGM/x] not found", Kind::Other, -1, "", 0},
+      {"import: removed \"Own Tune\" from /d", Kind::Other, -1, "", 0},
+  };
+  for (const Case& c : cases) {
+    const ImportLine got = ReadImportLine(c.line);
+    EXPECT_EQ(got.kind, c.kind) << c.line;
+    EXPECT_FLOAT_EQ(got.progress, c.progress) << c.line;
+    EXPECT_EQ(got.text, c.text) << c.line;
+    EXPECT_EQ(got.level, c.level) << c.line;
+  }
+}
+
+// A loaded game with a song drop on it, frames run by hand.
+class SongDropTest : public testing::Test {
+protected:
+  SongDropTest() : data_("drop-data"), files_("drop-files"), game_(data_.Path()) {}
+  void SetUp() override { ASSERT_EQ(LoadStartScene(game_.Runtime()), ""); }
+  void TearDown() override {
+    if (drop_) game_.Runtime().RemoveSystem(drop_.get());
+    drop_.reset();
+  }
+
+  SongDrop& Drop(const std::string& program) {
+    drop_ = std::make_unique<SongDrop>(program);
+    game_.Runtime().AddSystem(engine::FrameStage::Tweens, drop_.get());
+    return *drop_;
+  }
+  // A stand-in for the program: a shell script with `body`, run as the import would be.
+  std::string Program(const std::string& body) {
+    const fs::path file = files_.Path() / "import.sh";
+    std::ofstream(file) << "#!/bin/sh\n" << body;
+    fs::permissions(file, fs::perms::owner_all);
+    return file.string();
+  }
+  void DropFile(const std::string& file) {
+    game_.Runtime().GetInput().DropFile(file);
+    game_.Runtime().Frame(kFrame);
+  }
+  void Frames(float seconds) {
+    for (float t = 0; t < seconds; t += kFrame) game_.Runtime().Frame(kFrame);
+  }
+  // Runs frames until `done`, leaving the import the processor between them.
+  bool FramesUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      game_.Runtime().Frame(kFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  std::size_t Levels() { return GameDataManager::ins()->Get<LevelData>()->levelList.size(); }
+
+  testing_support::ScratchFolder data_, files_;
+  testing_support::GameOn game_;
+  std::unique_ptr<SongDrop> drop_;
+};
+
+TEST_F(SongDropTest, ADroppedFileReachesTheImportAsOneArgumentAndItsStagesMoveTheBar) {
+  engine::LogCapture log;
+  const std::string program = Program(
+      "printf '%s\\n' \"$@\" > \"$4/args\"\n"
+      "echo \"import: reading $2 (0.1 MB)\"\n"
+      "echo 'import: decoded WAV: 16000 Hz, 1 channel, 0:24'\n"
+      "while [ ! -e \"$4/go\" ]; do sleep 0.01; done\n"
+      "echo 'import: analysed: 120.0 beats a minute'\n"
+      "echo 'import: done: \"x\" is level 4'\n");
+  SongDrop& drop = Drop(program);
+  const std::string song = (files_.Path() / "My Song's \"best\"; $(take).wav").string();
+  DropFile(song);
+  EXPECT_TRUE(drop.Busy());
+  EXPECT_TRUE(drop.BarShown());
+  ASSERT_TRUE(FramesUntil([&] { return drop.Progress() >= 0.15f; })) << drop.Status();
+  EXPECT_FLOAT_EQ(drop.Progress(), 0.15f) << "waits before the analysis";
+  EXPECT_EQ(drop.Status(), "Importing My Song's \"best\"; $(take).wav: finding the beats");
+  std::ifstream argsFile(data_.Path() / "args");
+  std::vector<std::string> args;
+  for (std::string line; std::getline(argsFile, line);) args.push_back(line);
+  EXPECT_EQ(args, (std::vector<std::string>{"--import", song, "--data-dir", data_.Path().string()}));
+
+  const std::string other = (files_.Path() / "other.wav").string();
+  DropFile(other);
+  EXPECT_TRUE(log.Contains("import: still importing My Song's \"best\"; $(take).wav; " + other + " is passed over"));
+  std::ofstream(data_.Path() / "go") << "";
+  ASSERT_TRUE(FramesUntil([&] { return !drop.Busy(); }));
+  EXPECT_FLOAT_EQ(drop.Progress(), 1.0f);
+  EXPECT_EQ(drop.Status(), "Imported \"My Song's \"best\"; $(take).wav\": pick it in the song list");
+  EXPECT_TRUE(drop.BarShown());
+  Frames(SongDrop::kShowDone + 0.1f);
+  EXPECT_FALSE(drop.BarShown());
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(SongDropTest, AnImportThatRefusesDiesOrCannotStartShowsWhyAndChangesNothing) {
+  const std::string sentence = "The file is not a sound file this game reads (Ogg Vorbis, WAV, FLAC or MP3).";
+  struct Case {
+    std::string body;  // empty: no program there
+    std::string status;
+  };
+  const Case cases[] = {
+      {"echo \"import: reading $2 (0.0 MB)\"\necho 'beatskate: " + sentence + "' >&2\necho '  more' >&2\nexit 1\n", sentence},
+      {"echo \"import: reading $2 (0.0 MB)\"\nkill -9 $$\n", "The import of notes.txt failed."},
+      {"", "The import could not be started (" + (files_.Path() / "none").string() + ": No such file or directory)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    engine::LogCapture log;
+    SongDrop& drop = Drop(c.body.empty() ? (files_.Path() / "none").string() : Program(c.body));
+    DropFile((files_.Path() / "notes.txt").string());
+    ASSERT_TRUE(FramesUntil([&] { return !drop.Busy(); }));
+    Frames(0.1f);
+    EXPECT_EQ(drop.Status(), c.status);
+    EXPECT_TRUE(drop.BarShown());
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"import: " + c.status});
+    EXPECT_EQ(Levels(), 3u);
+    EXPECT_EQ(testing_support::SongListTitles().size(), 3u);
+    Frames(SongDrop::kShowRefusal + 0.1f);
+    EXPECT_FALSE(drop.BarShown());
+    game_.Runtime().RemoveSystem(drop_.get());
+  }
+}
+
+TEST_F(SongDropTest, TheProgramImportsADroppedSongAndTheSongListGetsItsCard) {
+  const fs::path song = files_.Path() / "Beat Drop.wav";
+  std::ofstream(song, std::ios::binary) << testing_support::WavBytes(testing_support::BeatSong(120, 32, 22050), 1, 22050);
+  engine::LogCapture log;
+  SongDrop& drop = Drop(BEATSKATE_PROGRAM);
+  DropFile(song.string());
+  ASSERT_TRUE(FramesUntil([&] { return !drop.Busy(); }));
+  std::string said;
+  for (const std::string& line : log.Texts()) said += line + "\n";
+  EXPECT_EQ(drop.Status(), "Imported \"Beat Drop\": pick it in the song list") << said;
+  EXPECT_FLOAT_EQ(drop.Progress(), 1.0f);
+  EXPECT_TRUE(fs::exists(data_.Path() / "Music" / "BGM" / "Beat Drop.ogg"));
+  ASSERT_EQ(Levels(), 4u);
+  const std::vector<std::string> cards = testing_support::SongListTitles();
+  ASSERT_EQ(cards.size(), 4u);
+  EXPECT_EQ(cards.back(), "Beat Drop");
+}
+
+}  // namespace
