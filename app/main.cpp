@@ -51,6 +51,14 @@ private:
   std::filesystem::path path_;
 };
 
+// This program's own file, run again to import a song dropped on the window.
+std::string ProgramFile(const char* argv0) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) return self.string();
+  return std::filesystem::absolute(argv0, ec).string();
+}
+
 double MillisecondsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
@@ -76,7 +84,8 @@ void PrintUsage() {
       "                  median and 99th percentile frame times at the end\n"
       "  --script FILE   input events; in the game, frames count from the start of the run\n"
       "  script lines are \"<frame> <verb> [args]\" with verbs down X Y, move X Y, up, key K,\n"
-      "  keyup K, touch ID X Y, touchmove ID X Y, touchup ID, pause, resume, blur, focus, quit\n"
+      "  keyup K, touch ID X Y, touchmove ID X Y, touchup ID, pause, resume, blur, focus, quit,\n"
+      "  drop FILE (as if FILE were dropped on the window: it is imported as a level)\n"
       "       beatskate --save show | --save reset\n"
       "       beatskate --import FILE [--name NAME] [--data-dir DIR] | --remove NAME [--data-dir DIR]\n"
       "  --import FILE   make a song (Ogg Vorbis, WAV, FLAC, MP3) a level of the song list\n"
@@ -227,6 +236,7 @@ int main(int argc, char** argv) {
       run.argsMs = argsMs;
       run.setupMs = setupMs;
       run.windowMs = MillisecondsSince(windowStart);
+      run.importProgram = ProgramFile(argv[0]);
       return RunWindowed(runtime, *window, run);
     }
   }

@@ -7,6 +7,7 @@
 #include <optional>   // the level driver, when one plays
 
 #include "app/demo_scene.h"                             // the demo
+#include "app/song_drop.h"                              // songs dropped on the window
 #include "engine/app/app_loop.h"                        // the frames
 #include "engine/app/runtime.h"                         // the engine
 #include "engine/app/window.h"                          // the window
@@ -101,6 +102,7 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
   runtime.AddSystem(engine::FrameStage::Rendering, &sceneRenderer);
 
   std::optional<LevelDriver> driver;
+  std::unique_ptr<SongDrop> songDrop;  // while the game is loaded
   int chooseLevel = 0;  // without a driver: the level to choose before the second frame
   bool reported = false;
   bool endShot = false;
@@ -135,6 +137,7 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
     if (GameManager* game = controller.Get(); game && !game->loadError.empty()) {
       loaded = false;
       driver.reset();
+      if (songDrop) runtime.RemoveSystem(songDrop.get());
       ShowLoadError(runtime, game->loadError, *loopPtr);
       return false;
     }
@@ -166,6 +169,10 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
   }
   if (loaded && !options.demo) {
     controller = engine::Ref<GameManager>(GameManager::ins());
+    if (!options.importProgram.empty()) {
+      songDrop = std::make_unique<SongDrop>(options.importProgram);
+      runtime.AddSystem(engine::FrameStage::Tweens, songDrop.get());  // a stage before drawing: the bar is current
+    }
     const int saved = GameData::Ins()->Level;
     const int level = options.level > 0 ? options.level : saved;
     if (options.autoplay || !options.script.empty() || endShot) {
@@ -195,6 +202,7 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
   }
   engine::RunUntilFinished(loop);
   runtime.RemoveSystem(&sceneRenderer);
+  if (songDrop) runtime.RemoveSystem(songDrop.get());
   if (options.timings) PrintFrameTimes(loop, draws);
   if (!options.screenshot.empty()) {
     const bool written = endShot ? endShotWritten : loop.ScreenshotWritten();

@@ -34,6 +34,7 @@ struct WindowRunOptions {
   double argsMs = 0;   // for --timings: parsing the arguments
   double setupMs = 0;  // ... and the engine with its type registry
   double windowMs = 0; // opening the window and its context
+  std::string importProgram;  // the program run to import a dropped song; empty: drops are passed over
 };
 
 // Runs the window until it closes; the process's exit code: 0, or 1 when the game did not

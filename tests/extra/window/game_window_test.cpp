@@ -1,6 +1,7 @@
 // The game in a real window (Xvfb with Mesa's software renderer), run as the player's program:
 // screenshots of the start screen, the middle of a run steered by the autopilot and the end
-// screen after a short level, and the error screen of a damaged table. Each picture is checked
+// screen after a short level, the error screen of a damaged table, and the import bar of a
+// file dropped on the window. Each picture is checked
 // where its screen differs from the others (buttons, bars), not pixel for pixel. Without a
 // display every test skips.
 #include <array>       // reading the program's output
@@ -154,6 +155,19 @@ TEST_F(GameWindow, ALevelThatFailsToBuildOnItsFirstVisitShowsTheErrorScreenToo) 
   ASSERT_EQ(run.width, 540);
   EXPECT_TRUE(Dark(run.At(20, 20))) << "the error screen's background";
   EXPECT_TRUE(Red(run.At(180, 770))) << "the quit button";
+}
+
+TEST_F(GameWindow, AFileDroppedOnTheWindowShowsTheImportBarAlongTheBottomDuringTheRun) {
+  // The import of a file that is not there ends in a refusal within moments; whether the bar
+  // still shows it going or already the refusal, it is there, and the run goes on above it.
+  std::ofstream(dir_ / "drop.txt") << "1 drop /not-there.wav\n";
+  const GameRun run = Play({"--autoplay", "--script", (dir_ / "drop.txt").string(), "--frames", "30"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("import: /not-there.wav dropped on the window"), std::string::npos) << run.out;
+  ASSERT_EQ(run.width, 540);
+  const Rgb end = run.At(495, 905);
+  EXPECT_TRUE(Dark(end) || Red(end)) << "the bar's right end: " << end.r << "," << end.g << "," << end.b;
+  EXPECT_TRUE(Yellow(run.At(100, 35))) << "the run's progress bar";
 }
 
 }  // namespace
