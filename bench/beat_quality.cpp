@@ -173,21 +173,30 @@ void WriteWav(const fs::path& p, const std::vector<float>& mono, int rate) {
   for (float s : mono) u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
 }
 
-// The mean signed error of the matches of `found` against `truth` within `tolerance`, in ms.
-double MeanOffset(const std::vector<double>& truth, const std::vector<double>& found,
-                  double tolerance) {
-  double sum = 0;
-  int n = 0;
+// The signed errors of the matches of `found` against `truth` within `tolerance`, in ms:
+// their mean and median.
+struct Offsets {
+  double mean = 0, median = 0;
+};
+
+Offsets MatchOffsets(const std::vector<double>& truth, const std::vector<double>& found,
+                     double tolerance) {
+  std::vector<double> errors;
   std::size_t j = 0;
   for (double t : truth) {
     while (j < found.size() && found[j] < t - tolerance) ++j;
     if (j < found.size() && std::abs(found[j] - t) <= tolerance) {
-      sum += found[j] - t;
-      ++n;
+      errors.push_back(1000 * (found[j] - t));
       ++j;
     }
   }
-  return n ? 1000 * sum / n : 0;
+  Offsets o;
+  if (errors.empty()) return o;
+  for (double e : errors) o.mean += e;
+  o.mean /= double(errors.size());
+  std::sort(errors.begin(), errors.end());
+  o.median = errors[errors.size() / 2];
+  return o;
 }
 
 // aubio's answer for `tool` ("beat" or "onset") on a WAV file, or nothing without aubio.
@@ -270,9 +279,13 @@ int main(int argc, char** argv) {
     std::printf("%-24s %7.1f %7.1f %8.3f %8.3f %8.3f %8.3f  %s\n", s.name.c_str(), refBpm,
                 a.tempoBpm, beatF, aubioBeatF, onsetF, aubioOnsetF,
                 a.refusal.empty() ? "" : a.refusal.c_str());
-    std::printf("%-24s %zu beats (%zu ours, %+.0f ms), %zu onsets (%zu ours, %+.0f ms), %zu sections\n",
-                "", s.beats.size(), a.beats.size(), MeanOffset(s.beats, a.beats, 0.07),
-                s.onsets.size(), onsets.size(), MeanOffset(s.onsets, onsets, 0.05), a.sections.size());
+    const Offsets beatOffset = MatchOffsets(s.beats, a.beats, 0.07);
+    const Offsets onsetOffset = MatchOffsets(s.onsets, onsets, 0.05);
+    std::printf("%-24s %zu beats (%zu ours, mean %+.1f ms, median %+.1f ms), %zu onsets (%zu ours, "
+                "mean %+.1f ms, median %+.1f ms), %zu sections\n",
+                "", s.beats.size(), a.beats.size(), beatOffset.mean, beatOffset.median,
+                s.onsets.size(), onsets.size(), onsetOffset.mean, onsetOffset.median,
+                a.sections.size());
     sums[0] += beatF;
     sums[2] += onsetF;
     ++counted;

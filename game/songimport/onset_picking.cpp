@@ -1,7 +1,7 @@
 #include "game/songimport/onset_picking.h"
 
 #include <algorithm>  // max, upper_bound
-#include <cmath>      // rounding, abs
+#include <cmath>      // rounding, abs, isnan
 #include <cstddef>    // sizes
 
 #include "game/songimport/series_stats.h"
@@ -30,6 +30,13 @@ double OffGrid(const std::vector<double>& beats, double t) {
   const double step = (b - a) / kGridDivisions;
   const double f = (t - a) / step;
   return std::abs(f - std::round(f)) * step;
+}
+
+// Where the sound whose flux peaks at frame `p` starts, in frames: the centre of its rise,
+// or, where no band's rise was found, the peak less the song's typical lag.
+double StartFrame(const SpectralFrames& frames, std::size_t p) {
+  const float lag = frames.riseLag[p];
+  return double(p) - (std::isnan(lag) ? frames.typicalRiseLag : double(lag));
 }
 
 }  // namespace
@@ -63,7 +70,7 @@ std::vector<SongOnset> PickOnsets(const SpectralFrames& frames, const std::vecto
     if (!highest) continue;
     const std::size_t c = i > avgBefore ? i - avgBefore : 0, d = std::min(n, i + avgAfter + 1);
     const double average = (prefix[d] - prefix[c]) / double(d - c);
-    const double off = OffGrid(beats, frames.TimeOf(double(i)));
+    const double off = OffGrid(beats, frames.TimeOf(StartFrame(frames, i)));
     const double factor = off < 0 ? 1.0 : off <= kGridTolerance ? kOnGrid : kOffGrid;
     if (v < average + factor * margin) continue;
     if (!peaks.empty() && double(i - peaks.back()) < minGap) continue;
@@ -82,13 +89,7 @@ std::vector<SongOnset> PickOnsets(const SpectralFrames& frames, const std::vecto
   const float range = std::max(brightest - darkest, 1e-6f);
   for (std::size_t k = 0; k < peaks.size(); ++k) {
     const std::size_t p = peaks[k];
-    double at = double(p);
-    if (p > 0 && p + 1 < n) {
-      const double l = e[p - 1], c = e[p], r = e[p + 1];
-      const double dd = l - 2 * c + r;
-      if (dd < 0) at += std::clamp(0.5 * (l - r) / dd, -0.5, 0.5);
-    }
-    onsets.push_back({frames.TimeOf(at), std::clamp(heights[k] / strong, 0.0f, 1.0f),
+    onsets.push_back({frames.TimeOf(StartFrame(frames, p)), std::clamp(heights[k] / strong, 0.0f, 1.0f),
                       std::clamp((bright[k] - darkest) / range, 0.0f, 1.0f)});
   }
   return onsets;

@@ -33,7 +33,7 @@ SongAnalysis AnalyseSong(std::span<const float> mono, int sampleRate,
     return a;
   }
 
-  const SpectralFrames frames = ComputeSpectralFrames(mono, sampleRate, progress, 0.0f, 0.8f);
+  SpectralFrames frames = ComputeSpectralFrames(mono, sampleRate, progress, 0.0f, 0.8f);
   if (progress) progress("tempo", 0.8f);
   const TempoEstimate tempo = EstimateTempo(frames.flux, frames.rate);
   if (progress) progress("beats", 0.85f);
@@ -46,8 +46,10 @@ SongAnalysis AnalyseSong(std::span<const float> mono, int sampleRate,
     return a;
   }
   a.tempoBpm = tempo.bpm;
+  // The tracker follows the envelope, which peaks a little after the sounds start.
+  frames.typicalRiseLag = MedianRiseLag(frames, beatFrames);
   for (double f : beatFrames) {
-    const double t = frames.TimeOf(f);
+    const double t = frames.TimeOf(f - frames.typicalRiseLag);
     if (t >= 0 && t <= a.duration) a.beats.push_back(t);
   }
   if (progress) progress("sections", 0.9f);

@@ -1,10 +1,13 @@
 #include "game/songimport/spectral_frames.h"
 
-#include <algorithm>  // max
+#include <algorithm>  // max, min
 #include <cmath>      // logs, windows
 #include <cstddef>    // sizes
+#include <limits>     // no rise
 
+#include "game/songimport/decimate.h"
 #include "game/songimport/fft.h"
+#include "game/songimport/series_stats.h"
 
 namespace {
 
@@ -17,47 +20,6 @@ constexpr double kBandsPerOctave = 12.0;
 constexpr float kTargetRms = 0.1f;  // the level every song is scaled to
 constexpr float kLogScale = 300.0f;  // log(1 + kLogScale * magnitude) per band
 constexpr int kFluxLag = 3;         // frames back the flux compares against
-
-// Decimates by `factor` after a Hann-windowed sinc low-pass, computing only the kept samples.
-std::vector<float> Decimate(std::span<const float> in, int factor, float gain) {
-  std::vector<float> out;
-  if (factor <= 1) {
-    out.assign(in.begin(), in.end());
-    for (float& s : out) s *= gain;
-    return out;
-  }
-  const int half = 6 * factor;
-  const double cutoff = 0.45 / factor;  // of the input rate
-  const double pi = std::acos(-1.0);
-  std::vector<float> taps(std::size_t(2 * half + 1));
-  double sum = 0;
-  for (int i = -half; i <= half; ++i) {
-    const double x = 2.0 * pi * cutoff * i;
-    const double sinc = i == 0 ? 1.0 : std::sin(x) / x;
-    const double window = 0.5 + 0.5 * std::cos(pi * i / (half + 1));
-    taps[std::size_t(i + half)] = float(sinc * window);
-    sum += sinc * window;
-  }
-  for (float& t : taps) t = float(t * gain / sum);
-  const std::size_t n = in.size() / std::size_t(factor);
-  out.resize(n);
-  const std::ptrdiff_t size = std::ptrdiff_t(in.size());
-  for (std::size_t o = 0; o < n; ++o) {
-    const std::ptrdiff_t centre = std::ptrdiff_t(o) * factor;
-    float acc = 0;
-    if (centre - half >= 0 && centre + half < size) {
-      const float* p = in.data() + centre - half;
-      for (std::size_t k = 0; k < taps.size(); ++k) acc += taps[k] * p[k];
-    } else {
-      for (int k = -half; k <= half; ++k) {
-        const std::ptrdiff_t i = centre + k;
-        if (i >= 0 && i < size) acc += taps[std::size_t(k + half)] * in[std::size_t(i)];
-      }
-    }
-    out[o] = acc;
-  }
-  return out;
-}
 
 // Triangular bands a semitone apart over the FFT bins; bands too narrow to tell apart at this
 // resolution merge, so each band has a centre bin of its own.
@@ -81,6 +43,67 @@ std::vector<Band> MakeBands(std::size_t bins, double binHz) {
   return bands;
 }
 
+// Where a frame's rise in sound is centred. The flux compares a frame with the one kFluxLag
+// back, so its peak comes anywhere from the start of a new sound to half that lag after it:
+// early for a sound out of silence (the log scale saturates as soon as the window touches it),
+// late for one over other sound. The energies of sounds add, so a band's energy rises by the
+// new sound's own windowed energy whatever else plays; for a sound that starts and holds, the
+// symmetric window centres that rise on its start. The centre is found over the frames a
+// window's length around each frame, from the rises of each band's energy, the bands weighted
+// by how much their log values rise there.
+class RiseCentres {
+public:
+  RiseCentres(std::size_t bands, int before, int after)
+      : before_(before), after_(after), values_(std::size_t(before + after + 1), std::vector<float>(bands)),
+        energies_(values_) {}
+
+  int After() const { return after_; }
+
+  // Adds frame n's band values (frames come in order from 0).
+  void Add(std::size_t n, const std::vector<float>& bandValues) {
+    std::vector<float>& v = values_[n % values_.size()];
+    std::vector<float>& e = energies_[n % values_.size()];
+    v = bandValues;
+    for (std::size_t b = 0; b < v.size(); ++b) {
+      const float m = std::expm1(v[b]);  // back from the log scale
+      e[b] = m * m;
+    }
+    newest_ = n;
+  }
+
+  // How many frames before frame m (within after frames of the newest added) its rise is
+  // centred; NaN where no band rises about it.
+  float LagOf(std::size_t m) const {
+    const std::size_t lo = m >= std::size_t(before_) ? m - std::size_t(before_) : 0;
+    const std::size_t hi = std::min(newest_, m + std::size_t(after_));
+    const std::size_t ring = values_.size();
+    double sum = 0, weights = 0;
+    for (std::size_t b = 0; b < values_[0].size(); ++b) {
+      const float weight = values_[hi % ring][b] - values_[lo % ring][b];
+      if (weight <= 0) continue;
+      double at = 0, rises = 0;
+      for (std::size_t k = lo + 1; k <= hi; ++k) {
+        const double rise = double(energies_[k % ring][b]) - energies_[(k - 1) % ring][b];
+        if (rise > 0) {
+          at += rise * (double(k) - 0.5);  // the rise from frame k-1 to frame k
+          rises += rise;
+        }
+      }
+      if (rises > 0) {
+        sum += weight * at / rises;
+        weights += weight;
+      }
+    }
+    if (weights <= 0) return std::numeric_limits<float>::quiet_NaN();
+    return float(double(m) - sum / weights);
+  }
+
+private:
+  int before_, after_;
+  std::vector<std::vector<float>> values_, energies_;  // the last frames, by frame % size
+  std::size_t newest_ = 0;
+};
+
 }  // namespace
 
 SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate,
@@ -94,11 +117,11 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
   const float gain = rms > 0 ? float(kTargetRms / rms) : 1.0f;
 
   const int factor = std::max(1, int(std::floor(sampleRate / kWorkRate + 0.25)));
-  const std::vector<float> x = Decimate(mono, factor, gain);
+  const Decimated x(mono, factor, gain);
   const double rate = double(sampleRate) / factor;
   const std::size_t hop = std::max<std::size_t>(1, std::size_t(std::lround(rate / kFramesPerSecond)));
   std::size_t size = 4;
-  while (double(size) < kMinWindowSeconds * rate) size *= 2;
+  while (double(size) < kMinWindowSeconds * rate || size < hop) size *= 2;
 
   RealFft fft(size);
   const std::size_t bins = size / 2 + 1;
@@ -114,13 +137,21 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
   const float magScale = float(2.0 / windowSum);  // a full-scale sine reads about 1
 
   // Frame n is centred on sample n * hop: the signal is read as zeros outside itself.
-  const std::size_t count = x.size() / hop + 1;
+  const std::size_t count = x.Size() / hop + 1;
   frames.rate = rate / double(hop);
   frames.offset = 0;
   frames.flux.assign(count, 0.0f);
   frames.brightness.assign(count, 0.5f);
   frames.loudness.assign(count, 0.0f);
+  frames.riseLag.assign(count, std::numeric_limits<float>::quiet_NaN());
 
+  // A new sound's rise spans a window's length about its start, and the flux peaks up to
+  // kFluxLag frames after that start.
+  const double halfWindowFrames = 0.5 * double(size) / double(hop);
+  RiseCentres centres(nb, int(std::lround(halfWindowFrames + 0.5 * kFluxLag)),
+                      int(std::lround(halfWindowFrames)));
+
+  std::vector<float> samples(size);  // the current frame's samples, before the window
   std::vector<float> buffer(size);
   std::vector<float> magnitude(bins);
   // The last kFluxLag frames' band values, each max-filtered across neighbouring bands so a
@@ -132,13 +163,15 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
   const float loudnessScale = gain > 0 ? 1.0f / (gain * gain) : 1.0f;
 
   for (std::size_t n = 0; n < count; ++n) {
+    // Frames overlap: keep what the last frame read and read only the new samples.
     const std::ptrdiff_t start = std::ptrdiff_t(n * hop) - std::ptrdiff_t(size / 2);
+    const std::size_t fresh = n == 0 ? size : hop;
+    std::copy(samples.begin() + std::ptrdiff_t(fresh), samples.end(), samples.begin());
+    for (std::size_t i = size - fresh; i < size; ++i) samples[i] = x.At(start + std::ptrdiff_t(i));
     double energy = 0;
     for (std::size_t i = 0; i < size; ++i) {
-      const std::ptrdiff_t j = start + std::ptrdiff_t(i);
-      const float s = j >= 0 && j < std::ptrdiff_t(x.size()) ? x[std::size_t(j)] : 0.0f;
-      energy += double(s) * s;
-      buffer[i] = s * window[i];
+      energy += double(samples[i]) * samples[i];
+      buffer[i] = samples[i] * window[i];
     }
     frames.loudness[n] = float(energy / double(size)) * loudnessScale;
     fft.Magnitudes(buffer, magnitude);
@@ -178,8 +211,32 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
       if (b + 1 < nb) m = std::max(m, bandValues[b + 1]);
       reference[b] = m;
     }
+
+    centres.Add(n, bandValues);
+    const std::size_t after = std::size_t(centres.After());
+    if (n >= after && frames.flux[n - after] > 0) frames.riseLag[n - after] = centres.LagOf(n - after);
     if (progress && n % progressStep == 0)
       progress("onsets", from + (to - from) * float(n) / float(count));
   }
+  // The last frames, whose neighbourhoods end with the song.
+  const std::size_t after = std::size_t(centres.After());
+  for (std::size_t m = count > after ? count - after : 0; m < count; ++m)
+    if (frames.flux[m] > 0) frames.riseLag[m] = centres.LagOf(m);
   return frames;
+}
+
+double MedianRiseLag(const SpectralFrames& frames, std::span<const double> at) {
+  const std::vector<float>& e = frames.flux;
+  std::vector<float> lags;
+  for (double f : at) {
+    if (!(f >= 0) || f >= double(e.size())) continue;
+    // The highest frame within one of f: the envelope's peak that f sits on.
+    std::size_t best = std::size_t(std::lround(f));
+    if (best >= e.size()) best = e.size() - 1;
+    const std::size_t first = best > 0 ? best - 1 : 0, last = std::min(e.size() - 1, best + 1);
+    for (std::size_t i = first; i <= last; ++i)
+      if (e[i] > e[best]) best = i;
+    if (!std::isnan(frames.riseLag[best])) lags.push_back(frames.riseLag[best]);
+  }
+  return lags.empty() ? 0.0 : Quantile(lags, 0.5);
 }

@@ -5,6 +5,8 @@
 //
 // The samples are scaled to one overall level first and, for high sample rates, filtered and
 // decimated to about 22 kHz, so the figures do not depend on the recording's gain or rate.
+// Frames are computed one after another from the caller's samples: apart from the per-frame
+// values, the pass holds a few frames' worth of samples and band values.
 #pragma once
 
 #include <span>    // samples
@@ -18,6 +20,10 @@ struct SpectralFrames {
   std::vector<float> flux;        // new sound per frame, >= 0
   std::vector<float> brightness;  // 0..1: where in the spectrum the frame's new sound lies
   std::vector<float> loudness;    // mean square of the frame's samples, before scaling
+  // Frames before n where the rise of sound that frame n's flux counts is centred: the time
+  // a sound starts, as the flux peaks up to a few frames after it. NaN where nothing rises.
+  std::vector<float> riseLag;
+  double typicalRiseLag = 0;  // the song's usual riseLag, where a frame's own is unknown
 
   double TimeOf(double frame) const { return offset + frame / rate; }
 };
@@ -25,3 +31,7 @@ struct SpectralFrames {
 // Reports progress as the "onsets" stage, from `from` to `to` of the whole analysis.
 SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate,
                                      const AnalysisProgress& progress, float from, float to);
+
+// The median rise lag of the envelope's peaks at (within a frame of) the frames `at`: how
+// long after the sounds start a tracker that follows the envelope places them.
+double MedianRiseLag(const SpectralFrames& frames, std::span<const double> at);

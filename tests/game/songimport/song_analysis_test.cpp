@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>  // sort
 #include <cmath>      // abs
 #include <stdexcept>  // bad sizes
 #include <string>  // stages
@@ -188,6 +189,54 @@ TEST(SongAnalysis, OnsetsComeWithTheirStrengthAndHowHighTheySound) {
     double nearest = Nearest(p.beats, t);
     for (const Note& n : notes) nearest = std::min(nearest, std::abs(n.at - t));
     EXPECT_LE(nearest, 0.02) << "an onset at " << t << " where nothing starts";
+  }
+}
+
+TEST(SongAnalysis, NotesStruckOverHeldSoundAreTimedAtTheirStart) {
+  // Over sound that is already playing, the flux rises over the whole window and peaks well
+  // after a note starts; onsets and beats must still come at the starts, not that peak.
+  const int rate = 22050;
+  const double hz[] = {110, 147, 131, 165, 196, 175, 220, 123};
+  struct Case {
+    const char* name;
+    double step;  // seconds between note starts
+    bool chords;  // three held notes and a bass drum on each start, else one note held to the next
+  };
+  const Case cases[] = {{"a melody held note to note", 0.375, false},
+                        {"held chords with a bass drum", 0.5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> song(std::size_t(16 * rate), 0.0f);
+    std::vector<double> starts;
+    for (int k = 0; k * c.step < 15.5; ++k) {
+      const double at = k * c.step;
+      starts.push_back(at);
+      if (c.chords) {
+        for (int j = 0; j < 3; ++j) HeldSaw(song, rate, at, 2 * hz[(k + 2 * j) % 8], 0.12f, 0.45);
+        Kick(song, rate, at, 0.5f);
+      } else {
+        HeldSaw(song, rate, at, hz[k % 8], 0.3f, c.step - 0.005);
+      }
+    }
+    const SongAnalysis a = AnalyseSong(song, rate);
+    ASSERT_EQ(a.refusal, "");
+    // The signed error of the nearest found time to each start, median of them, in seconds.
+    const auto medianError = [&](const std::vector<double>& found) {
+      std::vector<double> errors;
+      for (double t : starts) {
+        double best = 1e9;
+        for (double f : found)
+          if (std::abs(f - t) < std::abs(best)) best = f - t;
+        if (std::abs(best) <= 0.05) errors.push_back(best);
+      }
+      EXPECT_GE(errors.size(), starts.size() * 3 / 4);
+      std::sort(errors.begin(), errors.end());
+      return errors.empty() ? 1.0 : errors[errors.size() / 2];
+    };
+    std::vector<double> onsets;
+    for (const SongOnset& o : a.onsets) onsets.push_back(o.time);
+    EXPECT_NEAR(medianError(onsets), 0.0, 0.006);
+    EXPECT_NEAR(medianError(a.beats), 0.0, 0.006);
   }
 }
 

@@ -2,10 +2,11 @@
 // tones at known times, noise. Deterministic: the same call always gives the same samples.
 #pragma once
 
-#include <cmath>    // oscillators
-#include <cstdint>  // noise state
-#include <string>   // pattern names
-#include <vector>   // samples
+#include <algorithm>  // envelopes
+#include <cmath>      // oscillators
+#include <cstdint>    // noise state
+#include <string>     // pattern names
+#include <vector>     // samples
 
 namespace test_signals {
 
@@ -51,6 +52,19 @@ inline void Tone(std::vector<float>& out, int rate, double at, double hz, float 
     const double t = double(i) / rate;
     const double attack = std::min(1.0, t / 0.003) * (1.0 - t / length);  // no click at the end
     out[start + i] += gain * float(attack * std::exp(-t * 6 / length) * std::sin(2 * kPi * hz * t));
+  }
+}
+
+// A held note of a sawtooth wave: a 5 ms attack, the same level for `length` seconds, a 20 ms
+// release.
+inline void HeldSaw(std::vector<float>& out, int rate, double at, double hz, float gain,
+                    double length) {
+  const std::size_t start = std::size_t(at * rate);
+  for (std::size_t i = 0; i < std::size_t((length + 0.02) * rate) && start + i < out.size(); ++i) {
+    const double t = double(i) / rate;
+    const double envelope = std::min(1.0, t / 0.005) * (t > length ? std::max(0.0, 1.0 - (t - length) / 0.02) : 1.0);
+    const double phase = hz * t;
+    out[start + i] += gain * float(envelope * (2.0 * (phase - std::floor(phase)) - 1.0));
   }
 }
 
