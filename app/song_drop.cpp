@@ -143,7 +143,7 @@ void SongDrop::Step(engine::Runtime& runtime, float dt) {
         try {
           ReloadLevelListing(level_);
         } catch (const std::exception& e) {
-          Refuse(runtime, std::string("The level was installed, but the level list could not be read again: ") + e.what());
+          Refuse(runtime, std::string("The level was installed, but the game could not take it in: ") + e.what());
         }
       }
     }
