@@ -1,7 +1,7 @@
 // A song file dropped on a headless game: what the import's lines say to the bar; a dropped
 // file reaching a stand-in import as one argument, its stages moving the bar, a second drop
-// passed over while it runs and the bar going after a while; an import that refuses, dies or
-// cannot start showing why; and the program itself importing a synthesised song, after which
+// passed over while it runs and the bar going after a while; an import that refuses, dies,
+// cannot start or leaves a listing the game cannot read showing why; and the program itself importing a synthesised song, after which
 // the song list has its card.
 #include <gtest/gtest.h>
 
@@ -143,16 +143,20 @@ TEST_F(SongDropTest, ADroppedFileReachesTheImportAsOneArgumentAndItsStagesMoveTh
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
-TEST_F(SongDropTest, AnImportThatRefusesDiesOrCannotStartShowsWhyAndChangesNothing) {
+TEST_F(SongDropTest, AnImportThatRefusesDiesCannotStartOrLeavesABadListingShowsWhyAndChangesNothing) {
   const std::string sentence = "The file is not a sound file this game reads (Ogg Vorbis, WAV, FLAC or MP3).";
   struct Case {
     std::string body;  // empty: no program there
     std::string status;
+    bool statusStarts = false;  // the status only starts with `status`
   };
   const Case cases[] = {
       {"echo \"import: reading $2 (0.0 MB)\"\necho 'beatskate: " + sentence + "' >&2\necho '  more' >&2\nexit 1\n", sentence},
       {"echo \"import: reading $2 (0.0 MB)\"\nkill -9 $$\n", "The import of notes.txt failed."},
       {"", "The import could not be started (" + (files_.Path() / "none").string() + ": No such file or directory)."},
+      // Last: it leaves a listing behind that the game cannot read; the one read before stays.
+      {"printf 'level,roadName,songName,musicName\\nfour,r,s,m\\n' > \"$4/LevelData.csv\"\n",
+       "The level was installed, but the game could not take it in: LevelData.csv:2", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
@@ -161,9 +165,9 @@ TEST_F(SongDropTest, AnImportThatRefusesDiesOrCannotStartShowsWhyAndChangesNothi
     DropFile((files_.Path() / "notes.txt").string());
     ASSERT_TRUE(FramesUntil([&] { return !drop.Busy(); }));
     Frames(0.1f);
-    EXPECT_EQ(drop.Status(), c.status);
+    EXPECT_EQ(c.statusStarts ? drop.Status().substr(0, c.status.size()) : drop.Status(), c.status) << drop.Status();
     EXPECT_TRUE(drop.BarShown());
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"import: " + c.status});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"import: " + drop.Status()});
     EXPECT_EQ(Levels(), 3u);
     EXPECT_EQ(testing_support::SongListTitles().size(), 3u);
     Frames(SongDrop::kShowRefusal + 0.1f);
