@@ -25,7 +25,7 @@ void AirRoad::Move(float dt) {
   AddTime += dt;
   const float f = Progress();
   const float u = TrackMath::Clamp01(f);
-  const float pitch = TrackMath::Lerp(PlayerEuler.x, 360.0f, f);
+  const float pitch = TrackMath::FlightPitch(PlayerEuler.x, f);
   // With no curve handed over yet (a flight first in its level) the runner flies level.
   auto curve = gameObjectManager()->Curve();
   const float h = curve ? curve->Evaluate(u) : 0.0f;

@@ -1,7 +1,7 @@
 #include "game/track/track_math.h"
 
 #include <algorithm>  // clamp
-#include <cmath>      // sin, cos, fabs
+#include <cmath>      // sin, cos, fabs, fmod
 
 namespace TrackMath {
 
@@ -26,5 +26,13 @@ float DipAngle(float euler, float f) { return Lerp(180.0f + euler / 2.0f, 180.0f
 float DipHeight(float centreHeight, float radius, float euler, float f) {
   return centreHeight + radius * std::cos(DipAngle(euler, f) * DegToRad);
 }
+
+float SignedAngle(float degrees) {
+  const float wrapped = std::fmod(degrees, 360.0f);
+  const float positive = wrapped < 0.0f ? wrapped + 360.0f : wrapped;
+  return positive > 180.0f ? positive - 360.0f : positive;
+}
+
+float FlightPitch(float entryPitch, float f) { return Lerp(SignedAngle(entryPitch), 360.0f, f); }
 
 }  // namespace TrackMath

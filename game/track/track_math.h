@@ -26,4 +26,12 @@ float DipAngle(float euler, float f);
 // The model's height on a dip whose centre is at `centreHeight`.
 float DipHeight(float centreHeight, float radius, float euler, float f);
 
+// An angle read back from a node (0..360) as a signed one, in -180..180: 346 is -14.
+float SignedAngle(float degrees);
+// The flight's pitch at progress f: from the model's pitch at entry to a full turn (360), one
+// forward somersault. The entry pitch is taken signed: a ramp leaves the model 14 degrees nose
+// up, which reads back as 346, and the turn from there to 360 would only level it out; from
+// -14 it is the somersault, 374 degrees.
+float FlightPitch(float entryPitch, float f);
+
 }  // namespace TrackMath

@@ -294,14 +294,10 @@ void AddSkaterFiles(std::map<std::string, std::string>& files) {
   files["Anim/SpeedUp.json"] = Clip(0.3, PoseTracks(Blend(kSkate, kTuck, 0.3), kLegs | kTrunk | kArms));
   files["Anim/SpeedUp2.json"] = Clip(0.3, PoseTracks(Blend(kTuck, kSkate, 0.3), kLegs | kTrunk | kArms));
 
-  // The flight: arms out, then one forward somersault about the figure's middle, then held.
-  std::vector<std::pair<double, Pose>> fly = {{0, kSkate}};
-  for (int i = 0; i <= 4; ++i) {
-    Pose p = kFly;
-    p.spin = 90.0 * i;
-    fly.push_back({0.2 + 0.9 * i / 4, p});
-  }
-  files["Anim/Fly.json"] = Clip(1.1, PoseTracks(fly, kArms | kSpinJoint));
+  // The flight: arms out, then held. The somersault is the flight piece's own turn of the
+  // whole model, so the spin joint stays upright here.
+  const std::vector<std::pair<double, Pose>> fly = {{0, kSkate}, {0.2, kFly}};
+  files["Anim/Fly.json"] = Clip(0.2, PoseTracks(fly, kArms | kSpinJoint));
   Pose landed = kFly;
   landed.spin = 0;
   files["Anim/FlyEnd.json"] = Clip(0.3, PoseTracks(Blend(landed, kSkate, 0.3), kArms | kSpinJoint));

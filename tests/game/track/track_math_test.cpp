@@ -38,3 +38,14 @@ TEST(TrackMath, DipPassesItsLowestPointHalfwayAndEndsLevel) {
   EXPECT_NEAR(DipAngle(60, 0) + 180.0f, 390.0f, 1e-4f);  // the model pitches 30 down at the start
   EXPECT_NEAR(DipAngle(60, 1) + 180.0f, 330.0f, 1e-4f);  // and 30 up at the end
 }
+
+TEST(TrackMath, AFlightTurnsFromItsSignedEntryPitchToAFullTurn) {
+  struct Case {
+    float degrees, signedDegrees;
+  } angles[] = {{0, 0}, {14, 14}, {346, -14}, {180, 180}, {181, -179}, {360, 0}, {-14, -14}, {390, 30}, {-200, 160}};
+  for (const Case& c : angles) EXPECT_NEAR(SignedAngle(c.degrees), c.signedDegrees, 1e-4f) << c.degrees;
+  struct Flight {
+    float entry, f, pitch;
+  } flights[] = {{346, 0, -14}, {346, 0.5f, 173}, {346, 1, 360}, {20, 0.5f, 190}, {0, 0.25f, 90}, {346, 1.5f, 360}};
+  for (const Flight& c : flights) EXPECT_NEAR(FlightPitch(c.entry, c.f), c.pitch, 1e-3f) << c.entry << " at " << c.f;
+}

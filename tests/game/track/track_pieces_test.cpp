@@ -2,7 +2,7 @@
 // flight at height 0), straight pieces stretch along their own forward axis only, a speed-up
 // ends at the first stop (scheduled 2.5 s after every exit of a straight piece) that finds it
 // still running, a dip carries the model round its circle and a flight somersaults along the
-// handed-over curve.
+// handed-over curve, also when a ramp has left the model tilted nose up.
 #include <gtest/gtest.h>
 
 #include <algorithm>  // the flight's highest point
@@ -26,6 +26,7 @@
 #include "game/track/downhill_road.h"
 #include "game/track/game_object_manager.h"
 #include "game/track/normal_road.h"
+#include "game/track/upward_road.h"
 
 namespace {
 
@@ -203,5 +204,57 @@ TEST_F(TrackPieces, ADipCarriesTheModelRoundItsCircleAndAFlightSomersaultsAlongT
     EXPECT_EQ(runner->Ani()->CurrentState(3), "flyEnd");
     EXPECT_EQ(runner->Ani()->CurrentState(1), "speedUp2");
     EXPECT_FALSE(runner->SpeedUpEffect->ShownSelf());
+  }
+}
+
+// Level 1's ramp tilts the model 14 degrees nose up, which reads back as 346. The flight after
+// it turns the model from there forward through one somersault to level: 374 degrees, at
+// quarter points -14, 79.5, 173, 266.5 and 360, the same from a level or a nose-down entry.
+TEST_F(TrackPieces, AFlightSomersaultsFromThePitchItWasEnteredWith) {
+  GameManager::ins()->SelectLevel(1);
+  GameObjectManager* world = GameObjectManager::ins();
+  UpwardRoad* ramp = nullptr;
+  AirRoad* flight = nullptr;
+  for (std::size_t k = 1; k < world->RoadList->size() && !flight; ++k) {
+    flight = dynamic_cast<AirRoad*>(world->Road(k));
+    ramp = dynamic_cast<UpwardRoad*>(world->Road(k - 1));
+  }
+  ASSERT_NE(flight, nullptr) << "level 1 has no flight";
+  ASSERT_NE(ramp, nullptr) << "level 1's flight does not follow a ramp";
+  CharacterBase* runner = PlayerManager::ins()->currentCharacter();
+  engine::Node* model = runner->PlayerObj;
+  struct Case {
+    const char* what;
+    float entry;  // the model's pitch set before the flight; NaN: left by the ramp
+    float pitch[5];
+  } cases[] = {
+      {"after the ramp", NAN, {-14, 79.5f, 173, 266.5f, 360}},
+      {"level", 0, {0, 90, 180, 270, 360}},
+      {"nose down", 20, {20, 105, 190, 275, 360}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::isnan(c.entry)) {
+      ramp->Enter();
+      for (float t = 0; t < ramp->Duration(); t += 1.0f / 60.0f) {
+        ramp->Move(1.0f / 60.0f);
+        game.Runtime().Frame(1.0f / 60.0f);  // the tilt is a tween
+      }
+      ramp->Exit();
+      EXPECT_NEAR(model->EulerAngles().x, 346.0f, 1e-2f);
+    } else {
+      model->SetEulerAngles({c.entry, 0.0f, 0.0f});
+    }
+    flight->Enter();
+    const float quarter = flight->Duration() / 4.0f;
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE("quarter " + std::to_string(i));
+      flight->Move(i == 0 ? 0.0f : quarter);
+      // The nose is the forward axis: down by the sine of the pitch; the up axis by its cosine.
+      const float p = glm::radians(c.pitch[i]);
+      EXPECT_NEAR(model->Forward().y, -std::sin(p), 1e-3f);
+      EXPECT_NEAR(model->Up().y, std::cos(p), 1e-3f);
+    }
+    flight->Exit();
   }
 }
