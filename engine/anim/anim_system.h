@@ -4,7 +4,8 @@
 // Does: keep the list (controllers join when enabled and leave when disabled or destroyed; a
 // controller enabled during the step waits for the next one). Reached as
 // scene.System<AnimSystem>(); the app loop calls Step in its animation stage.
-// Does not: own controllers or read the clock.
+// Does not: own controllers or read the clock; hold itself (the app loop leaves it out while
+// the scene is held).
 #pragma once
 
 #include <cstddef>  // counts

@@ -31,12 +31,16 @@ public:
 
 class TweenStage : public FrameSystem {
 public:
-  void Step(Runtime& runtime, float dt) override { runtime.GetScene().System<Tweens>().Step(dt); }
+  void Step(Runtime& runtime, float dt) override {
+    if (!runtime.GetScene().IsHeld()) runtime.GetScene().System<Tweens>().Step(dt);
+  }
 };
 
 class AnimationStage : public FrameSystem {
 public:
-  void Step(Runtime& runtime, float dt) override { runtime.GetScene().System<AnimSystem>().Step(dt); }
+  void Step(Runtime& runtime, float dt) override {
+    if (!runtime.GetScene().IsHeld()) runtime.GetScene().System<AnimSystem>().Step(dt);
+  }
 };
 }  // namespace
 

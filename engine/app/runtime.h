@@ -7,6 +7,8 @@
 //   3. first-frame calls        rendering, audio — the mixer steps last, after every system
 //   4. every-frame calls     7. safe point: destroyed nodes unlinked; dirty preferences saved
 //                               (after a failed save, only once its back-off wait is over)
+// While the scene is held (Scene::SetHeld) its delayed calls wait and the tween and animation
+// stages are left out; every other step runs.
 // Input is fed by the loop's driver (window backend or headless script) before Frame runs.
 // The scene's Tweens and AnimSystem are the first systems of their stages, put there by the
 // constructor; other systems of a stage run after them, in the order they were added.

@@ -237,7 +237,8 @@ void Scene::RunFrames() {
 
 void Scene::ScheduleCall(Behaviour& b, const std::string& method, float delay) {
   if (b.IsDestroyed()) return;
-  calls_.push_back(DelayedCall{Ref<Behaviour>(&b), method, clock_.time + static_cast<double>(delay), nextSeq_++});
+  const double now = clock_.time - heldSeconds_;
+  calls_.push_back(DelayedCall{Ref<Behaviour>(&b), method, now + static_cast<double>(delay), nextSeq_++});
 }
 
 void Scene::CancelCalls(const Behaviour& b, const std::string& method) {
@@ -255,9 +256,14 @@ bool Scene::IsCallPending(const Behaviour& b, const std::string& method) const {
 }
 
 void Scene::RunDueCalls() {
+  if (held_) {
+    heldSeconds_ += clock_.deltaTime;
+    return;
+  }
+  const double now = clock_.time - heldSeconds_;
   std::vector<DelayedCall> due;
   auto keep = std::remove_if(calls_.begin(), calls_.end(), [&](DelayedCall& c) {
-    if (c.due > clock_.time + kDueSlack) return false;
+    if (c.due > now + kDueSlack) return false;
     due.push_back(std::move(c));
     return true;
   });

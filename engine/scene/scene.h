@@ -4,7 +4,8 @@
 // answers null, and unlinks it at the next safe point when it happens inside a frame phase);
 // keep chosen root nodes across scene loads; find nodes by name and behaviours by class; run
 // the per-frame phases that the app loop calls in order (first-frame, every-frame, delayed
-// calls) and the application events; log what a callback raises and go on.
+// calls) and the application events; hold delayed calls while the world is held; log what a
+// callback raises and go on.
 // Does not: advance the clock (the loop does), read input, draw or play sound.
 #pragma once
 
@@ -94,7 +95,16 @@ public:
     if (--walking_ == 0 && (!doomed_.empty() || strayBehaviours_)) FlushDestroyed();
   }
 
-  // Delayed calls (Behaviour::CallLater forwards here).
+  // Holding the world (a paused game): while held, delayed calls do not fall due — the time
+  // they wait for stands still and goes on from where it stood once released — and the app
+  // loop leaves out the tween and animation stages. Behaviours still get every frame with its
+  // frame time, and contacts, drawing and sound go on: the game holds its own clocks and
+  // sounds. A frame counts as held when it is held as its delayed calls come up.
+  void SetHeld(bool held) { held_ = held; }
+  bool IsHeld() const { return held_; }
+
+  // Delayed calls (Behaviour::CallLater forwards here). Their delays count frame time that was
+  // not held.
   void ScheduleCall(Behaviour& b, const std::string& method, float delay);
   void CancelCalls(const Behaviour& b, const std::string& method);
   bool IsCallPending(const Behaviour& b, const std::string& method) const;
@@ -142,6 +152,8 @@ private:
   bool strayBehaviours_ = false;  // destroyed behaviours left on live nodes, removed on flush
   uint64_t nextSeq_ = 0;
   int walking_ = 0;  // >0 while a phase walks the lists
+  bool held_ = false;
+  double heldSeconds_ = 0;  // frame time spent held: delayed calls wait on clock time less this
 };
 
 }  // namespace engine

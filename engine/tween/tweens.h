@@ -10,7 +10,8 @@
 // finished, killed and orphaned ones, and log what a completion call raises ("TWEEN: ...")
 // instead of letting it stop the frame. A tween made during the step (by a completion call)
 // reads its start in the same step and moves from the next one.
-// Does not: pause, or run while the loop does not step.
+// Does not: pause itself (the app loop leaves it out while the scene is held), or run while
+// the loop does not step.
 #pragma once
 
 #include <cstddef>  // counts

@@ -40,6 +40,7 @@ void NormalCharacter::StateInit() {
     PlayerObj->SetEulerAngles({0, 0, 0});
   }
   MoveType = CharacterMoveType::Stay;
+  GetScene().SetHeld(false);  // a run left while held holds nothing after it
   AniInit();
 }
 
@@ -75,6 +76,7 @@ void NormalCharacter::OnFrame() {
       if (goOn_) {
         goOn_ = false;
         songClock.Hold(false);
+        GetScene().SetHeld(false);
         MusicManager::ins()->ResumeAll();
       }
       Move(songClock.Step(dt, MusicManager::ins()->Song()));
@@ -129,6 +131,7 @@ void NormalCharacter::ControlAni(float dt) {
 void NormalCharacter::HoldRun() {
   goOn_ = false;
   songClock.Hold(true);
+  GetScene().SetHeld(true);
   MusicManager::ins()->PauseAll();
 }
 

@@ -13,9 +13,11 @@
 // position (see song_clock.h); the player's stored offset shifts it. Steering keeps the frame
 // time, except while the clock is held (the run is paused).
 //
-// Pausing (RunPause asks): HoldRun holds the clock and every sound at once; GoOn lets them go
-// on at the runner's next step, the song resumed just before the clock reads it, so both start
-// again from where they stood whichever behaviour runs first in the frame.
+// Pausing (RunPause asks): HoldRun holds the clock, every sound and the scene (the speed-up's
+// scheduled stop, the camera's glide, the ramp's tilt and the clips wait where they stand) at
+// once; GoOn lets them go on at the runner's next step, the song resumed just before the clock
+// reads it, so all of them start again from where they stood whichever behaviour runs first in
+// the frame.
 #pragma once
 
 #include <cstdint>  // piece index

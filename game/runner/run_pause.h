@@ -2,8 +2,8 @@
 // background, the phone locked) or loses focus, and starts them again, in step, after the
 // player taps and a short count-in shown over the game screen.
 //
-// Phases: Running; Held (away: the runner's clock is held and every sound of the music
-// manager paused where it is); Waiting (back: "Paused" and "Tap to resume" shown); CountIn
+// Phases: Running; Held (away: the runner's clock, the scene's delayed calls, tweens and clips
+// are held and every sound of the music manager paused where it is); Waiting (back: "Paused" and "Tap to resume" shown); CountIn
 // ("3", "2", "1", CountStepSeconds each, then the runner and the sounds go on together — the
 // runner resumes the song at its next step, so the song and the track start again in the
 // same frame). Going away again in any phase holds the run again. Outside a run nothing is

@@ -128,6 +128,37 @@ TEST(Runtime, TweensThenAnimationThenContacts) {
   std::filesystem::remove_all(config.paths.persistentData);
 }
 
+TEST(Runtime, AHeldSceneLeavesItsTweensAndClipsWhereTheyStand) {
+  auto config = TempConfig();
+  engine::Runtime rt(config);
+  engine::Node* body = rt.GetScene().CreateNode("Body");
+  engine::ClipTrack rise;  // y from 0 to 1 over the clip's second
+  rise.channel = engine::AnimChannel::Position;
+  rise.keys[1] = {{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+  std::vector<engine::AnimLayer> layers(1);
+  engine::AnimState state;
+  state.name = "rise";
+  state.clip = std::make_shared<engine::AnimClip>(1.0f, std::vector<engine::ClipTrack>{rise});
+  layers[0].states.push_back(state);
+  auto* ani = body->AddBehaviour<engine::AnimController>();
+  ani->SetController(std::make_shared<engine::AnimControllerAsset>(layers));
+  ani->Play("rise", 0);
+  rt.GetScene().System<engine::Tweens>().Move(*body, {8.0f, 0.0f, 0.0f}, 1.0f)->SetEase(engine::Ease::Linear);
+  for (int i = 0; i < 3; ++i) rt.Frame(0.25f);  // both read their start in the first frame
+  const glm::vec3 halfway = body->LocalPosition();
+  EXPECT_NEAR(halfway.x, 4.0f, 1e-4f);
+  EXPECT_NEAR(halfway.y, 0.5f, 1e-4f);
+  rt.GetScene().SetHeld(true);
+  for (int i = 0; i < 8; ++i) rt.Frame(0.25f);
+  EXPECT_EQ(body->LocalPosition(), halfway);
+  EXPECT_NEAR(ani->NormalizedTime(0), 0.5f, 1e-4f);
+  rt.GetScene().SetHeld(false);
+  rt.Frame(0.25f);
+  EXPECT_NEAR(body->LocalPosition().x, 6.0f, 1e-4f);
+  EXPECT_NEAR(body->LocalPosition().y, 0.75f, 1e-4f);
+  std::filesystem::remove_all(config.paths.persistentData);
+}
+
 TEST(Runtime, HeadlessLoopStopsOnTimeConditionOrScriptedQuit) {
   auto config = TempConfig();
   engine::Runtime rt(config);

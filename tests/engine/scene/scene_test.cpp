@@ -266,6 +266,29 @@ TEST_F(SceneTest, DelayedCallFiresOnceAtTheFrameItFallsDue) {
   EXPECT_EQ(r->calls, 1);  // dropped with its behaviour
 }
 
+TEST_F(SceneTest, DelayedCallsWaitWhileTheSceneIsHeldAndGoOnFromWhereTheyStood) {
+  engine::Node* n = scene.CreateNode("n");
+  Recorder* r = Add(n, "d");
+  r->CallLater("Ping", 0.25f);  // due after 0.25 s of frames that are not held
+  Frame();
+  Frame();
+  scene.SetHeld(true);
+  EXPECT_TRUE(scene.IsHeld());
+  for (int i = 0; i < 10; ++i) Frame();  // a whole second held: longer than the wait
+  EXPECT_EQ(r->calls, 0);
+  r->CallLater("Ping", 0.25f);  // asked while held: waits from where the time stood (0.2 s)
+  EXPECT_NE(std::find(events.begin(), events.end(), "d.frame"), events.end());  // frames go on
+  scene.SetHeld(false);
+  Frame();  // frame 13, the third frame not held: the first call falls due
+  EXPECT_EQ(r->calls, 1);
+  EXPECT_NE(std::find(events.begin(), events.end(), "d.Ping@13"), events.end());
+  Frame();
+  EXPECT_EQ(r->calls, 1);
+  Frame();  // the first frame 0.25 s after it was asked for, held time left out
+  EXPECT_EQ(r->calls, 2);
+  EXPECT_NE(std::find(events.begin(), events.end(), "d.Ping@15"), events.end());
+}
+
 TEST_F(SceneTest, FailingCallbackIsLoggedAndTheLoopGoesOn) {
   engine::Node* n = scene.CreateNode("n");
   Recorder* bad = Add(n, "bad");

@@ -6,11 +6,14 @@
 #include <memory>  // mixers
 #include <string>  // texts
 
+#include "engine/anim/anim_controller.h"
 #include "engine/app/runtime.h"
 #include "engine/audio/headless_mixer.h"
+#include "engine/scene/node.h"
 #include "game/audio/music_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/framework/singleton/debug_setting.h"
+#include "game/runner/camera_manager.h"
 #include "game/runner/normal_character.h"
 #include "game/runner/player_manager.h"
 #include "game/runner/run_pause.h"
@@ -103,4 +106,49 @@ TEST(RunPause, AwayHoldsTheRunAndTheSongAndATapAndACountInStartThemInStep) {
       EXPECT_EQ(Gap(*runner), 0.0) << "on the frame clock they stay exactly in step";
     }
   }
+}
+
+// What the run has under way when it is held stays where it stood: on level 1 the runner
+// enters the speed-up at 28.8 s (the camera glides to its speed-up pose over 0.8 s) and the
+// stop the piece before scheduled ends it at 31.3 s of track time. Held at 29 s for longer
+// than both, the glide and the stop wait, and the stop still comes at 31.3 s of track time.
+TEST(RunPause, TheSpeedUpsStopAndTheCamerasGlideHoldWithTheRun) {
+  testing_support::ShippedGame game;
+  ASSERT_EQ(game.Load(), "");
+  engine::Runtime& rt = game.Runtime();
+  DebugSetting::ins()->IsOpenDebug = true;
+  DebugSetting::ins()->IsInvincible = true;
+  rt.Frame(kFrame);
+  GameManager::ins()->GameStart();
+  auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
+  ASSERT_NE(runner, nullptr);
+  engine::Node* rig = CameraManager::ins()->GetNode();
+  while (runner->songClock.Time() < 29.0) rt.Frame(kFrame);
+  ASSERT_EQ(runner->Ani()->CurrentState(1), "speedUp");
+  const glm::vec3 gliding = rig->LocalPosition();
+  const float tuck = runner->Ani()->NormalizedTime(1);
+  const double heldAt = runner->songClock.Time();
+
+  rt.Focus(false);
+  Frames(rt, 300);
+  rt.Focus(true);
+  Frames(rt, 30);
+  rt.GetInput().SetPointer(true, {270.0f, 480.0f});
+  rt.Frame(kFrame);
+  rt.GetInput().SetPointer(false, {270.0f, 480.0f});
+  while (RunPause::ins()->CurrentPhase() != RunPause::Phase::Running) {
+    EXPECT_EQ(rig->LocalPosition(), gliding);
+    EXPECT_EQ(runner->Ani()->NormalizedTime(1), tuck);
+    EXPECT_EQ(runner->Ani()->CurrentState(1), "speedUp");
+    EXPECT_EQ(runner->songClock.Time(), heldAt);
+    rt.Frame(kFrame);
+  }
+
+  double stoppedAt = 0;
+  while (runner->songClock.Time() < 32.0 && stoppedAt == 0) {
+    rt.Frame(kFrame);
+    if (runner->Ani()->CurrentState(1) != "speedUp") stoppedAt = runner->songClock.Time();
+  }
+  EXPECT_NEAR(stoppedAt, 31.3, 1.5 * kFrame);
+  EXPECT_EQ(runner->Ani()->CurrentState(1), "speedUp2");
 }
