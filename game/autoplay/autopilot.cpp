@@ -41,3 +41,14 @@ void Autopilot::Steer(engine::Input& input, const NormalCharacter& runner, float
   x_ = next;
   input.SetPointer(true, {x_, 0.0f});
 }
+
+void Autopilot::Tap(engine::Input& input, float windowWidth) {
+  if (down_) {
+    input.SetPointer(false, {x_, 0.0f});
+    down_ = false;
+    return;
+  }
+  x_ = windowWidth * 0.5f;
+  input.SetPointer(true, {x_, 0.0f});
+  down_ = true;
+}

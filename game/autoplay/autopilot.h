@@ -2,7 +2,7 @@
 // that collects every pickup of the current level's cube table (the same plan the level writer
 // checks obstacles against) and each frame drags the pointer by what the runner's steering
 // needs to follow it. When a drag would leave the window it lifts the finger for one frame and
-// puts it down again in the middle, as a player would.
+// puts it down again in the middle, as a player would; a paused run it resumes with a tap.
 #pragma once
 
 #include <glm/vec2.hpp>  // pointer positions
@@ -23,6 +23,9 @@ public:
   // Feeds the pointer for the coming frame of `dt` seconds, `runSeconds` into the run.
   void Steer(engine::Input& input, const NormalCharacter& runner, float runSeconds, float dt,
              float windowWidth);
+  // A held run waits for a tap, which a finger kept down never makes: lifts the finger this
+  // frame and puts it down in the middle the next, as a player taps to go on.
+  void Tap(engine::Input& input, float windowWidth);
 
   const SwayPlan& GetPlan() const { return plan_; }
 

@@ -11,6 +11,7 @@
 #include "game/framework/savedata/game_data.h"  // the current level
 #include "game/runner/normal_character.h"       // the runner
 #include "game/runner/player_manager.h"         // the runner
+#include "game/runner/run_pause.h"              // a held run waiting for a tap
 #include "game/track/cube_base.h"               // pickups
 #include "game/track/game_object_manager.h"     // the level
 #include "game/track/road_base.h"               // the last piece
@@ -84,10 +85,11 @@ void LevelDriver::BeforeFrame(engine::Runtime& runtime, float dt) {
   }
   if (phase_ == Phase::Done) return;
   NormalCharacter* runner = Runner();
-  if (options_.autoplay && runner && runner->MoveType == CharacterMoveType::Move)
-    pilot_.Steer(runtime.GetInput(), *runner, static_cast<float>(report_.runSeconds), dt,
-                 runtime.GetDisplay().windowSize.x);
   moving_ = runner && runner->MoveType == CharacterMoveType::Move;
+  if (!options_.autoplay || !moving_) return;
+  const float width = runtime.GetDisplay().windowSize.x;
+  if (RunPause::ins()->CurrentPhase() == RunPause::Phase::Waiting) pilot_.Tap(runtime.GetInput(), width);
+  else pilot_.Steer(runtime.GetInput(), *runner, static_cast<float>(report_.runSeconds), dt, width);
 }
 
 void LevelDriver::Start(engine::Runtime& runtime) {
@@ -137,11 +139,15 @@ void LevelDriver::AfterFrame(engine::Runtime& runtime, float dt) {
     case Phase::Running: break;
   }
   ++report_.frames;
-  if (moving_) report_.runSeconds += dt;
+  // A held run does not go on: its seconds are the ones the runner stepped through. The time
+  // limit counts every frame, so a run held for good still ends.
+  NormalCharacter* runner = Runner();
+  if (moving_ && !(runner && runner->songClock.Held())) report_.runSeconds += dt;
+  frameSeconds_ += dt;
   if (Shown(UIManager::ins()->GetUI<GameWinUI>())) Finish(runtime, "win");
   else if (Shown(UIManager::ins()->GetUI<GameFailUI>())) Finish(runtime, "fail");
   else if (quit_) Finish(runtime, "quit");
-  else if (report_.runSeconds >= limit_) Finish(runtime, "timeout");
+  else if (frameSeconds_ >= limit_) Finish(runtime, "timeout");
 }
 
 void LevelDriver::Finish(engine::Runtime& runtime, const char* result) {

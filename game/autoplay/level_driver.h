@@ -58,6 +58,7 @@ private:
   std::size_t nextEvent_ = 0;
   int64_t scriptFrame_ = 0;  // frames since the run started
   double limit_ = 0;
+  double frameSeconds_ = 0;  // frame time since the run started, held frames included
   int64_t framesSinceEnd_ = 0;
   bool quit_ = false;
   bool moving_ = false;  // the runner was moving when the frame began

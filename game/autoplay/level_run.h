@@ -25,7 +25,7 @@ struct LevelRunOptions {
   const SwayPlan* plan = nullptr;  // with autoplay: this plan instead of the level's pickups
   float frameTime = 1.0f / 60.0f;
   std::vector<engine::InputEvent> script;  // frames count from the press of the start control
-  double maxSeconds = 0;                   // 0: the level's length plus a minute
+  double maxSeconds = 0;                   // of frames, held ones too; 0: the level's length plus a minute
 };
 
 struct LevelRunReport {

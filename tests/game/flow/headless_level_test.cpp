@@ -21,19 +21,33 @@ namespace {
 struct Case {
   int level;
   float fps;
+  int64_t awayFrame = 0;  // when set: the window loses focus at this frame of the run, for 2 s
 };
 }  // namespace
 
 TEST(HeadlessLevel, AutoplayWinsEveryLevelWithEveryPickupInStepWithTheSong) {
-  for (const Case c : {Case{1, 60}, Case{2, 60}, Case{3, 60}, Case{1, 30}}) {
+  // Level 2 loses focus 26.5 s in, on its ramp, with a speed-up, a tilt and a glide running:
+  // the autopilot taps to go on, and the run ends as if it had never stopped.
+  for (const Case c : {Case{1, 60}, Case{2, 60}, Case{3, 60}, Case{1, 30}, Case{2, 60, 1590}}) {
     testing_support::ShippedGame game;
     ASSERT_EQ(game.Load(), "");
     LevelRunOptions options;
     options.level = c.level;
     options.autoplay = true;
     options.frameTime = 1.0f / c.fps;
+    if (c.awayFrame) {
+      engine::InputEvent away;
+      away.frame = c.awayFrame;
+      away.kind = engine::InputEvent::Kind::Blur;
+      engine::InputEvent back = away;
+      back.frame = c.awayFrame + 2 * int64_t(c.fps);
+      back.kind = engine::InputEvent::Kind::Focus;
+      options.script.push_back(away);
+      options.script.push_back(back);
+    }
     LevelRunReport r = PlayLevel(game.Runtime(), options);
-    SCOPED_TRACE(FormatReport(r) + " at " + std::to_string(int(c.fps)) + " fps");
+    SCOPED_TRACE(FormatReport(r) + " at " + std::to_string(int(c.fps)) + " fps" +
+                 (c.awayFrame ? ", focus lost for a while" : ""));
     EXPECT_EQ(r.result, "win");
     EXPECT_GT(r.totalPickups, 50);
     EXPECT_EQ(r.pickups, r.totalPickups);
