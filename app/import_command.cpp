@@ -5,7 +5,7 @@
 
 #include "engine/app/app_info.h"            // the player's data folder
 #include "engine/core/log.h"                // the trial's game log stays quiet
-#include "tools/songimport/song_import.h"  // the import
+#include "tools/songimport/song_file_import.h"  // the import
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "tools/content/ogg_writer.h"       // the Ogg Vorbis song file
 #include "tools/content/score.h"            // the song
 #include "tools/content/synth.h"            // rendering it
-#include "tools/songimport/song_import.h"   // under measure
+#include "tools/songimport/song_file_import.h"  // under measure
 
 namespace {
 

@@ -47,7 +47,8 @@ public:
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
       mixer_(config_.mixer ? config_.mixer : OpenMixer(config_.audio, config_.audioDevice)),
-      prefs_(OpenPrefStoreForBuild(config_.paths.persistentData / "prefs.json")),
+      prefs_(config_.prefsInDataFolder ? std::make_unique<PrefStore>(config_.paths.persistentData / "prefs.json")
+                                       : OpenPrefStoreForBuild(config_.paths.persistentData / "prefs.json")),
       resources_(std::make_unique<ResourceStore>(config_.paths.assets, &scene_)) {
   RegisterEngineAssetKinds(AssetKinds::Main());
   resources_->AddAssetRoot(config_.paths.generatedAssets);

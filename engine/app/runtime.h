@@ -63,6 +63,10 @@ struct RuntimeConfig {
   // Assets under this resource path are looked for in the persistent data folder first: the
   // player's own songs ("Music/BGM/<name>.ogg"). Empty: the persistent folder holds no assets.
   std::string persistentAssets = "Music/";
+  // The preferences are the file "prefs.json" in the persistent data folder whatever the build
+  // keeps them in (the browser: its local storage). A second engine beside the player's (the
+  // trial run of an imported song) so keeps its own and leaves the player's alone.
+  bool prefsInDataFolder = false;
 };
 
 class Runtime {

@@ -7,17 +7,13 @@
 // Does not: resample, stream, or run per frame; it is called once per import.
 #pragma once
 
-#include <stdexcept>    // SongImportError
 #include <string>       // format names
 #include <string_view>  // file bytes
 #include <vector>       // samples
 
-namespace songimport {
+#include "tools/songimport/song_import_error.h"  // faults
 
-// A fault of an import that the player is told about: one clear sentence.
-struct SongImportError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+namespace songimport {
 
 enum class SongFormat { Unknown, Ogg, Wav, Flac, Mp3 };
 

@@ -5,17 +5,23 @@
 
 #include "game/songimport/song_analysis.h"   // beats, onsets, sections
 #include "tools/content/level_checker.h"     // the writer's rules, checked again
-#include "tools/content/ogg_writer.h"        // the song as the game plays it
 #include "tools/content/song_level.h"        // the level from the analysis
 #include "tools/songimport/song_library.h"   // installing
 #include "tools/songimport/song_trial.h"     // the autopilot's trial
+#include "tools/songimport/song_wav.h"       // the song where no encoder is built
+#if BEATSKATE_SONG_ENCODER
+#include "tools/content/ogg_writer.h"        // the song as the game plays it
+#endif
 
 namespace songimport {
-namespace {
 
-void Say(const ImportOptions& o, const std::string& line) {
-  if (o.say) o.say(line);
-}
+#if BEATSKATE_SONG_ENCODER
+const bool kSongEncoderBuilt = true;
+#else
+const bool kSongEncoderBuilt = false;
+#endif
+
+namespace {
 
 std::string Fixed(double v, int decimals) {
   char buf[64];
@@ -28,124 +34,158 @@ std::string Length(double seconds) {
   return Fixed(seconds / 60.0, 1) + " minutes";
 }
 
-// Removes the staging folder when the import ends, however it ends.
-struct StagingFolder {
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out << bytes;
+  if (!out.flush()) throw SongImportError("Could not write " + file.string() + ".");
+}
+
+}  // namespace
+
+// The staging folder, removed when the import ends, however it ends.
+struct SongImport::Staging {
   std::filesystem::path path;
-  ~StagingFolder() {
+  ~Staging() {
     std::error_code ec;
     if (!path.empty()) std::filesystem::remove_all(path, ec);
   }
 };
 
-// The import of decoded samples; `original` holds the file's own bytes when it is Ogg Vorbis, which
-// the game plays as it is (encoding again would cost time and sound).
-ImportResult Import(std::span<const float> mono, int sampleRate, const engine::AppPaths& paths,
-                    const ImportOptions& options, const std::string* original) {
-  const std::string name = SongName(options.name);
-  SongLibrary library(paths);
-  library.beforeStep = options.beforeInstallStep;
+SongImport::SongImport(std::vector<float> mono, int sampleRate, engine::AppPaths paths, ImportOptions options,
+                       std::string original)
+    : mono_(std::move(mono)), sampleRate_(sampleRate), paths_(std::move(paths)), options_(std::move(options)),
+      original_(std::move(original)) {
+  result_.name = SongName(options_.name);
+  SongLibrary library(paths_);
   library.Tidy();
-  library.CheckName(name);
-  if (sampleRate <= 0) throw SongImportError("The song has no sample rate.");
-  const double seconds = double(mono.size()) / sampleRate;
-  if (seconds < kShortestSong)
-    throw SongImportError("The song lasts " + Length(seconds) + "; a level needs at least 20 s of music.");
-  if (seconds > kLongestSong)
-    throw SongImportError("The song lasts " + Length(seconds) + "; a level takes at most 20 minutes of music.");
+  library.CheckName(result_.name);
+  if (sampleRate_ <= 0) throw SongImportError("The song has no sample rate.");
+  result_.seconds = double(mono_.size()) / sampleRate_;
+  if (result_.seconds < kShortestSong)
+    throw SongImportError("The song lasts " + Length(result_.seconds) + "; a level needs at least 20 s of music.");
+  if (result_.seconds > kLongestSong)
+    throw SongImportError("The song lasts " + Length(result_.seconds) + "; a level takes at most 20 minutes of music.");
+}
 
-  SongAnalysis song = options.analyse ? options.analyse(mono, sampleRate) : AnalyseSong(mono, sampleRate);
-  if (!song.refusal.empty()) throw SongImportError(song.refusal);
-  Say(options, "analysed: " + Fixed(song.tempoBpm, 1) + " beats a minute, " + std::to_string(song.beats.size()) +
-                   " beats, " + std::to_string(song.onsets.size()) + " onsets, " +
-                   std::to_string(song.sections.size()) + " sections");
+SongImport::~SongImport() = default;
 
+const std::vector<std::string>& SongImport::Stages() {
+  static const std::vector<std::string> stages = {"analysing the song", "laying the level", "storing the song",
+                                                  "playing it through", "installing"};
+  return stages;
+}
+
+void SongImport::RunStage() {
+  if (Done()) return;
+  const std::size_t stage = next_;
+  next_ = Stages().size();  // a stage that raises ends the import
+  switch (stage) {
+    case 0: Analyse(); break;
+    case 1: Lay(); break;
+    case 2: StoreSong(); break;
+    case 3: PlayThroughStage(); break;
+    default: Install(); break;
+  }
+  next_ = stage + 1;
+}
+
+void SongImport::Say(const std::string& line) const {
+  if (options_.say) options_.say(line);
+}
+
+void SongImport::Analyse() {
+  song_ = options_.analyse ? options_.analyse(mono_, sampleRate_) : AnalyseSong(mono_, sampleRate_);
+  if (!song_.refusal.empty()) throw SongImportError(song_.refusal);
+  result_.bpm = song_.tempoBpm;
+  result_.beats = song_.beats.size();
+  Say("analysed: " + Fixed(song_.tempoBpm, 1) + " beats a minute, " + std::to_string(song_.beats.size()) +
+      " beats, " + std::to_string(song_.onsets.size()) + " onsets, " + std::to_string(song_.sections.size()) +
+      " sections");
+}
+
+void SongImport::Lay() {
   content::SongLevelOptions levelOptions;
-  levelOptions.name = "\"" + name + "\"";
-  content::WrittenLevel level;
+  levelOptions.name = "\"" + result_.name + "\"";
   double songEnd = 0;
   try {
-    const content::LevelPlan plan = content::PlanSongLevel(song, levelOptions);
-    level = content::WriteLevel(plan);
-    songEnd = level.pieces.back().time / 1000.0;
-    const std::vector<std::string> faults = content::CheckLevel(level, songEnd, plan.speed);
+    const content::LevelPlan plan = content::PlanSongLevel(song_, levelOptions);
+    level_ = content::WriteLevel(plan);
+    songEnd = level_.pieces.back().time / 1000.0;
+    const std::vector<std::string> faults = content::CheckLevel(level_, songEnd, plan.speed);
     if (!faults.empty()) throw content::LevelError(faults.front());
   } catch (const content::LevelError& e) {
     throw SongImportError(std::string("No level could be laid along this song: ") + e.what() + ".");
   }
-  ImportResult result;
-  result.name = name;
-  result.seconds = seconds;
-  result.bpm = song.tempoBpm;
-  result.beats = song.beats.size();
-  result.pieces = level.pieces.size();
-  Say(options, "level laid: " + std::to_string(level.pieces.size()) + " pieces, " +
-                   std::to_string(level.cubes.size()) + " cubes, " + Length(songEnd));
+  result_.pieces = level_.pieces.size();
+  Say("level laid: " + std::to_string(level_.pieces.size()) + " pieces, " + std::to_string(level_.cubes.size()) +
+      " cubes, " + Length(songEnd));
+}
 
-  StagingFolder staging{library.MakeStaging()};
-  const LevelRow names = SongLibrary::RowFor(name);
-  const std::filesystem::path ogg = staging.path / "Music" / "BGM" / (names.musicName + ".ogg");
-  if (original) {
-    std::ofstream out(ogg, std::ios::binary);
-    out << *original;
-    if (!out.flush()) throw SongImportError("Could not write " + ogg.string() + ".");
-    Say(options, "song kept as it is: " + Fixed(double(original->size()) / 1e6, 1) + " MB of Ogg Vorbis");
+void SongImport::StoreSong() {
+  SongLibrary library(paths_);
+  staging_ = std::make_unique<Staging>();
+  staging_->path = library.MakeStaging();
+  const std::filesystem::path stem = staging_->path / "Music" / "BGM" / SongLibrary::RowFor(result_.name).musicName;
+  if (!original_.empty()) {
+    storedSong_ = stem.string() + ".ogg";
+    WriteBytes(storedSong_, original_);
+    Say("song kept as it is: " + Fixed(double(original_.size()) / 1e6, 1) + " MB of Ogg Vorbis");
+    original_ = {};
+  } else if (options_.storeAsWav) {
+    storedSong_ = stem.string() + ".wav";
+    WriteBytes(storedSong_, MonoWavBytes(mono_, sampleRate_));
+    Say("song stored: " + Fixed(double(std::filesystem::file_size(storedSong_)) / 1e6, 1) + " MB of WAV");
   } else {
+#if BEATSKATE_SONG_ENCODER
+    storedSong_ = stem.string() + ".ogg";
     content::Audio audio;
-    audio.rate = sampleRate;
+    audio.rate = sampleRate_;
     audio.channels = 1;
-    audio.samples.assign(mono.begin(), mono.end());
+    audio.samples.assign(mono_.begin(), mono_.end());
     try {
-      content::WriteOgg(audio, ogg);
+      content::WriteOgg(audio, storedSong_);
     } catch (const std::exception& e) {
       throw SongImportError(std::string("The song could not be encoded: ") + e.what() + ".");
     }
-    Say(options, "song encoded: " + Fixed(double(std::filesystem::file_size(ogg)) / 1e6, 1) + " MB of Ogg Vorbis");
+    Say("song encoded: " + Fixed(double(std::filesystem::file_size(storedSong_)) / 1e6, 1) + " MB of Ogg Vorbis");
+#else
+    throw SongImportError("This build has no Ogg Vorbis encoder; the song can only be stored as WAV.");
+#endif
   }
-
-  TrialSetup trial;
-  trial.paths = paths;
-  trial.folder = staging.path;
-  trial.listing = SongLibrary::ListingCsv(library.ListingWith(name, &trial.level));
-  trial.roadFile = names.roadName + ".csv";
-  trial.cubeFile = names.songName + ".csv";
-  const TrialResult played = PlayThrough(level, trial);
-  if (!played.won) throw SongImportError(played.reason);
-  result.mends = played.mends;
-  for (const content::WrittenCube& c : level.cubes) (c.type == "dead" ? result.obstacles : result.pickups)++;
-  Say(options, "played through by the autopilot: " + FormatReport(played.report) +
-                   (played.mends ? ", after " + std::to_string(played.mends) + " mends" : ""));
-
-  result.level = library.Install(name, ogg, level.RoadCsv(), level.CubeCsv());
-  Say(options, "installed as level " + std::to_string(result.level) + ", \"" + name + "\", in " +
-                   paths.persistentData.string());
-  return result;
+  mono_ = {};  // the stored song is all the later stages use
 }
 
-}  // namespace
+void SongImport::PlayThroughStage() {
+  SongLibrary library(paths_);
+  const LevelRow names = SongLibrary::RowFor(result_.name);
+  TrialSetup trial;
+  trial.paths = paths_;
+  trial.folder = staging_->path;
+  trial.listing = SongLibrary::ListingCsv(library.ListingWith(result_.name, &trial.level));
+  trial.roadFile = names.roadName + ".csv";
+  trial.cubeFile = names.songName + ".csv";
+  const TrialResult played = PlayThrough(level_, trial);
+  if (!played.won) throw SongImportError(played.reason);
+  result_.mends = played.mends;
+  for (const content::WrittenCube& c : level_.cubes) (c.type == "dead" ? result_.obstacles : result_.pickups)++;
+  Say("played through by the autopilot: " + FormatReport(played.report) +
+      (played.mends ? ", after " + std::to_string(played.mends) + " mends" : ""));
+}
+
+void SongImport::Install() {
+  SongLibrary library(paths_);
+  library.beforeStep = options_.beforeInstallStep;
+  result_.level = library.Install(result_.name, storedSong_, level_.RoadCsv(), level_.CubeCsv());
+  Say("installed as level " + std::to_string(result_.level) + ", \"" + result_.name + "\", in " +
+      paths_.persistentData.string());
+  staging_.reset();
+}
 
 ImportResult ImportSamples(std::span<const float> mono, int sampleRate, const engine::AppPaths& paths,
                            const ImportOptions& options) {
-  return Import(mono, sampleRate, paths, options, nullptr);
-}
-
-ImportResult ImportSong(const std::filesystem::path& file, const engine::AppPaths& paths, const ImportOptions& options) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SongImportError("The file " + file.string() + " cannot be read.");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw SongImportError("The file " + file.string() + " cannot be read.");
-  ImportOptions named = options;
-  if (named.name.empty()) named.name = file.stem().string();
-  SongLibrary(paths).CheckName(SongName(named.name));  // a bad name is told before the decoding
-  Say(options, "reading " + file.string() + " (" + Fixed(double(bytes.size()) / 1e6, 1) + " MB)");
-  const DecodedSong song = DecodeSong(bytes);
-  if (song.format != SongFormat::Ogg) {
-    bytes.clear();
-    bytes.shrink_to_fit();
-  }
-  Say(options, std::string("decoded ") + FormatName(song.format) + ": " + std::to_string(song.sampleRate) + " Hz, " +
-                   std::to_string(song.channels) + (song.channels == 1 ? " channel, " : " channels, ") +
-                   Length(song.Seconds()));
-  return Import(song.mono, song.sampleRate, paths, named, song.format == SongFormat::Ogg ? &bytes : nullptr);
+  SongImport import(std::vector<float>(mono.begin(), mono.end()), sampleRate, paths, options);
+  while (!import.Done()) import.RunStage();
+  return import.Result();
 }
 
 void RemoveSong(const std::string& name, const engine::AppPaths& paths, const ImportOptions& options) {
@@ -153,7 +193,7 @@ void RemoveSong(const std::string& name, const engine::AppPaths& paths, const Im
   library.beforeStep = options.beforeInstallStep;
   library.Tidy();
   library.Remove(name);
-  Say(options, "removed \"" + name + "\" from " + paths.persistentData.string());
+  if (options.say) options.say("removed \"" + name + "\" from " + paths.persistentData.string());
 }
 
 }  // namespace songimport

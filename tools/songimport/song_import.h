@@ -1,22 +1,33 @@
-// Importing a player's song as a level: the file is decoded, checked (20 s to 20 minutes,
-// not silent, a steady beat), analysed, laid out as a level by the level writer, encoded to
-// Ogg Vorbis, played through by the autopilot (and mended) in a staging folder, and installed
-// in the persistent data folder. Each stage reports one line. Any refusal or fault raises
-// SongImportError with one clear sentence, and nothing is installed.
-// Runs once per import, never per frame; not while a game runs in the same process (the
-// trial run uses the game's single instances).
+// Importing a player's song as a level, from decoded samples: checked (20 s to 20 minutes, not
+// silent, a steady beat), analysed, laid out as a level by the level writer, stored as the song
+// the game plays (Ogg Vorbis where the build has the encoder, else WAV), played through by the
+// autopilot (and mended) in a staging folder, and installed in the persistent data folder.
+// Any refusal or fault raises SongImportError with one clear sentence, and nothing is installed.
+//
+// SongImport runs one stage per call, so that a caller with a frame loop (the browser page)
+// can show each stage's name while the next one runs; ImportSamples runs them all. Each stage
+// reports one line. Reading song files is song_file_import.h's (the desktop's decoders).
+// Runs once per import, never per frame. The trial run sets aside a running game's single
+// instances and brings them back afterwards, so it may run beside a game between its frames.
 #pragma once
 
-#include <filesystem>  // the song file
+#include <filesystem>  // the staging folder
 #include <functional>  // stage lines
+#include <memory>      // the staging folder's holder
 #include <span>        // samples
 #include <string>      // names
+#include <vector>      // samples
 
-#include "engine/app/app_info.h"           // the game's folders
-#include "game/songimport/song_analysis.h"  // the analysis
-#include "tools/songimport/song_decode.h"  // SongImportError
+#include "engine/app/app_info.h"                 // the game's folders
+#include "game/songimport/song_analysis.h"       // the analysis
+#include "tools/content/level_writer.h"          // the level laid
+#include "tools/songimport/song_import_error.h"  // SongImportError
 
 namespace songimport {
+
+// Whether this build has the Ogg Vorbis encoder for imported songs (the desktop's libvorbis);
+// without it (the browser) songs are stored as WAV.
+extern const bool kSongEncoderBuilt;
 
 struct ImportOptions {
   std::string name;                              // empty: from the file's name
@@ -24,6 +35,8 @@ struct ImportOptions {
   std::function<void(const char*)> beforeInstallStep;  // tests: stop an install there
   // The analysis to use; empty: AnalyseSong. Tests of the later stages hand in a fixed one.
   std::function<SongAnalysis(std::span<const float>, int)> analyse;
+  // The song is stored as WAV rather than encoded to Ogg Vorbis.
+  bool storeAsWav = !kSongEncoderBuilt;
 };
 
 struct ImportResult {
@@ -38,8 +51,49 @@ struct ImportResult {
 constexpr double kShortestSong = 20.0;        // seconds
 constexpr double kLongestSong = 20.0 * 60.0;  // seconds
 
-ImportResult ImportSong(const std::filesystem::path& file, const engine::AppPaths& paths, const ImportOptions& options = {});
-// The same from samples already decoded (one channel, -1..1); `name` is required.
+class SongImport {
+public:
+  // Checks the name and the song's length (raising SongImportError) before anything is
+  // written. `options.name` is required. `original` holds the file's own bytes when it is Ogg
+  // Vorbis, which the game plays as it is (encoding again would cost time and sound).
+  SongImport(std::vector<float> mono, int sampleRate, engine::AppPaths paths, ImportOptions options,
+             std::string original = {});
+  ~SongImport();
+  SongImport(const SongImport&) = delete;
+  SongImport& operator=(const SongImport&) = delete;
+
+  // The stages, in order; NextStage() is the index of the one the next RunStage() runs.
+  static const std::vector<std::string>& Stages();
+  std::size_t NextStage() const { return next_; }
+  bool Done() const { return next_ >= Stages().size(); }
+  // Runs the next stage; raises SongImportError (the import is then over, nothing installed).
+  void RunStage();
+  const ImportResult& Result() const { return result_; }
+
+private:
+  void Say(const std::string& line) const;
+  void Analyse();
+  void Lay();
+  void StoreSong();
+  void PlayThroughStage();
+  void Install();
+
+  std::vector<float> mono_;
+  int sampleRate_ = 0;
+  engine::AppPaths paths_;
+  ImportOptions options_;
+  std::string original_;
+  std::size_t next_ = 0;
+  SongAnalysis song_;
+  content::WrittenLevel level_;
+  struct Staging;
+  std::unique_ptr<Staging> staging_;
+  std::filesystem::path storedSong_;
+  ImportResult result_;
+};
+
+// All stages at once, from samples already decoded (one channel, -1..1); `options.name` is
+// required.
 ImportResult ImportSamples(std::span<const float> mono, int sampleRate, const engine::AppPaths& paths,
                            const ImportOptions& options);
 void RemoveSong(const std::string& name, const engine::AppPaths& paths, const ImportOptions& options = {});

@@ -8,13 +8,14 @@
 
 #include "engine/files/file_access.h"      // whole-file reads
 #include "game/data/csv_rules.h"           // the listing's rows
-#include "tools/songimport/song_decode.h"  // SongImportError
+#include "tools/songimport/song_import_error.h"  // faults
 
 namespace songimport {
 namespace {
 
 constexpr const char* kTemporary = ".import-tmp";
 constexpr const char* kStaging = ".import-staging";
+constexpr const char* kSongExtensions[] = {".ogg", ".wav"};  // the song files the game reads
 
 std::vector<LevelRow> ParseListing(const std::string& text) {
   std::vector<LevelRow> rows;
@@ -169,7 +170,7 @@ int SongLibrary::Install(const std::string& name, const std::filesystem::path& s
   const bool replacing = std::find(imported.begin(), imported.end(), name) != imported.end();
   int level = 0;
   const std::vector<LevelRow> listing = ListingWith(name, &level);
-  const std::filesystem::path music = Data() / "Music" / "BGM" / (row.musicName + ".ogg");
+  const std::filesystem::path music = Data() / "Music" / "BGM" / (row.musicName + stagedSong.extension().string());
   const std::filesystem::path road = Data() / (row.roadName + ".csv");
   const std::filesystem::path cubes = Data() / (row.songName + ".csv");
   const std::filesystem::path list = Data() / "LevelData.csv";
@@ -193,6 +194,10 @@ int SongLibrary::Install(const std::string& name, const std::filesystem::path& s
   }
   Step("song");
   Rename(Temporary(music), music);
+  // A song of the name in the other format would be found first or be left behind; no listing
+  // names it now (a replaced level's row is out of the listing).
+  for (const char* other : kSongExtensions)
+    if (music.extension() != other) RemoveQuietly(Data() / "Music" / "BGM" / (row.musicName + other));
   Sync(music.parent_path());
   Step("road table");
   Rename(Temporary(road), road);
@@ -235,7 +240,7 @@ void SongLibrary::Remove(const std::string& name) {
   }
   Sync(Data());
   Step("files");
-  RemoveQuietly(Data() / "Music" / "BGM" / (row.musicName + ".ogg"));
+  for (const char* extension : kSongExtensions) RemoveQuietly(Data() / "Music" / "BGM" / (row.musicName + extension));
   RemoveQuietly(Data() / (row.roadName + ".csv"));
   RemoveQuietly(Data() / (row.songName + ".csv"));
 }

@@ -1,8 +1,8 @@
 // The player's imported songs in the persistent data folder, beside the level listing the game
 // reads there ("LevelData.csv": the shipped levels, then the imported ones).
 //
-// An imported song NAME is three files: "Music/BGM/NAME.ogg" (the song, found there before the
-// shipped assets), "NAME road.csv" (its road table) and "NAME.csv" (its cube table, NAME being
+// An imported song NAME is three files: "Music/BGM/NAME.ogg" or "Music/BGM/NAME.wav" (the song,
+// found there before the shipped assets), "NAME road.csv" (its road table) and "NAME.csv" (its cube table, NAME being
 // the song card's title), and one row of the listing.
 //
 // Does: install and remove songs so that a crash at any point leaves either the old listing
@@ -52,7 +52,9 @@ public:
   // the level number it gets.
   std::vector<LevelRow> ListingWith(const std::string& name, int* level = nullptr) const;
 
-  // Installs `name` from the song at `stagedSong` (moved) and the two tables. Returns its level.
+  // Installs `name` from the song at `stagedSong` (moved; its extension, ".ogg" or ".wav", is
+  // kept, and a song of the name in the other format removed) and the two tables. Returns its
+  // level.
   int Install(const std::string& name, const std::filesystem::path& stagedSong, const std::string& roadCsv,
               const std::string& cubeCsv);
   // Raises SongImportError when no imported song has that name.

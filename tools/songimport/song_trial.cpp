@@ -12,7 +12,7 @@
 #include "game/framework/singleton/process_slots.h"  // a fresh game per run
 #include "game/track/cube_base.h"                    // cubes
 #include "game/track/game_object_manager.h"          // the built level
-#include "tools/songimport/song_decode.h"            // SongImportError
+#include "tools/songimport/song_import_error.h"      // faults
 
 namespace songimport {
 namespace {
@@ -34,6 +34,7 @@ RunFacts RunOnce(const TrialSetup& setup) {
   c.paths = setup.paths;
   c.paths.persistentData = setup.folder;
   c.audio = engine::AudioOutput::Headless;
+  c.prefsInDataFolder = true;  // the trial's own, never the player's
   RunFacts facts;
   std::error_code ec;
   std::filesystem::remove(setup.folder / "prefs.json", ec);  // every run starts as a first one
@@ -63,6 +64,8 @@ RunFacts RunOnce(const TrialSetup& setup) {
 TrialResult PlayThrough(content::WrittenLevel& level, const TrialSetup& setup) {
   const auto start = std::chrono::steady_clock::now();
   TrialResult result;
+  // A game running in this process (the browser's) gets its single instances back afterwards.
+  Vantro::Singleton::ProcessSlots::Aside runningGame;
   Write(setup.folder / "LevelData.csv", setup.listing);
   for (;;) {
     Write(setup.folder / setup.roadFile, level.RoadCsv());

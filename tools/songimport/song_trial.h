@@ -4,8 +4,10 @@
 // played again: the obstacle it ran into is taken out, or the pickups it could not reach. After
 // a few mends without a clean win the level is refused with the reason.
 //
-// Does not: run while a game is running in this process (the game's single instances are
-// emptied for each trial run).
+// A game running in this process keeps its state: its single instances are set aside for the
+// trial and brought back, the trial's engine is current only while it runs, and the trial keeps
+// its preferences in its own folder.
+// Does not: run inside a frame of a running game (call it between frames).
 #pragma once
 
 #include <filesystem>  // the staging folder

@@ -18,11 +18,19 @@ public:
   SingletonRewrite() = delete;
 };
 
-// The current-record slot every record class keeps: first filled from the holder above.
+// The current-record slot every record class keeps, as it is (emptying it or setting it aside
+// makes no record).
+template <class T>
+std::shared_ptr<T>& CurrentRecordSlot() {
+  static std::shared_ptr<T> current;
+  [[maybe_unused]] static const bool tracked = Vantro::Singleton::TrackSlot<&CurrentRecordSlot<T>>();
+  return current;
+}
+
+// The current record: the slot above, first filled from the holder above.
 template <class T>
 std::shared_ptr<T>& CurrentRecord() {
-  static std::shared_ptr<T> current;
-  [[maybe_unused]] static const bool tracked = Vantro::Singleton::TrackSlot<&CurrentRecord<T>>();
+  std::shared_ptr<T>& current = CurrentRecordSlot<T>();
   if (!current) current = SingletonRewrite<T>::ins();
   return current;
 }

@@ -2,6 +2,9 @@
 // setting assets loaded from "Setting/" + class name, retried while missing.
 #include <gtest/gtest.h>  // tests
 
+#include <memory>     // the second game's instance, watched
+#include <stdexcept>  // a set-aside out of turn
+
 #include "engine/core/log.h"                           // missing-asset line
 #include "engine/reflect/class_builder.h"              // fixture registration
 #include "game/framework/event/event_manager.h"        // a plain single instance
@@ -9,6 +12,7 @@
 #include "game/framework/savedata/singleton_rewrite.h"
 #include "game/framework/singleton/debug_setting.h"    // a setting asset
 #include "game/framework/singleton/mono_singleton.h"   // under test
+#include "game/framework/singleton/process_slots.h"    // setting a game aside
 #include "game/framework/singleton/setting_singleton.h"
 #include "game/framework/singleton/singleton.h"
 #include "support/fixture_types.h"                     // registration hook
@@ -93,6 +97,31 @@ TEST(ProcessSlots, ClearAllEmptiesSingletonsSettingsRecordsAndTheEventTable) {
   EXPECT_FALSE(DebugSetting::ins()->IsOpenDebug);
   EXPECT_EQ(GameData::Ins()->Level, 1);
   EXPECT_TRUE(Vantro::Event::EventDispater::dic().empty());
+}
+
+// A second game in the process (the trial run of an imported song) starts from empty slots and
+// leaves the first game's instances as they were, its own ended.
+TEST(ProcessSlots, ASetAsideGameGetsItsInstancesBackAndTheSecondGamesAreGone) {
+  testing_support::GameRuntime rt;
+  const auto manager = Vantro::Event::EventManager::ins();
+  GameData::Ins()->Level = 3;
+  Vantro::Event::EventDispater::dic()["t.Left"];
+  std::weak_ptr<Vantro::Event::EventManager> secondManager;
+  {
+    Vantro::Singleton::ProcessSlots::Aside aside;
+    EXPECT_THROW(Vantro::Singleton::ProcessSlots::SetAside(), std::logic_error) << "one set-aside at a time";
+    EXPECT_NE(Vantro::Event::EventManager::ins(), manager);
+    secondManager = Vantro::Event::EventManager::ins();
+    EXPECT_EQ(GameData::Ins()->Level, 1) << "the second game starts as a fresh one";
+    EXPECT_TRUE(Vantro::Event::EventDispater::dic().empty());
+    GameData::Ins()->Level = 2;
+    DebugSetting::ins();  // a slot first used while the first game is aside
+  }
+  EXPECT_EQ(Vantro::Event::EventManager::ins(), manager);
+  EXPECT_TRUE(secondManager.expired()) << "the second game's instances end";
+  EXPECT_EQ(GameData::Ins()->Level, 3);
+  EXPECT_EQ(Vantro::Event::EventDispater::dic().size(), 1u);
+  EXPECT_THROW(Vantro::Singleton::ProcessSlots::PutBack(), std::logic_error) << "nothing is held now";
 }
 
 TEST(SettingSingleton, LoadsByClassNameAndRetriesWhileMissing) {

@@ -7,6 +7,8 @@
 
 #include "tools/support/song_files.h"
 #include "tools/songimport/song_decode.h"
+#include "tools/songimport/song_wav.h"
+#include "engine/audio/wav_decode.h"
 
 using namespace songimport;
 
@@ -97,4 +99,15 @@ TEST(SongDecode, FaultsGiveOneClearSentence) {
     EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line";
   }
+}
+
+// A song stored where no encoder is built: the game's own WAV reader gets the samples back at
+// full scale, values beyond it clipped.
+TEST(SongWav, MonoSamplesComeBackThroughTheGamesWavReader) {
+  const std::vector<float> mono = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.7f, -3.0f};
+  const engine::Pcm pcm = engine::DecodeWav(MonoWavBytes(mono, 22050));
+  EXPECT_EQ(pcm.channels, 1);
+  EXPECT_EQ(pcm.sampleRate, 22050);
+  EXPECT_EQ(pcm.samples, (std::vector<std::int16_t>{0, 16384, -16384, 32767, -32767, 32767, -32767}));
+  EXPECT_EQ(DecodeSong(MonoWavBytes(mono, 22050)).format, SongFormat::Wav) << "and the import reads it as WAV";
 }

@@ -10,18 +10,20 @@
 #include <set>      // card titles
 
 #include "engine/audio/audio_clip.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/scene/node.h"
 #include "game/audio/music_manager.h"
 #include "game/autoplay/level_run.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/level_data.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_listing_reload.h"
 #include "game/framework/savedata/game_data.h"
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
 #include "game/ui/ui_manager.h"
 #include "game/data/csv_rules.h"
-#include "tools/songimport/song_import.h"
+#include "tools/songimport/song_file_import.h"
 #include "tools/songimport/song_library.h"
 #include "tools/support/song_files.h"
 #include "tools/support/song_game.h"
@@ -195,4 +197,56 @@ TEST(SongImport, AStoppedImportLeavesNothingAndRemovingGivesTheShippedGameBack) 
   RemoveSong("Tune", paths);
   EXPECT_EQ(FilesIn(data.Path()), (std::vector<std::string>{"Music", "Music/BGM"}))
       << "the stopped import's files are gone too";
+}
+
+// The browser's way in: samples the page decoded, imported while the player's game runs (between
+// its frames), the song stored as WAV. The running game keeps its engine, its single instances
+// and its preferences; re-reading the listing gives the song list a card, and the level plays
+// its WAV song and is won there and then.
+TEST(SongImport, SamplesImportedBesideARunningGameAreStoredAsWavAndPlayedAtOnce) {
+  testing_support::ScratchFolder data("import-samples");
+  const engine::AppPaths paths = testing_support::GamePaths(data.Path());
+  GameOn game(data.Path());
+  ASSERT_EQ(LoadStartScene(game.Runtime()), "");
+  GameData::Ins()->Level = 2;
+  game.Runtime().Prefs().SetString("player", "kept");
+  UIManager* ui = UIManager::ins();
+  GameDataManager* tables = GameDataManager::ins().get();
+
+  ImportOptions options;
+  options.name = "Picked Song";
+  options.storeAsWav = true;
+  options.analyse = [](std::span<const float>, int) { return KnownAnalysis(120, 30); };
+  SongImport import(testing_support::BeatSong(120, 30, kRate), kRate, paths, options);
+  std::vector<std::size_t> stages;
+  while (!import.Done()) {
+    stages.push_back(import.NextStage());
+    import.RunStage();
+  }
+  EXPECT_EQ(stages.size(), SongImport::Stages().size()) << "one stage a call";
+  EXPECT_EQ(import.Result().level, 4);
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "Music" / "BGM" / "Picked Song.wav"));
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "Music" / "BGM" / "Picked Song.ogg"));
+
+  EXPECT_EQ(&engine::Runtime::Current(), &game.Runtime()) << "the game's engine is current again";
+  EXPECT_EQ(UIManager::ins(), ui);
+  EXPECT_EQ(GameDataManager::ins().get(), tables);
+  EXPECT_EQ(GameData::Ins()->Level, 2);
+  EXPECT_EQ(game.Runtime().Prefs().GetString("player"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "prefs.json")) << "the trial's preferences stayed in its folder";
+
+  ReloadLevelListing(import.Result().level);
+  const std::vector<std::string> cards = testing_support::SongListTitles();
+  ASSERT_EQ(cards.size(), 4u) << "one card per level, none twice";
+  EXPECT_EQ(cards.back(), "Picked Song");
+
+  LevelRunOptions run;
+  run.level = 4;
+  run.autoplay = true;
+  const LevelRunReport r = PlayLevel(game.Runtime(), run);
+  SCOPED_TRACE(FormatReport(r));
+  EXPECT_EQ(r.result, "win");
+  EXPECT_EQ(r.pickups, r.totalPickups);
+  ASSERT_NE(MusicManager::ins()->BGM, nullptr);
+  EXPECT_NEAR(MusicManager::ins()->BGM->Length(), 30.0, 0.1) << "the WAV song, from the data folder";
 }
