@@ -3,6 +3,9 @@
 // system the page preloads (/assets, and /generated for the font and the effect sounds); the
 // songs are fetched after the first frame into /generated/Music/BGM, and until one is there
 // the start control says so. The page reads the game's state through beatskate_state().
+// The persistent data folder /data (the player's imported songs) is kept in the browser's
+// IndexedDB: it is read back before the game starts and written after each import. A song the
+// player picks on the page comes in through beatskate_import() (web_song_import.h).
 #include <emscripten/emscripten.h>  // the frame callback, EM_JS, fetches
 
 #include <algorithm>   // max
@@ -13,6 +16,7 @@
 #include <string>      // paths
 #include <vector>      // songs still to fetch
 
+#include "app/web_song_import.h"              // the player's own songs
 #include "engine/app/app_loop.h"              // one frame per callback
 #include "engine/app/engine_setup.h"          // the engine's classes
 #include "engine/app/runtime.h"               // the engine
@@ -59,9 +63,32 @@ EM_JS(void, beatskate_pixels_answer, (int width, int height, int colours, int r,
   if (answer) answer({'width': width, 'height': height, 'colours': colours, 'centre': [r, g, b]});
 });
 
+// Mounts the browser's IndexedDB at /data and reads it in; then starts the game
+// (beatskate_start). Storage the browser refuses (a private window) leaves /data empty for the
+// session, with one line.
+EM_JS(void, beatskate_load_data, (), {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  var writing = false, again = false;
+  Module['storeData'] = function () {
+    if (writing) { again = true; return; }
+    writing = true;
+    FS.syncfs(false, function (error) {
+      writing = false;
+      if (error) console.log('beatskate: the imported songs could not be stored: ' + error);
+      if (again) { again = false; Module['storeData'](); }
+    });
+  };
+  FS.syncfs(true, function (error) {
+    if (error) console.log('beatskate: the stored songs could not be read: ' + error);
+    Module['_beatskate_start']();
+  });
+});
+
 namespace {
 
 constexpr const char* SongFolder = "/generated/Music/BGM";
+constexpr const char* DataFolder = "/data";
 
 // The running game: the engine, the canvas, the drawing and the loop, made once by main and
 // kept for the page's lifetime (the browser calls back into it).
@@ -73,8 +100,17 @@ struct WebGame {
   std::unique_ptr<engine::SceneRenderer> sceneRenderer;
   std::unique_ptr<engine::CanvasOverlay> canvases;
   std::unique_ptr<engine::AppLoop> loop;
+  std::unique_ptr<PageSongImport> songImport;
   std::vector<std::string> songsToFetch;  // next first
 };
+
+// Whether the player's data folder holds the song (an imported one): it is not fetched.
+bool InDataFolder(const std::string& name) {
+  std::error_code ec;
+  for (const char* extension : {".ogg", ".wav"})
+    if (std::filesystem::exists(std::string(DataFolder) + "/" + SongAssetPath(name) + extension, ec)) return true;
+  return false;
+}
 
 WebGame* game = nullptr;
 
@@ -122,6 +158,7 @@ void StartSongFetches() {
   }
   for (const auto& row : rows)
     if (seen.insert(row->musicName).second) game->songsToFetch.push_back(row->musicName);
+  std::erase_if(game->songsToFetch, InDataFolder);
   engine::ResourceStore& store = game->runtime.Resources();
   for (const auto& name : game->songsToFetch)
     if (!std::filesystem::exists(std::string(SongFolder) + "/" + name + ".ogg", ec)) store.ExpectAsset(SongAssetPath(name));
@@ -150,6 +187,7 @@ void Frame() {
     beatskate_first_frame();
     StartSongFetches();
   }
+  game->songImport->Step();
 }
 
 }  // namespace
@@ -160,7 +198,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* beatskate_state() {
   return text.c_str();
 }
 
+// One channel of `count` samples at `rate` the page decoded from a file the player picked, and
+// a name from the file's name; copied here (the page frees its buffers).
+extern "C" EMSCRIPTEN_KEEPALIVE void beatskate_import(const float* samples, int count, int rate, const char* name) {
+  if (!game || !game->songImport) return;
+  game->songImport->Begin(std::vector<float>(samples, samples + std::max(0, count)), rate, name);
+}
+
 int main() {
+  beatskate_load_data();  // the game starts once the player's data is read
+  return 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int beatskate_start() {
   engine::TypeRegistry& registry = engine::TypeRegistry::Main();
   engine::RegisterEngineTypes(registry);
   RegisterGameTypes(registry);
@@ -172,8 +222,9 @@ int main() {
   config.paths.assets = "/assets";
   config.paths.generatedAssets = "/generated";
   config.paths.streamingAssets = "/assets/streaming";
-  config.paths.persistentData = "/data";
+  config.paths.persistentData = DataFolder;
   game = new WebGame(std::move(config));
+  game->songImport = std::make_unique<PageSongImport>(game->runtime.Paths());
   engine::Runtime& runtime = game->runtime;
   if (auto* al = dynamic_cast<engine::OpenAlMixer*>(runtime.AudioMixer().get()))
     al->SetReportedLatency([] { return beatskate_page_latency(); });

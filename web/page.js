@@ -7,6 +7,10 @@
 //   window.beatskate.pixels()  a promise of a summary of the next frame's pixels
 //                              ({width, height, colours, centre: [r, g, b]})
 //   window.beatskate.startMs   milliseconds from the page's start to the first frame
+// On the song list it shows a song picker: the chosen file is decoded by the browser (so the
+// page carries no codec), mixed to one channel and handed to the game, which imports it one
+// stage per frame; the stage, and then the new level or the refusal's one sentence, show in a
+// line at the foot of the screen (window.beatskate.importLine() reads it).
 (function () {
   'use strict';
   var loading = document.getElementById('loading');
@@ -37,6 +41,103 @@
     }
   };
 
+  var picker = document.getElementById('picker');
+  var pickInput = document.getElementById('songfile');
+  var pickLine = document.getElementById('pickline');
+  var pickText = document.getElementById('picktext');
+  var pickBar = document.getElementById('pickbar');
+  var pickFill = document.getElementById('pickfill');
+  var importing = false;
+
+  // Places the picker in the interface's own units (a 540 x 960 reference, scaled to fit the
+  // canvas): the button below the song list's title, the line below its close button.
+  function placePicker() {
+    var box = Module.canvas.getBoundingClientRect();
+    var scale = Math.min(box.width / 540, box.height / 960);
+    function place(el, top, height, fontSize) {
+      el.style.left = box.left + 'px';
+      el.style.width = box.width + 'px';
+      el.style.top = (box.top + top * scale) + 'px';
+      el.style.height = (height * scale) + 'px';
+      el.style.fontSize = (fontSize * scale) + 'px';
+    }
+    place(picker, 168, 64, 30);
+    place(pickLine, 884, 76, 22);
+  }
+
+  function tell(text, fraction) {
+    pickText.textContent = text;
+    pickBar.hidden = fraction === null;
+    if (fraction !== null) pickFill.style.width = Math.round(fraction * 100) + '%';
+    pickLine.hidden = false;
+  }
+
+  function finishPick(text) {
+    importing = false;
+    picker.classList.remove('busy');
+    pickInput.value = '';
+    tell(text, null);
+  }
+
+  // "My Song (live).mp3" -> "My Song (live)".
+  function songName(file) {
+    return file.name.replace(/\.[^.]*$/, '') || 'My song';
+  }
+
+  function decode(bytes) {
+    var Context = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    var context = new Context(1, 1, 44100);
+    return new Promise(function (resolve, reject) {
+      var p = context.decodeAudioData(bytes, resolve, reject);
+      if (p && p.catch) p.catch(reject);
+    });
+  }
+
+  function mono(buffer) {
+    var out = new Float32Array(buffer.length);
+    for (var c = 0; c < buffer.numberOfChannels; ++c) {
+      var channel = buffer.getChannelData(c);
+      for (var i = 0; i < out.length; ++i) out[i] += channel[i];
+    }
+    if (buffer.numberOfChannels > 1)
+      for (var j = 0; j < out.length; ++j) out[j] /= buffer.numberOfChannels;
+    return out;
+  }
+
+  function handOver(samples, rate, name) {
+    var bytes = samples.length * 4;
+    var data = Module._malloc(bytes);
+    var nameBytes = Module.lengthBytesUTF8(name) + 1;
+    var text = Module._malloc(nameBytes);
+    if (!data || !text) {
+      if (data) Module._free(data);
+      if (text) Module._free(text);
+      finishPick('The song is too long to add in this browser.');
+      return;
+    }
+    Module.HEAPF32.set(samples, data >> 2);
+    Module.stringToUTF8(name, text, nameBytes);
+    Module._beatskate_import(data, samples.length, rate, text);
+    Module._free(data);
+    Module._free(text);
+  }
+
+  pickInput.addEventListener('change', function () {
+    var file = pickInput.files && pickInput.files[0];
+    if (!file || importing) return;
+    importing = true;
+    picker.classList.add('busy');
+    tell('Reading ' + file.name + '...', 0);
+    file.arrayBuffer().then(function (bytes) {
+      tell('Decoding ' + file.name + '...', 0);
+      return decode(bytes);
+    }).then(function (buffer) {
+      handOver(mono(buffer), buffer.sampleRate, songName(file));
+    }, function () {
+      finishPick('The file is not a sound file this browser can read.');
+    });
+  });
+
   function progress(fraction) {
     fill.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
   }
@@ -56,8 +157,26 @@
     },
     onAbort: function (what) {
       say('Beatskate stopped: ' + what);
+    },
+    // The import's stages, as the game runs them.
+    onImportStage: function (index, count, name) {
+      tell(name.charAt(0).toUpperCase() + name.slice(1) + '... (' + (index + 1) + '/' + count + ')', index / count);
+    },
+    onImportDone: function (installed, text) {
+      finishPick(text);
     }
   };
+
+  // The picker shows on the song list only; the line stays while an import runs.
+  setInterval(function () {
+    if (!window.beatskate.ready) return;
+    var onList = window.beatskate.state().screen === 'GameMusicUI';
+    if (onList) placePicker();
+    picker.hidden = !onList;
+    if (!onList && !importing) pickLine.hidden = true;
+  }, 200);
+  window.beatskate.importLine = function () { return pickLine.hidden ? '' : pickText.textContent; };
+  window.beatskate.importing = function () { return importing; };
 
   // Full screen on the first tap, where the browser offers it; else the page fills the
   // visible viewport as it is.

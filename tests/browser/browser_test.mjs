@@ -2,8 +2,10 @@
 // loaded in a fresh profile, the start control tapped and the track dragged with touch
 // events, and what the page reports through window.beatskate.state() is checked: frames drawn
 // (pixels read back from the screen), the run advancing, the skater swaying to the drag side,
-// the save written to local storage in the desktop's format and read back after a reload, and
-// not one error in the console.
+// the save written to local storage in the desktop's format and read back after a reload, a
+// song picked on the song list (a click track made here) imported as level 4 and played, kept
+// across a reload, files without a beat or not audio refused in one sentence, and not one error
+// in the console.
 //
 //   node browser_test.mjs --root build/web --records PRINT_SAVE_RECORDS [--screenshot FILE]
 //
@@ -27,6 +29,8 @@ const kViewport = { width: 360, height: 640 };  // a phone in portrait, the canv
 const kReference = { width: 540, height: 960 };  // the interface's reference size
 const kStartFromBottom = 300;                    // the start control's centre, reference units
 const kMinColours = 32;                          // a drawn scene, not a cleared screen
+const kSongsFromBottom = 150;                    // the start screen's song list button
+const kCardTop = 248, kCardStep = 112, kCardHeight = 96;  // the song list's cards, from the top
 const failures = [];
 const notes = [];
 
@@ -50,6 +54,45 @@ function desktopLevelTwo() {
   const match = out.match(/^GameData\n\s+base64: (\S+)/m);
   if (!match) throw new Error(`${options.records} printed no GameData`);
   return match[1];
+}
+
+// A mono 16-bit WAV file of `samples` (-1..1) at `rate`.
+function wavFile(samples, rate) {
+  const out = Buffer.alloc(44 + samples.length * 2);
+  out.write("RIFF", 0, "latin1");
+  out.writeUInt32LE(36 + samples.length * 2, 4);
+  out.write("WAVEfmt ", 8, "latin1");
+  out.writeUInt32LE(16, 16);
+  out.writeUInt16LE(1, 20);
+  out.writeUInt16LE(1, 22);
+  out.writeUInt32LE(rate, 24);
+  out.writeUInt32LE(rate * 2, 28);
+  out.writeUInt16LE(2, 32);
+  out.writeUInt16LE(16, 34);
+  out.write("data", 36, "latin1");
+  out.writeUInt32LE(samples.length * 2, 40);
+  samples.forEach((v, i) => out.writeInt16LE(Math.round(Math.max(-1, Math.min(1, v)) * 32767), 44 + i * 2));
+  return out;
+}
+
+// A click track with a tune: a drum hit on every beat, a hat between beats and a note on every
+// second beat, `seconds` long at `bpm`.
+function clickTrack(bpm, seconds, rate) {
+  const out = new Float32Array(Math.floor(seconds * rate));
+  const beat = 60 / bpm;
+  const add = (at, length, voice) => {
+    for (let i = Math.floor(at * rate); i < Math.min(out.length, (at + length) * rate); ++i) out[i] += voice(i / rate - at);
+  };
+  const notes = [0, 3, 7, 5, 10, 7, 3, 5];
+  for (let t = 0.5, n = 0; t < seconds; t += beat, ++n) {
+    add(t, 0.25, (x) => 0.8 * Math.exp(-x * 18) * Math.sin(2 * Math.PI * (55 + 90 * Math.exp(-x * 30)) * x));
+    add(t + beat / 2, 0.04, (x) => 0.1 * Math.exp(-x * 90) * Math.sin(2 * Math.PI * 7000 * x));
+    if (n % 2 === 0) {
+      const f = 440 * Math.pow(2, notes[(n / 2) % 8] / 12);
+      add(t, beat * 1.5, (x) => 0.2 * Math.exp(-x * 3) * Math.sin(2 * Math.PI * f * x));
+    }
+  }
+  return out;
 }
 
 // RGBA pixels of an 8-bit PNG (colour types 2 and 6, no interlace), as the screenshot writes.
@@ -183,6 +226,79 @@ function isRecordStream(text) {
   const bytes = Buffer.from(text || "", "base64");
   return bytes.length > 17 && bytes[0] === 0 && bytes.readInt32LE(1) === 1 && bytes.readInt32LE(5) === -1 &&
          bytes[bytes.length - 1] === 0x0b;
+}
+
+// Opens the song list from the start screen.
+async function openSongList(page, cdp, box, scale) {
+  await tap(cdp, { x: box.x + box.width / 2, y: box.y + box.height - kSongsFromBottom * scale });
+  return waitFor(page, "the song list with its picker",
+                 () => window.beatskate.state().screen === "GameMusicUI" && !document.getElementById("picker").hidden, 10);
+}
+
+// Picks `file` in the song picker; answers the line the import ends with and the stages shown.
+async function pick(page, file) {
+  await page.evaluate(() => {
+    if (!window.beatskateStages) {
+      const own = Module.onImportStage;
+      Module.onImportStage = (index, count, name) => { window.beatskateStages.push(name); own(index, count, name); };
+    }
+    window.beatskateStages = [];
+  });
+  await page.setInputFiles("#songfile", file);
+  await page.waitForFunction(() => !window.beatskate.importing() && window.beatskate.importLine() !== "", null,
+                             { timeout: 60000, polling: 100 }).catch(() => {});
+  return page.evaluate(() => ({ line: window.beatskate.importLine(), stages: window.beatskateStages }));
+}
+
+async function pickSongs(page, cdp, box, scale) {
+  const rate = 22050;
+  if (!(await openSongList(page, cdp, box, scale))) return;
+  // Noise: it decodes, but holds no steady beat.
+  const noise = new Float32Array(25 * rate);
+  let seed = 7;
+  for (let i = 0; i < noise.length; ++i) noise[i] = ((seed = (seed * 1664525 + 1013904223) >>> 0) / 2 ** 32 - 0.5) * 0.6;
+  const refused = await pick(page, { name: "Noise.wav", mimeType: "audio/wav", buffer: wavFile(noise, rate) });
+  check(/^[^\n]+\.$/.test(refused.line) && !/level/.test(refused.line),
+        `a file without a beat is refused in one sentence (${refused.line})`);
+  const notAudio = await pick(page, { name: "notes.mp3", mimeType: "audio/mpeg", buffer: Buffer.from("just some text\n") });
+  check(notAudio.line === "The file is not a sound file this browser can read.",
+        `a file that is not audio is refused in one sentence (${notAudio.line})`);
+
+  const picked = await pick(page, { name: "Click Track.wav", mimeType: "audio/wav", buffer: wavFile(clickTrack(120, 25, rate), rate) });
+  check(/"Click Track" is level 4/.test(picked.line), `a picked song becomes level 4 (${picked.line})`);
+  check(picked.stages.length >= 4 && new Set(picked.stages).size === picked.stages.length,
+        `each stage of the import is shown (${picked.stages.join(", ")})`);
+  // The fourth card is the new song: it selects level 4 and the run starts on its song.
+  const card = { x: box.x + box.width / 2, y: box.y + (kCardTop + 3 * kCardStep + kCardHeight / 2) * scale };
+  await tap(cdp, card);
+  await waitFor(page, "the start screen after the card", () => window.beatskate.state().screen === "StartUI", 10);
+  const chosen = await state(page);
+  check(chosen.level === 4, `the new card selects level 4 (level ${chosen.level})`);
+  // The run starts on the picked song (the player does not steer, so it may soon fail: only the
+  // start is checked).
+  const startControl = { x: box.x + box.width / 2, y: box.y + box.height - kStartFromBottom * scale };
+  let run = chosen;
+  for (let i = 0; i < 10 && !(run.songSeconds > 0.3); ++i) {
+    await tap(cdp, startControl);
+    await page.waitForFunction(() => window.beatskate.state().songSeconds > 0.3, null,
+                               { timeout: 1500, polling: 50 }).catch(() => {});
+    run = await state(page);
+  }
+  check(run.level === 4 && run.runSeconds > 0.2 && run.songSeconds > 0.3,
+        `a run starts on the picked song (level ${run.level}, run ${run.runSeconds.toFixed(2)} s, song ${run.songSeconds.toFixed(2)} s)`);
+  // The imported level is kept in the browser's storage: after a reload the save's level 4 is
+  // still in the listing.
+  await page.reload();
+  if (await waitFor(page, "the page ready after the import", () => window.beatskate && window.beatskate.ready, 90)) {
+    await waitFor(page, "a frame after that reload", () => window.beatskate.state().frames > 0, 30);
+    const kept = await state(page);
+    check(kept.level === 4, `the imported level is still there after a reload (level ${kept.level})`);
+    // Its song comes back from the browser's storage too (a click: the page is not touched yet).
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height - kStartFromBottom * scale);
+    const heard = await page.waitForFunction(() => window.beatskate.state().songSeconds > 0.3, null,
+                                             { timeout: 10000, polling: 100 }).then(() => true, () => false);
+    check(heard, `after a reload the imported level plays its song (${JSON.stringify(await state(page))})`);
+  }
 }
 
 async function main() {
@@ -340,6 +456,10 @@ async function main() {
     const after = await storedValues(page);
     check(after !== null && after.GameData === (levelTwo || after.GameData) && isRecordStream(after.PlayerData),
           "with room again the next save goes through");
+
+    // A song picked on the song list: the page decodes it, the game imports it stage by stage,
+    // and its card is there to play at once. A file without a beat is refused in one sentence.
+    await pickSongs(page, cdp, box, scale);
 
     check(errors.length === 0, `no error in the console${errors.length ? ": " + errors.join(" | ") : ""}`);
   } finally {

@@ -1,0 +1,77 @@
+#include "app/web_song_import.h"
+
+#include <emscripten/emscripten.h>  // EM_JS
+
+#include <exception>  // faults of a stage
+#include <utility>    // the samples handed on
+
+#include "engine/core/log.h"               // the trial's game lines kept off the console
+#include "game/flow/level_listing_reload.h"  // the new level taken in
+#include "tools/songimport/song_import.h"  // the import
+
+// The page's progress line: stage `index` (from 0) of `count`, by name.
+EM_JS(void, beatskate_import_stage, (int index, int count, const char* name), {
+  if (Module['onImportStage']) Module['onImportStage'](index, count, UTF8ToString(name));
+});
+
+// The import's end: installed (1) or refused (0), with the sentence to show.
+EM_JS(void, beatskate_import_done, (int installed, const char* text), {
+  if (Module['onImportDone']) Module['onImportDone'](installed, UTF8ToString(text));
+});
+
+// Writes the data folder back to the browser's storage (it outlives a reload there).
+EM_JS(void, beatskate_store_data, (), {
+  if (Module['storeData']) Module['storeData']();
+});
+
+PageSongImport::PageSongImport(engine::AppPaths paths) : paths_(std::move(paths)) {}
+PageSongImport::~PageSongImport() = default;
+
+void PageSongImport::Begin(std::vector<float> mono, int sampleRate, const std::string& name) {
+  if (import_) {
+    beatskate_import_done(0, "A song is being added already; wait until it is done.");
+    return;
+  }
+  songimport::ImportOptions options;
+  options.name = name;
+  options.storeAsWav = true;
+  try {
+    engine::LogCapture quiet;
+    import_ = std::make_unique<songimport::SongImport>(std::move(mono), sampleRate, paths_, options);
+  } catch (const std::exception& e) {
+    Finish(false, e.what());
+    return;
+  }
+  const auto& stages = songimport::SongImport::Stages();
+  beatskate_import_stage(0, int(stages.size()), stages.front().c_str());
+}
+
+void PageSongImport::Step() {
+  if (!import_) return;
+  const auto& stages = songimport::SongImport::Stages();
+  try {
+    // The trial run's game writes its start-up lines to the log, which the page shows in the
+    // console; the stages say what matters.
+    engine::LogCapture quiet;
+    import_->RunStage();
+  } catch (const songimport::SongImportError& e) {
+    Finish(false, e.what());
+    return;
+  } catch (const std::exception& e) {
+    Finish(false, std::string("The song could not be added: ") + e.what());
+    return;
+  }
+  if (!import_->Done()) {
+    beatskate_import_stage(int(import_->NextStage()), int(stages.size()), stages[import_->NextStage()].c_str());
+    return;
+  }
+  const songimport::ImportResult result = import_->Result();
+  ReloadLevelListing(result.level);
+  Finish(true, "\"" + result.name + "\" is level " + std::to_string(result.level) + ": pick its card to skate it.");
+}
+
+void PageSongImport::Finish(bool installed, const std::string& text) {
+  import_.reset();
+  beatskate_store_data();
+  beatskate_import_done(installed ? 1 : 0, text.c_str());
+}

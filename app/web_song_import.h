@@ -1,0 +1,36 @@
+// The song a player picks on the browser page, imported while the game runs: the page decodes
+// the file with the browser's own decoder and hands over one channel of samples and a name;
+// the import then runs one stage per frame (after the frame's own work), so the page can show
+// each stage's name while the next one runs. When it is installed the game reads the level
+// listing again and the song list shows the new card; the data folder is written back to the browser's
+// storage. A refusal is told to the page in its one sentence.
+// Does not: decode files, or run two imports at once (a second pick while one runs is refused).
+#pragma once
+
+#include <memory>  // the import under way
+#include <string>  // names
+#include <vector>  // samples
+
+#include "engine/app/app_info.h"  // the game's folders
+
+namespace songimport {
+class SongImport;
+}
+
+class PageSongImport {
+public:
+  explicit PageSongImport(engine::AppPaths paths);
+  ~PageSongImport();
+
+  // Starts an import of `mono` at `sampleRate` named `name`; tells the page at once when it is
+  // refused before any stage.
+  void Begin(std::vector<float> mono, int sampleRate, const std::string& name);
+  // Runs the next stage, if an import is under way; called once per frame.
+  void Step();
+  bool Running() const { return import_ != nullptr; }
+
+private:
+  void Finish(bool installed, const std::string& text);
+  engine::AppPaths paths_;
+  std::unique_ptr<songimport::SongImport> import_;
+};
