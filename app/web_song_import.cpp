@@ -66,7 +66,12 @@ void PageSongImport::Step() {
     return;
   }
   const songimport::ImportResult result = import_->Result();
-  ReloadLevelListing(result.level);
+  try {
+    ReloadLevelListing(result.level);
+  } catch (const std::exception& e) {
+    Finish(false, "\"" + result.name + "\" is installed, but the level listing could not be read again: " + e.what());
+    return;
+  }
   Finish(true, "\"" + result.name + "\" is level " + std::to_string(result.level) + ": pick its card to skate it.");
 }
 

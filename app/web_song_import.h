@@ -2,8 +2,8 @@
 // the file with the browser's own decoder and hands over one channel of samples and a name;
 // the import then runs one stage per frame (after the frame's own work), so the page can show
 // each stage's name while the next one runs. When it is installed the game reads the level
-// listing again and the song list shows the new card; the data folder is written back to the browser's
-// storage. A refusal is told to the page in its one sentence.
+// listing again and the song list shows the new card; the data folder is written back to the
+// browser's storage. A refusal is told to the page in its one sentence.
 // Does not: decode files, or run two imports at once (a second pick while one runs is refused).
 #pragma once
 
