@@ -22,11 +22,11 @@
 namespace engine {
 namespace {
 
-std::string Line(const std::string& path, const std::string& rest) { return "RES: [" + path + "] " + rest; }
+std::string ResLine(const std::string& path, const std::string& rest) { return "RES: [" + path + "] " + rest; }
 
 bool CheckPath(const std::string& path) {
   if (IsSafeResourcePath(path)) return true;
-  Log::Error(Line(path, "not a resource path (absolute or with a \"..\" segment)"));
+  Log::Error(ResLine(path, "not a resource path (absolute or with a \"..\" segment)"));
   return false;
 }
 
@@ -53,12 +53,12 @@ struct JsonFile {
 std::optional<JsonFile> ReadJson(const std::string& path, const std::string& file) {
   auto text = ReadFile(file);
   if (!text) {
-    Log::Error(Line(path, "not found (" + file + ")"));
+    Log::Error(ResLine(path, "not found (" + file + ")"));
     return std::nullopt;
   }
   JsonReadResult read = ReadJsonText(*text);
   if (!read.doc) {
-    Log::Error(Line(path, file + ":" + read.fault));
+    Log::Error(ResLine(path, file + ":" + read.fault));
     return std::nullopt;
   }
   return JsonFile{std::move(*text), std::move(*read.doc)};
@@ -119,7 +119,7 @@ std::optional<std::string> ResourceStore::LoadText(const std::string& path) cons
     if (auto text = ReadFile(f)) return text;
     tried += (tried.empty() ? "" : ", ") + f.string();
   }
-  Log::Error(Line(path, "not found (" + tried + ")"));
+  Log::Error(ResLine(path, "not found (" + tried + ")"));
   return std::nullopt;
 }
 
@@ -128,7 +128,7 @@ std::shared_ptr<const Template> ResourceStore::LoadTemplate(const std::string& p
   if (auto it = templates_.find(path); it != templates_.end()) return it->second;
   const std::string file = FileText(path);
   if (loading_.count(path)) {
-    Log::Error(Line(path, file + ": (document): a template that does not refer back to itself"));
+    Log::Error(ResLine(path, file + ": (document): a template that does not refer back to itself"));
     return nullptr;
   }
   auto json = ReadJson(path, file);
@@ -143,7 +143,7 @@ std::shared_ptr<const Template> ResourceStore::LoadTemplate(const std::string& p
     return t;
   } catch (const FormatError& e) {
     loading_.erase(path);
-    Log::Error(Line(path, FaultText(file, json->text, e)));
+    Log::Error(ResLine(path, FaultText(file, json->text, e)));
     return nullptr;
   }
 }
@@ -167,7 +167,7 @@ std::vector<std::shared_ptr<const Template>> ResourceStore::LoadAllTemplates(con
   const std::filesystem::path dir = base.empty() ? root_ : root_ / base;
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
-    Log::Error(Line(folder, "not found (" + dir.string() + ")"));
+    Log::Error(ResLine(folder, "not found (" + dir.string() + ")"));
     return {};
   }
   std::vector<std::string> stems;
@@ -186,7 +186,7 @@ std::vector<std::shared_ptr<const Template>> ResourceStore::LoadAllTemplatesOf(c
                                                                                std::type_index type) {
   const ClassEntry* cls = TypeRegistry::Main().Find(type);
   if (!cls) {
-    Log::Error(Line(folder, std::string("cannot filter by class ") + type.name() + ": it is not registered"));
+    Log::Error(ResLine(folder, std::string("cannot filter by class ") + type.name() + ": it is not registered"));
     return {};
   }
   return LoadAllTemplates(folder, *cls);
@@ -197,7 +197,7 @@ std::shared_ptr<Object> ResourceStore::LoadSettingObject(const std::string& path
   if (auto it = settings_.find(path); it != settings_.end()) return it->second;
   const std::string file = FileText(path);
   if (loading_.count(path)) {
-    Log::Error(Line(path, file + ": (document): a setting that does not refer back to itself"));
+    Log::Error(ResLine(path, file + ": (document): a setting that does not refer back to itself"));
     return nullptr;
   }
   auto json = ReadJson(path, file);
@@ -210,7 +210,7 @@ std::shared_ptr<Object> ResourceStore::LoadSettingObject(const std::string& path
     return obj;
   } catch (const FormatError& e) {
     loading_.erase(path);
-    Log::Error(Line(path, FaultText(file, json->text, e)));
+    Log::Error(ResLine(path, FaultText(file, json->text, e)));
     return nullptr;
   }
 }
@@ -219,7 +219,7 @@ void ResourceStore::ReportSettingClass(const std::string& path, const Object& ob
   const TypeRegistry& registry = TypeRegistry::Main();
   const ClassEntry* want = registry.Find(wanted);
   const ClassEntry* have = registry.ClassOf(obj);
-  Log::Error(Line(path, FileText(path) + ": /type: a setting of class " + (want ? want->fullName : wanted.name()) +
+  Log::Error(ResLine(path, FileText(path) + ": /type: a setting of class " + (want ? want->fullName : wanted.name()) +
                             " (the file makes " + (have ? have->fullName : "an unregistered class") + ")"));
 }
 
@@ -227,7 +227,7 @@ std::shared_ptr<Object> ResourceStore::LoadAssetObject(const std::string& path, 
   if (!CheckPath(path)) return nullptr;
   const AssetKind* kind = AssetKinds::Main().Find(type);
   if (!kind) {
-    Log::Error(Line(path, std::string("no asset kind loads class ") + type.name()));
+    Log::Error(ResLine(path, std::string("no asset kind loads class ") + type.name()));
     return nullptr;
   }
   const std::string key = std::string(type.name()) + '\n' + path;
@@ -248,11 +248,11 @@ std::shared_ptr<Object> ResourceStore::LoadAssetObject(const std::string& path, 
       assets_.emplace(key, asset);
       return asset;
     } catch (const std::exception& e) {
-      Log::Error(Line(path, file.string() + ": " + e.what()));
+      Log::Error(ResLine(path, file.string() + ": " + e.what()));
       return nullptr;
     }
   }
-  Log::Error(Line(path, kind->name + " not found (" + tried + ")"));
+  Log::Error(ResLine(path, kind->name + " not found (" + tried + ")"));
   return nullptr;
 }
 

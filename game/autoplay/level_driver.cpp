@@ -25,7 +25,7 @@ namespace {
 
 bool Shown(engine::Behaviour* b) { return b && b->GetNode()->ShownInHierarchy(); }
 
-NormalCharacter* Runner() {
+NormalCharacter* DrivenRunner() {
   PlayerManager* players = PlayerManager::ins();
   return players ? dynamic_cast<NormalCharacter*>(players->currentCharacter()) : nullptr;
 }
@@ -84,7 +84,7 @@ void LevelDriver::BeforeFrame(engine::Runtime& runtime, float dt) {
     else engine::ApplyInputEvent(runtime, e);
   }
   if (phase_ == Phase::Done) return;
-  NormalCharacter* runner = Runner();
+  NormalCharacter* runner = DrivenRunner();
   moving_ = runner && runner->MoveType == CharacterMoveType::Move;
   if (!options_.autoplay || !moving_) return;
   const float width = runtime.GetDisplay().windowSize.x;
@@ -120,7 +120,7 @@ void LevelDriver::AfterFrame(engine::Runtime& runtime, float dt) {
     case Phase::Wiring: phase_ = Phase::Press; return;
     case Phase::Press: phase_ = Phase::Release; return;
     case Phase::Release: {
-      NormalCharacter* runner = Runner();
+      NormalCharacter* runner = DrivenRunner();
       if (!runner || runner->MoveType != CharacterMoveType::Move) {
         Finish(runtime, "not started");
         return;
@@ -141,7 +141,7 @@ void LevelDriver::AfterFrame(engine::Runtime& runtime, float dt) {
   ++report_.frames;
   // A held run does not go on: its seconds are the ones the runner stepped through. The time
   // limit counts every frame, so a run held for good still ends.
-  NormalCharacter* runner = Runner();
+  NormalCharacter* runner = DrivenRunner();
   if (moving_ && !(runner && runner->songClock.Held())) report_.runSeconds += dt;
   frameSeconds_ += dt;
   if (Shown(UIManager::ins()->GetUI<GameWinUI>())) Finish(runtime, "win");
@@ -160,7 +160,7 @@ void LevelDriver::Finish(engine::Runtime& runtime, const char* result) {
   report_.loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart_).count();
   report_.pickups = CountPickups(true);
   if (GameUI* ui = UIManager::ins()->GetUI<GameUI>()) report_.score = ui->_score;
-  if (NormalCharacter* runner = Runner()) report_.sway = runner->aniStep;
+  if (NormalCharacter* runner = DrivenRunner()) report_.sway = runner->aniStep;
   if (RunWatch* w = watch_.Get()) report_.gameEndEvents = w->gameEnds;
   framesSinceEnd_ = 1;
 }

@@ -13,7 +13,7 @@
 #include "game/ui/ui_manager.h"              // screens
 
 namespace {
-NormalCharacter* Runner() {
+NormalCharacter* CurrentRunner() {
   return dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
 }
 bool Running(NormalCharacter* runner) { return runner && runner->MoveType == CharacterMoveType::Move; }
@@ -35,7 +35,7 @@ void RunPause::OnFocus(bool focused) {
 }
 
 void RunPause::Changed() {
-  NormalCharacter* runner = Runner();
+  NormalCharacter* runner = CurrentRunner();
   if (!Running(runner)) return;
   const bool away = paused_ || unfocused_;
   if (away) {
@@ -50,7 +50,7 @@ void RunPause::Changed() {
 
 void RunPause::OnFrame() {
   if (phase_ == Phase::Running) return;
-  NormalCharacter* runner = Runner();
+  NormalCharacter* runner = CurrentRunner();
   if (!Running(runner)) {  // the run was left while held (a new level chosen, a reset)
     RunStarted();
     return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>  // clamp, min, max
 #include <cmath>      // round, sqrt, fabs
+#include <numbers>  // pi
 #include <cstdio>     // snprintf
 
 #include "game/runner/feet_model.h"
@@ -10,13 +11,12 @@
 namespace content {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Pickups and obstacles keep this far (seconds) from a piece whose path leaves the line.
 constexpr double kOffLineMargin = 0.15;
 // Half the time an obstacle spends under the feet, plus some room for a late finger.
 constexpr double kObstacleWindow = 0.15;
 
-double ArcLength(double radius, double euler) { return radius * std::fabs(euler) * kPi / 180.0; }
+double ArcLength(double radius, double euler) { return radius * std::fabs(euler) * std::numbers::pi / 180.0; }
 
 struct Layout {
   std::string name;  // "level 1 (Sunrise)", for faults

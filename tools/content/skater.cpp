@@ -2,6 +2,7 @@
 
 #include <algorithm>  // min, max
 #include <cmath>   // trigonometry of the legs
+#include <numbers>  // pi
 #include <vector>  // joints, keys
 
 #include <glm/geometric.hpp>  // lengths, dot products
@@ -14,8 +15,7 @@
 namespace content {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = 180.0 / kPi;
+constexpr double kDeg = 180.0 / std::numbers::pi;
 
 // The figure's measures, in world units. The spin joint sits at the figure's middle so that a
 // somersault turns it about itself; everything else hangs from it.
@@ -264,7 +264,7 @@ MeshBuilder Streaks() {
   MeshBuilder m;
   const int count = 11;
   for (int i = 0; i < count; ++i) {
-    const double a = 2 * kPi * i / count + 0.4;
+    const double a = 2 * std::numbers::pi * i / count + 0.4;
     const double r = 0.55 + 0.25 * ((i * 7) % 3) / 2.0;  // three rings, mixed
     const double length = 1.6 + 0.5 * ((i * 5) % 4) / 3.0;
     const glm::vec3 centre(float(r * std::cos(a)), float(r * std::sin(a) * 1.1), float(-0.4 - length / 2));

@@ -1,6 +1,7 @@
 #include "tools/content/sprites.h"
 
 #include <cmath>       // cos, sin
+#include <numbers>  // pi
 #include <functional>  // drawing functions
 
 #include "tools/content/painter.h"
@@ -8,7 +9,6 @@
 namespace content {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 using V2 = glm::vec2;
 using C4 = glm::vec4;
 
@@ -95,7 +95,7 @@ void IconReplay(Painter& p) {
   // The ring with a gap at the upper right, where the arrow head points into it.
   auto gap = Painter::Polygon({c, c + V2(s, -s * 0.05f), c + V2(s * 0.3f, -s)});
   p.Fill(Painter::Cut(Painter::Ring(c, r, s * 0.07f), gap), Grey(1.0f));
-  const float a = -0.38f * kPi;  // where the ring stops
+  const float a = -0.38f * std::numbers::pi_v<float>;  // where the ring stops
   const V2 end = c + V2(std::cos(a), std::sin(a)) * r;
   p.Fill(Painter::Polygon({end + V2(-s * 0.16f, -s * 0.1f), end + V2(s * 0.16f, -s * 0.02f), end + V2(-s * 0.04f, s * 0.16f)}), Grey(1.0f));
 }
@@ -114,7 +114,7 @@ void Star(Painter& p, V2 c, float r, C4 colour) {
   std::vector<V2> tri;
   for (int k = 0; k < 5; ++k) {
     // A five-pointed star as five thin triangles from the centre.
-    const float a = -kPi / 2 + k * 2 * kPi / 5;
+    const float a = -std::numbers::pi_v<float> / 2 + k * 2 * std::numbers::pi_v<float> / 5;
     const V2 tip = c + V2(std::cos(a), std::sin(a)) * r;
     const V2 l = c + V2(std::cos(a - 0.6f), std::sin(a - 0.6f)) * r * 0.38f;
     const V2 rr = c + V2(std::cos(a + 0.6f), std::sin(a + 0.6f)) * r * 0.38f;

@@ -2,13 +2,13 @@
 
 #include <algorithm>  // max, min, sort
 #include <cmath>      // sin, exp, tanh, pow
+#include <numbers>  // pi
 #include <cstdint>    // noise state
 #include <stdexcept>  // unknown effect
 
 namespace content {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 double MidiHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
@@ -84,7 +84,7 @@ void RenderEvent(const Event& e, Mix& out, Mix* echoBus, Noise& noise) {
       case Voice::Kick: {
         double f = 45.0 + 110.0 * std::exp(-t * 30.0);
         phase += f / rate;
-        v = float(std::sin(2 * kPi * phase) * std::exp(-t * 7.0));
+        v = float(std::sin(2 * std::numbers::pi * phase) * std::exp(-t * 7.0));
         v += float(noise.Next() * 0.3 * std::exp(-t * 180.0));
         break;
       }
@@ -93,7 +93,7 @@ void RenderEvent(const Event& e, Mix& out, Mix* echoBus, Noise& noise) {
         low += 0.35f * (w - low);
         float bright = w - low;
         phase += 190.0 / rate;
-        v = float(bright * 0.8 * std::exp(-t * 16.0) + std::sin(2 * kPi * phase) * 0.5 *
+        v = float(bright * 0.8 * std::exp(-t * 16.0) + std::sin(2 * std::numbers::pi * phase) * 0.5 *
                   std::exp(-t * 25.0));
         break;
       }
@@ -106,7 +106,7 @@ void RenderEvent(const Event& e, Mix& out, Mix* echoBus, Noise& noise) {
       case Voice::Bass: {
         phase += hz / rate;
         double saw = 2.0 * (phase - std::floor(phase)) - 1.0;
-        double sub = std::sin(2 * kPi * phase * 0.5);
+        double sub = std::sin(2 * std::numbers::pi * phase * 0.5);
         double cutoff = 0.03 + 0.12 * std::exp(-t * 12.0);
         low += float(cutoff) * (float(saw) - low);
         low2 += float(cutoff) * (low - low2);
@@ -114,7 +114,7 @@ void RenderEvent(const Event& e, Mix& out, Mix* echoBus, Noise& noise) {
         break;
       }
       case Voice::Lead: {
-        double vib = 1.0 + 0.004 * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t * 3.0);
+        double vib = 1.0 + 0.004 * std::sin(2 * std::numbers::pi * 5.5 * t) * std::min(1.0, t * 3.0);
         phase += hz * vib / rate;
         phase2 += hz * vib * 1.005 / rate;
         double sq = (phase - std::floor(phase)) < 0.5 ? 1.0 : -1.0;
@@ -130,7 +130,7 @@ void RenderEvent(const Event& e, Mix& out, Mix* echoBus, Noise& noise) {
         phase3 += hz * 2.0 / rate;
         double raw = (2.0 * (phase - std::floor(phase)) - 1.0) +
                      (2.0 * (phase2 - std::floor(phase2)) - 1.0) +
-                     0.3 * std::sin(2 * kPi * phase3);
+                     0.3 * std::sin(2 * std::numbers::pi * phase3);
         band += 0.04f * (float(raw) - band);
         v = float(band * 0.5 * Adsr(t, e.length, 0.35, 0.3, 0.8, 0.6));
         break;

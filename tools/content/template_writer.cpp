@@ -1,6 +1,7 @@
 #include "tools/content/template_writer.h"
 
 #include <cmath>  // sin, cos
+#include <numbers>  // pi
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +17,6 @@
 namespace content {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 std::string TrackMeshPath(const PieceKind& kind) { return "Meshes/Track/" + kind.gameobjectname; }
 
@@ -46,14 +46,14 @@ ordered Piece(const PieceKind& kind) {
       end["position"] = Vec(0, 0, kind.pathLength);
       break;
     case PieceMotion::Arc: {
-      const double r = kind.radius, e = kind.euler, s = e > 0 ? 1.0 : -1.0, a = std::fabs(e) * kPi / 180.0;
+      const double r = kind.radius, e = kind.euler, s = e > 0 ? 1.0 : -1.0, a = std::fabs(e) * std::numbers::pi / 180.0;
       end["position"] = Vec(s * (r - r * std::cos(a)), 0, r * std::sin(a));
       end["euler"] = Vec(0, s * std::fabs(e), 0);
       break;
     }
     case PieceMotion::Dip: {
       // The chord runs along z; the model follows a circle round Center's height.
-      const double r = kind.radius, half = kind.euler / 2 * kPi / 180.0;
+      const double r = kind.radius, half = kind.euler / 2 * std::numbers::pi / 180.0;
       end["position"] = Vec(0, 0, kind.pathLength);
       ordered centre = Node("Center");
       centre["position"] = Vec(0, r * std::cos(half), kind.pathLength / 2);

@@ -1,6 +1,7 @@
 #include "tools/content/track_meshes.h"
 
 #include <cmath>   // sin, cos, fabs, sqrt
+#include <numbers>  // pi
 #include <vector>  // path frames
 
 #include <glm/geometric.hpp>  // normalize, cross
@@ -9,7 +10,6 @@
 namespace content {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr float kThickness = 0.3f;  // the road slab under the surface
 constexpr float kKerbWidth = 0.16f;
 constexpr float kKerbHeight = 0.1f;
@@ -35,7 +35,7 @@ Frame MakeFrame(glm::vec3 at, glm::vec3 forward) {
   return {at, forward, right, glm::normalize(glm::cross(forward, right))};
 }
 
-glm::vec4 Shade(float v) { return {v, v, v, 1.0f}; }
+glm::vec4 TrackShade(float v) { return {v, v, v, 1.0f}; }
 
 // The face swept by the cross-section segment s -> t (lateral x, height h) from f0 to f1; it
 // faces cross(t - s, forward): a segment walked right to left faces up.
@@ -49,10 +49,10 @@ void Road(MeshBuilder& m, const std::vector<Frame>& frames, bool wedge) {
   for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
     const Frame &f0 = frames[i], &f1 = frames[i + 1];
     m.Use(kSurface);
-    for (int k = 0; k < 5; ++k) Sweep(m, f0, f1, {kEdges[k + 1], 0}, {kEdges[k], 0}, Shade(k % 2 ? 0.82f : 1.0f));
-    Sweep(m, f0, f1, {-kOuter, -kThickness}, {kOuter, -kThickness}, Shade(0.3f));
+    for (int k = 0; k < 5; ++k) Sweep(m, f0, f1, {kEdges[k + 1], 0}, {kEdges[k], 0}, TrackShade(k % 2 ? 0.82f : 1.0f));
+    Sweep(m, f0, f1, {-kOuter, -kThickness}, {kOuter, -kThickness}, TrackShade(0.3f));
     m.Use(kKerb);
-    const glm::vec4 kerb = Shade(i % 2 ? 0.7f : 1.0f);
+    const glm::vec4 kerb = TrackShade(i % 2 ? 0.7f : 1.0f);
     for (float side : {-1.0f, 1.0f}) {
       // Inner wall facing the road, top, outer wall down to the slab's underside.
       const glm::vec2 in0(side * kHalf, 0), in1(side * kHalf, kKerbHeight);
@@ -60,16 +60,16 @@ void Road(MeshBuilder& m, const std::vector<Frame>& frames, bool wedge) {
       if (side > 0) {
         Sweep(m, f0, f1, in1, in0, kerb);
         Sweep(m, f0, f1, out1, in1, kerb);
-        Sweep(m, f0, f1, out0, out1, Shade(0.55f));
+        Sweep(m, f0, f1, out0, out1, TrackShade(0.55f));
       } else {
         Sweep(m, f0, f1, in0, in1, kerb);
         Sweep(m, f0, f1, in1, out1, kerb);
-        Sweep(m, f0, f1, out1, out0, Shade(0.55f));
+        Sweep(m, f0, f1, out1, out0, TrackShade(0.55f));
       }
     }
     m.Use(kMark);
     for (int k = 1; k < 5; ++k)
-      Sweep(m, f0, f1, {kEdges[k] + kLineWidth / 2, kLift}, {kEdges[k] - kLineWidth / 2, kLift}, Shade(1.0f));
+      Sweep(m, f0, f1, {kEdges[k] + kLineWidth / 2, kLift}, {kEdges[k] - kLineWidth / 2, kLift}, TrackShade(1.0f));
     if (wedge) {
       m.Use(kSurface);
       auto ground = [](const Frame& f, float x) {
@@ -77,8 +77,8 @@ void Road(MeshBuilder& m, const std::vector<Frame>& frames, bool wedge) {
         p.y = 0;
         return p;
       };
-      m.Quad(ground(f0, kOuter), f0.P(kOuter, -kThickness), f1.P(kOuter, -kThickness), ground(f1, kOuter), Shade(0.45f));
-      m.Quad(f0.P(-kOuter, -kThickness), ground(f0, -kOuter), ground(f1, -kOuter), f1.P(-kOuter, -kThickness), Shade(0.45f));
+      m.Quad(ground(f0, kOuter), f0.P(kOuter, -kThickness), f1.P(kOuter, -kThickness), ground(f1, kOuter), TrackShade(0.45f));
+      m.Quad(f0.P(-kOuter, -kThickness), ground(f0, -kOuter), ground(f1, -kOuter), f1.P(-kOuter, -kThickness), TrackShade(0.45f));
     }
   }
   if (wedge) {  // the wedge's front, under the road's end
@@ -87,7 +87,7 @@ void Road(MeshBuilder& m, const std::vector<Frame>& frames, bool wedge) {
     glm::vec3 ga = a, gb = b;
     ga.y = gb.y = 0;
     m.Use(kSurface);
-    m.Quad(ga, gb, b, a, Shade(0.4f));
+    m.Quad(ga, gb, b, a, TrackShade(0.4f));
   }
 }
 
@@ -116,7 +116,7 @@ MeshBuilder PieceMesh(const PieceKind& kind, const std::function<double(double)>
     }
     case PieceMotion::Arc: {
       // The runner's arc: (s (r - r cos t), 0, r sin t) for t from 0 to |e|.
-      const double r = kind.radius, s = kind.euler > 0 ? 1.0 : -1.0, a = std::fabs(kind.euler) * kPi / 180.0;
+      const double r = kind.radius, s = kind.euler > 0 ? 1.0 : -1.0, a = std::fabs(kind.euler) * std::numbers::pi / 180.0;
       const int n = static_cast<int>(std::ceil(std::fabs(kind.euler) / 5.0));
       Road(m,
            Frames(n, [&](double f) { return V(s * (r - r * std::cos(a * f)), 0, r * std::sin(a * f)); },
@@ -126,8 +126,8 @@ MeshBuilder PieceMesh(const PieceKind& kind, const std::function<double(double)>
     }
     case PieceMotion::Dip: {
       // The model's circle round Center's height: y = c + r cos a, a from 180 + e/2 to 180 - e/2.
-      const double r = kind.radius, e = kind.euler * kPi / 180.0, chord = kind.pathLength, c = r * std::cos(e / 2);
-      auto angle = [&](double f) { return kPi + e / 2 - e * f; };
+      const double r = kind.radius, e = kind.euler * std::numbers::pi / 180.0, chord = kind.pathLength, c = r * std::cos(e / 2);
+      auto angle = [&](double f) { return std::numbers::pi + e / 2 - e * f; };
       Road(m,
            Frames(16, [&](double f) { return V(0, c + r * std::cos(angle(f)), chord * f); },
                   [&](double f) { return V(0, r * std::sin(angle(f)) * e, chord); }),
@@ -150,8 +150,8 @@ MeshBuilder PieceMesh(const PieceKind& kind, const std::function<double(double)>
         const double u = i / 8.0;
         const double h = 10.0 * flight(u);
         // A dash under the feet and a light either side, like runway lights in the air.
-        m.Box(V(0, h - 0.3, l * u), V(0.8, 0.05, 0.1), Shade(1.0f));
-        for (double side : {-1.0, 1.0}) m.Box(V(side * 1.9, h - 0.1, l * u), V(0.14, 0.14, 0.08), Shade(1.0f));
+        m.Box(V(0, h - 0.3, l * u), V(0.8, 0.05, 0.1), TrackShade(1.0f));
+        for (double side : {-1.0, 1.0}) m.Box(V(side * 1.9, h - 0.1, l * u), V(0.14, 0.14, 0.08), TrackShade(1.0f));
       }
       break;
     }

@@ -44,6 +44,7 @@ void RegisterBuffs(engine::TypeRegistry& r) {
 
 void RegisterShells(engine::TypeRegistry& r) {
   using namespace Vantro::Game;
+  using Vantro::Game::CharacterBase;  // not the runner's CharacterBase, when both are in sight
   RegisterClass<CharacterModel>(r, "CharacterModel", kGame);
   RegisterClass<CharacterBase>(r, "CharacterBase", kGame);
   RegisterClass<CharacterAttack>(r, "CharacterAttack", kGame).Base<CharacterBase>();

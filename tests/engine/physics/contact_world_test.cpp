@@ -36,7 +36,7 @@ protected:
   }
 };
 
-const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
+const bool registeredContactFixtures = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
   engine::RegisterClass<ContactLog>(r, "ContactLog", "PhysicsFixture");
 });
 

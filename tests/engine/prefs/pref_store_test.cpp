@@ -38,7 +38,7 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-bool Contains(const std::string& text, const std::string& part) {
+bool HasPart(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
@@ -182,9 +182,9 @@ TEST_F(PrefStoreTest, CorruptFileIsReportedSetAsideAndTheStoreStartsEmpty) {
     ASSERT_EQ(log.Lines().size(), 1u);
     const std::vector<std::string> errors = log.Errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(Contains(errors[0], file.string())) << errors[0];
-    EXPECT_TRUE(Contains(errors[0], c.reason)) << errors[0];
-    EXPECT_TRUE(Contains(errors[0], aside.string())) << errors[0];
+    EXPECT_TRUE(HasPart(errors[0], file.string())) << errors[0];
+    EXPECT_TRUE(HasPart(errors[0], c.reason)) << errors[0];
+    EXPECT_TRUE(HasPart(errors[0], aside.string())) << errors[0];
     EXPECT_TRUE(store.Keys().empty());
     EXPECT_FALSE(store.IsDirty());
     EXPECT_FALSE(fs::exists(file));
@@ -229,8 +229,8 @@ TEST_F(PrefStoreTest, FailedSaveLogsTheFileAndReasonAndStaysDirty) {
     EXPECT_FALSE(store.Save());
     const std::vector<std::string> errors = log.Errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(Contains(errors[0], c.file.string())) << errors[0];
-    EXPECT_TRUE(Contains(errors[0], std::strerror(c.reason))) << errors[0];
+    EXPECT_TRUE(HasPart(errors[0], c.file.string())) << errors[0];
+    EXPECT_TRUE(HasPart(errors[0], std::strerror(c.reason))) << errors[0];
     EXPECT_TRUE(store.IsDirty());
     EXPECT_EQ(store.GetString("k"), "v");
   }
@@ -303,8 +303,8 @@ TEST_F(PrefStoreTest, AFileThatCouldNotBeReadIsNeverWrittenOverAndIsMergedOnceRe
     }
     const std::vector<std::string> errors = log.Errors();
     ASSERT_EQ(errors.size(), 2u);  // the failed read, then one refusal for both saves
-    EXPECT_TRUE(Contains(errors[0], file.string()) && Contains(errors[0], std::strerror(EMFILE))) << errors[0];
-    EXPECT_TRUE(Contains(errors[1], "not saved")) << errors[1];
+    EXPECT_TRUE(HasPart(errors[0], file.string()) && HasPart(errors[0], std::strerror(EMFILE))) << errors[0];
+    EXPECT_TRUE(HasPart(errors[1], "not saved")) << errors[1];
     EXPECT_EQ(ReadRaw(file), stored);
     EXPECT_FALSE(fs::exists(dir_ / "prefs.json.corrupt"));
 
@@ -336,8 +336,8 @@ TEST_F(PrefStoreTest, AWriteFailingPartWayKeepsTheOldFileAndLogsARepeatOnce) {
   }
   const std::vector<std::string> errors = log.Errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_TRUE(Contains(errors[0], "cannot write")) << errors[0];
-  EXPECT_TRUE(Contains(errors[0], std::strerror(EFBIG))) << errors[0];
+  EXPECT_TRUE(HasPart(errors[0], "cannot write")) << errors[0];
+  EXPECT_TRUE(HasPart(errors[0], std::strerror(EFBIG))) << errors[0];
   EXPECT_EQ(ReadRaw(file), before);
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"prefs.json"});
   EXPECT_TRUE(store.IsDirty());

@@ -36,7 +36,7 @@ public:
   void Fail() { throw engine::FormatError("inner"); }
   int own = 3;
 };
-class Other : public engine::Object {};
+class OtherObject : public engine::Object {};
 
 class TypeRegistryTest : public ::testing::Test {
 protected:
@@ -55,7 +55,7 @@ protected:
         .Method("Hit", &Derived::Hit)
         .Method("Fail", &Derived::Fail)
         .Field("own", &Derived::own);
-    engine::RegisterClass<Other>(reg, "Other", "Demo");
+    engine::RegisterClass<OtherObject>(reg, "Other", "Demo");
     reg.Seal();
   }
   std::vector<std::string> MethodNames(const engine::ClassEntry& e) {
@@ -89,7 +89,7 @@ TEST_F(TypeRegistryTest, InvokeChecksCountAndTargetAndWrapsInnerFailures) {
   EXPECT_EQ(derived.FindMethod("Twice"), nullptr);
   EXPECT_EQ(reg.FindByFullName("Demo.Base")->FindMethod("Twice")->invoke(nullptr, {21}), engine::Value(42));
 
-  Other other;
+  OtherObject other;
   EXPECT_THROW(derived.FindMethod("Add")->invoke(obj.get(), {1}), engine::ParameterCountError);
   EXPECT_THROW(derived.FindMethod("Add")->invoke(nullptr, {1, 2}), engine::TargetError);
   EXPECT_THROW(derived.FindMethod("Add")->invoke(&other, {1, 2}), engine::TargetError);
@@ -127,13 +127,13 @@ TEST_F(TypeRegistryTest, AncestryAndLookups) {
   std::vector<std::string> order;
   for (auto* e : reg.All()) order.push_back(e->fullName);
   EXPECT_EQ(order, (std::vector<std::string>{"Demo.Base", "Derived", "Demo.Other"}));
-  EXPECT_THROW(engine::RegisterClass<Other>(reg, "Late"), engine::InvalidOperationError);
+  EXPECT_THROW(engine::RegisterClass<OtherObject>(reg, "Late"), engine::InvalidOperationError);
 }
 
 TEST(TypeRegistryRules, DuplicatesAndUnregisteredBasesAreRejected) {
   engine::TypeRegistry reg;
   engine::RegisterClass<Base>(reg, "Base");
-  EXPECT_THROW(engine::RegisterClass<Other>(reg, "Base"), engine::DuplicateKeyError);
+  EXPECT_THROW(engine::RegisterClass<OtherObject>(reg, "Base"), engine::DuplicateKeyError);
   engine::TypeRegistry empty;
   EXPECT_THROW(engine::RegisterClass<Derived>(empty, "Derived").Base<Base>(), engine::KeyNotFoundError);
 }

@@ -22,12 +22,12 @@ namespace {
 
 using namespace content_fixtures;
 
-const bool registered = testing_support::AddRegistration(1, RegisterKindFixtures);
+const bool registeredKindFixtures = testing_support::AddRegistration(1, RegisterKindFixtures);
 
-const std::string kRoot = BEATSKATE_TEST_FIXTURES "/engine/resources/fixtures";
+const std::string kKindsRoot = BEATSKATE_TEST_FIXTURES "/engine/resources/fixtures";
 
 TEST(ContentKinds, EveryKindLoadsIntoItsField) {
-  engine::ResourceStore store(kRoot);
+  engine::ResourceStore store(kKindsRoot);
   engine::LogCapture log;
   auto s = store.LoadSetting<KindSetting>("Kinds/All");
   ASSERT_NE(s, nullptr);
@@ -71,7 +71,7 @@ TEST(ContentKinds, EveryKindLoadsIntoItsField) {
 
 TEST(ContentKinds, ReferencesInsideListsAndRecordsPointIntoEachCopy) {
   engine::Scene scene;
-  engine::ResourceStore store(kRoot, &scene);
+  engine::ResourceStore store(kKindsRoot, &scene);
   engine::LogCapture log;
   engine::Node* a = store.Instantiate("Kinds/Lanes");
   engine::Node* b = store.Instantiate("Kinds/Lanes");
@@ -94,11 +94,11 @@ TEST(ContentKinds, ReferencesInsideListsAndRecordsPointIntoEachCopy) {
 
 TEST(ContentKinds, AReferenceOfTheWrongClassInAListLeavesNoCopy) {
   engine::Scene scene;
-  engine::ResourceStore store(kRoot, &scene);
+  engine::ResourceStore store(kKindsRoot, &scene);
   engine::LogCapture log;
   EXPECT_EQ(store.Instantiate("Kinds/WrongLane"), nullptr);
   EXPECT_EQ(store.Instantiate("Kinds/MissingLane"), nullptr);
-  const std::string file = kRoot + "/Kinds/";
+  const std::string file = kKindsRoot + "/Kinds/";
   EXPECT_EQ(log.Errors(),
             (std::vector<std::string>{
                 "RES: [Kinds/WrongLane] " + file + "WrongLane.json:3:59: /components/0/fields/Lanes/1/Actor "

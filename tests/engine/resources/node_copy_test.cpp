@@ -21,7 +21,7 @@ public:
 };
 class CopyStranger : public engine::Behaviour {};  // never registered
 
-const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
+const bool registeredCopyFixtures = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
   engine::RegisterClass<CopyProbe>(r, "CopyProbe", "CopyFixture")
       .Field("Count", &CopyProbe::Count)
       .Field("Target", &CopyProbe::Target)

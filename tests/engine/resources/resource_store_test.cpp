@@ -21,11 +21,11 @@ namespace {
 
 using namespace content_fixtures;
 
-const bool registered = testing_support::AddRegistration(1, RegisterResFixtures);
+const bool registeredResFixtures = testing_support::AddRegistration(1, RegisterResFixtures);
 
-const std::string kRoot = BEATSKATE_TEST_FIXTURES "/engine/resources/fixtures";
+const std::string kStoreRoot = BEATSKATE_TEST_FIXTURES "/engine/resources/fixtures";
 
-std::string FileOf(const std::string& path) { return kRoot + "/" + path + ".json"; }
+std::string FileOf(const std::string& path) { return kStoreRoot + "/" + path + ".json"; }
 
 class ResourceStoreTest : public ::testing::Test {
 protected:
@@ -33,7 +33,7 @@ protected:
   void TearDown() override { ResPiece::created = nullptr; }
   std::vector<std::string> created;
   engine::Scene scene;
-  engine::ResourceStore store{kRoot, &scene};
+  engine::ResourceStore store{kStoreRoot, &scene};
 };
 
 TEST_F(ResourceStoreTest, CopyCarriesTreePoseAndEveryFieldKind) {
@@ -145,7 +145,7 @@ TEST_F(ResourceStoreTest, TextAssetsByPath) {
   EXPECT_FALSE(store.Exists("Text/none"));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
   EXPECT_EQ(store.LoadText("Text/none"), std::nullopt);
-  const std::string base = kRoot + "/Text/none";
+  const std::string base = kStoreRoot + "/Text/none";
   EXPECT_EQ(log.Errors(), std::vector<std::string>{"RES: [Text/none] not found (" + base + ".txt, " + base + ".csv, " +
                                                    base + ".json)"});
 }
@@ -169,7 +169,7 @@ class BrokenFileTest : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenFileTest, LogsItsOneFaultAndAnswersNone) {
   const BrokenCase& c = GetParam();
   engine::Scene scene;
-  engine::ResourceStore store(kRoot, &scene);
+  engine::ResourceStore store(kStoreRoot, &scene);
   engine::LogCapture log;
   bool none = false;
   switch (c.load) {

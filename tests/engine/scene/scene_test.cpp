@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::string>* gEvents = nullptr;
 
-class Recorder : public engine::Behaviour {
+class SceneRecorder : public engine::Behaviour {
 public:
   std::string label = "r";
   bool throwOnFrame = false;
@@ -41,10 +41,10 @@ protected:
 };
 
 // Left out of the registry on purpose.
-class Stray : public Recorder {};
+class Stray : public SceneRecorder {};
 
-const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
-  engine::RegisterClass<Recorder>(r, "Recorder", "SceneFixture").Method("Ping", &Recorder::Ping);
+const bool registeredSceneFixtures = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
+  engine::RegisterClass<SceneRecorder>(r, "Recorder", "SceneFixture").Method("Ping", &SceneRecorder::Ping);
 });
 
 class SceneTest : public ::testing::Test {
@@ -58,8 +58,8 @@ protected:
     scene.RunDueCalls();
     scene.FlushDestroyed();
   }
-  Recorder* Add(engine::Node* n, const std::string& label) {
-    auto* r = n->AddBehaviour<Recorder>();
+  SceneRecorder* Add(engine::Node* n, const std::string& label) {
+    auto* r = n->AddBehaviour<SceneRecorder>();
     r->label = label;
     return r;
   }
@@ -92,8 +92,8 @@ TEST_F(SceneTest, LifecycleRunsInOrderAndHiddenNodesWaitForCreation) {
 TEST_F(SceneTest, DestroyedBehaviourAndNodeCountAsAbsent) {
   engine::Node* parent = scene.CreateNode("parent");
   engine::Node* child = scene.CreateNode("child", parent);
-  Recorder* r = Add(child, "c");
-  engine::Ref<Recorder> ref(r);
+  SceneRecorder* r = Add(child, "c");
+  engine::Ref<SceneRecorder> ref(r);
   engine::Ref<engine::Node> nodeRef(child);
   ASSERT_TRUE(ref.IsAlive());
   scene.Destroy(parent);
@@ -101,7 +101,7 @@ TEST_F(SceneTest, DestroyedBehaviourAndNodeCountAsAbsent) {
   EXPECT_FALSE(nodeRef.IsAlive());
   EXPECT_EQ(ref.Get(), nullptr);
   EXPECT_EQ(scene.FindNode("child"), nullptr);
-  EXPECT_EQ(scene.FindBehaviour<Recorder>(), nullptr);
+  EXPECT_EQ(scene.FindBehaviour<SceneRecorder>(), nullptr);
   EXPECT_EQ(scene.NodeCount(), 0u);
 }
 
@@ -133,13 +133,13 @@ TEST_F(SceneTest, TemplateCopyFailingHalfWayUnderAParentLeavesTheParentAlone) {
   engine::ClassEntry cls;
   cls.name = "Refuser";
   cls.fullName = "SceneFixture.Refuser";
-  cls.construct = [] { return std::static_pointer_cast<engine::Object>(std::make_shared<Recorder>()); };
+  cls.construct = [] { return std::static_pointer_cast<engine::Object>(std::make_shared<SceneRecorder>()); };
   cls.self = [](engine::Object& o) -> void* { return &o; };
-  Recorder* slot = nullptr;
+  SceneRecorder* slot = nullptr;
   engine::FieldEntry field;
   field.name = "Bad";
   field.owner = &cls;
-  field.shape = &engine::ShapeOf<Recorder*>();
+  field.shape = &engine::ShapeOf<SceneRecorder*>();
   field.address = [&slot](void*) -> void* { return &slot; };
   engine::Template t;
   t.path = "Fixture/Refuser";
@@ -238,7 +238,7 @@ TEST_F(SceneTest, ClassesWithoutFrameWorkLeaveTheWalkButHearEventsAndHeirsKeepTh
 
 TEST_F(SceneTest, DelayedCallFiresOnceAtTheFrameItFallsDue) {
   engine::Node* n = scene.CreateNode("n");
-  Recorder* r = Add(n, "d");
+  SceneRecorder* r = Add(n, "d");
   r->CallLater("Ping", 0.25f);  // at t=0: due at 0.25, i.e. the third frame of 0.1 s
   r->CallLater("Missing", 0.0f);
   engine::LogCapture log;
@@ -250,7 +250,7 @@ TEST_F(SceneTest, DelayedCallFiresOnceAtTheFrameItFallsDue) {
   EXPECT_NE(log.Errors()[0].find("SceneFixture.Recorder"), std::string::npos) << log.Errors()[0];
 
   // A class that was never registered: the line names it and says why nothing was called.
-  Recorder* stray = n->AddBehaviour<Stray>();
+  SceneRecorder* stray = n->AddBehaviour<Stray>();
   stray->CallLater("Ping", 0.0f);
   log.Clear();
   Frame();
@@ -291,7 +291,7 @@ TEST_F(SceneTest, DelayedCallsWaitWhileTheSceneIsHeldAndGoOnFromWhereTheyStood) 
 
 TEST_F(SceneTest, FailingCallbackIsLoggedAndTheLoopGoesOn) {
   engine::Node* n = scene.CreateNode("n");
-  Recorder* bad = Add(n, "bad");
+  SceneRecorder* bad = Add(n, "bad");
   Add(n, "good");
   bad->throwOnFrame = true;
   engine::LogCapture log;
@@ -313,9 +313,9 @@ TEST_F(SceneTest, FindsBehavioursDepthFirstOwnFirstShownOnly) {
     Add(node, label);
   hidden->SetShown(false);
   std::vector<std::string> order;
-  for (Recorder* r : root->GetBehavioursInChildren<Recorder>()) order.push_back(r->label);
+  for (SceneRecorder* r : root->GetBehavioursInChildren<SceneRecorder>()) order.push_back(r->label);
   EXPECT_EQ(order, (std::vector<std::string>{"root", "a", "a1", "b"}));
-  EXPECT_EQ(root->GetBehavioursInChildren<Recorder>(true).size(), 5u);
+  EXPECT_EQ(root->GetBehavioursInChildren<SceneRecorder>(true).size(), 5u);
   EXPECT_EQ(scene.FindNode("hidden"), nullptr);
   EXPECT_EQ(root->FindChild("a/a1"), a1);
   EXPECT_EQ(root->FindChild("a/zz"), nullptr);
@@ -324,7 +324,7 @@ TEST_F(SceneTest, FindsBehavioursDepthFirstOwnFirstShownOnly) {
 TEST_F(SceneTest, ShownInHierarchyFollowsEveryAncestor) {
   engine::Node* p = scene.CreateNode("p");
   engine::Node* c = scene.CreateNode("c", p);
-  Recorder* r = Add(c, "c");
+  SceneRecorder* r = Add(c, "c");
   events.clear();
   p->SetShown(false);
   EXPECT_TRUE(c->ShownSelf());

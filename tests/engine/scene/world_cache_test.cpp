@@ -30,7 +30,7 @@ glm::vec3 ScaleFromLocals(const engine::Node& n) {
   return n.Parent() ? ScaleFromLocals(*n.Parent()) * n.LocalScale() : n.LocalScale();
 }
 
-void ExpectNear(const glm::vec3& got, const glm::vec3& want, float eps = 1e-3f) {
+void ExpectNearWorld(const glm::vec3& got, const glm::vec3& want, float eps = 1e-3f) {
   EXPECT_NEAR(got.x, want.x, eps);
   EXPECT_NEAR(got.y, want.y, eps);
   EXPECT_NEAR(got.z, want.z, eps);
@@ -41,15 +41,15 @@ void ExpectFresh(const engine::Node& n) {
   SCOPED_TRACE(n.Name());
   const glm::mat4 want = FromLocals(n);
   const glm::mat4 got = n.LocalToWorld();
-  for (int c = 0; c < 4; ++c) ExpectNear(glm::vec3(got[c]), glm::vec3(want[c]));
-  ExpectNear(n.Position(), glm::vec3(want[3]));
+  for (int c = 0; c < 4; ++c) ExpectNearWorld(glm::vec3(got[c]), glm::vec3(want[c]));
+  ExpectNearWorld(n.Position(), glm::vec3(want[3]));
   const glm::quat q = RotationFromLocals(n);
   EXPECT_GT(std::fabs(glm::dot(n.Rotation(), q)), 0.9999f);
-  ExpectNear(n.Forward(), q * glm::vec3(0, 0, 1));
-  ExpectNear(n.LossyScale(), ScaleFromLocals(n));
+  ExpectNearWorld(n.Forward(), q * glm::vec3(0, 0, 1));
+  ExpectNearWorld(n.LossyScale(), ScaleFromLocals(n));
   const glm::vec3 p{1.0f, -2.0f, 0.5f};
-  ExpectNear(n.TransformPoint(p), glm::vec3(want * glm::vec4(p, 1.0f)));
-  ExpectNear(n.InverseTransformPoint(glm::vec3(want * glm::vec4(p, 1.0f))), p, 5e-3f);
+  ExpectNearWorld(n.TransformPoint(p), glm::vec3(want * glm::vec4(p, 1.0f)));
+  ExpectNearWorld(n.InverseTransformPoint(glm::vec3(want * glm::vec4(p, 1.0f))), p, 5e-3f);
 }
 
 // Reads every cached answer, so a later write must invalidate them.
@@ -106,7 +106,7 @@ TEST(WorldCache, EveryWriteReachesTheNodeAndEverythingBelowIt) {
         const bool keep = r.Next() % 2 == 0;
         const glm::vec3 before = n->Position();
         n->SetParent(to, keep);
-        if (keep) ExpectNear(n->Position(), before, 5e-3f);
+        if (keep) ExpectNearWorld(n->Position(), before, 5e-3f);
         break;
       }
     }
@@ -149,10 +149,10 @@ TEST(WorldCache, DestroyingANodeLeavesItsFormerParentAndSiblingsRight) {
     EXPECT_FALSE(doomedRef.IsAlive());
     EXPECT_EQ(parent->ChildCount(), 1u);
     parent->SetLocalPosition({5, 0, 0});
-    ExpectNear(sibling->Position(), {5, 0, 3});
+    ExpectNearWorld(sibling->Position(), {5, 0, 3});
     ExpectFresh(*sibling);
     engine::Node* fresh = scene.CreateNode("fresh", parent);
-    ExpectNear(fresh->Position(), {5, 0, 0});
+    ExpectNearWorld(fresh->Position(), {5, 0, 0});
   }
 }
 
@@ -172,13 +172,13 @@ TEST(WorldCache, ACopyHasItsOwnPoseUnderItsNewParent) {
   ASSERT_NE(copy, nullptr);
   engine::Node* copyIcon = copy->FindChild("icon");
   ASSERT_NE(copyIcon, nullptr);
-  ExpectNear(copyIcon->Position(), {0, 1, -1});  // the source's local pose, under the list
-  ExpectNear(icon->Position(), {1, 1, 10});       // the source did not move
+  ExpectNearWorld(copyIcon->Position(), {0, 1, -1});  // the source's local pose, under the list
+  ExpectNearWorld(icon->Position(), {1, 1, 10});       // the source did not move
   // Moving the source's parent moves neither the copy nor its child, and the reverse.
   holder->SetLocalPosition({0, 0, 20});
   list->SetLocalPosition({0, 4, 0});
-  ExpectNear(copyIcon->Position(), {0, 5, -1});
-  ExpectNear(icon->Position(), {1, 1, 20});
+  ExpectNearWorld(copyIcon->Position(), {0, 5, -1});
+  ExpectNearWorld(icon->Position(), {1, 1, 20});
   for (engine::Node* n : {holder, card, icon, list, copy, copyIcon}) ExpectFresh(*n);
 }
 
@@ -195,7 +195,7 @@ TEST(WorldCache, TweenWritesOnAParentReachItsChildren) {
   tweens.Step(0.5f);
   ExpectFresh(*eye);
   tweens.Step(0.5f);
-  ExpectNear(eye->Position(), {5, 0, 0});
+  ExpectNearWorld(eye->Position(), {5, 0, 0});
   ExpectFresh(*eye);
 }
 

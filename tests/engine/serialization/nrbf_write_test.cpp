@@ -27,19 +27,19 @@ void Append(std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> more) {
   bytes.insert(bytes.end(), more.begin(), more.end());
 }
 
-ClassRecord Read(const std::vector<uint8_t>& bytes) { return engine::nrbf::Read(bytes.data(), bytes.size()); }
+ClassRecord ReadBack(const std::vector<uint8_t>& bytes) { return engine::nrbf::Read(bytes.data(), bytes.size()); }
 
-const char* const kLibrary = "Beatskate, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null";
+const char* const kWriteLibrary = "Beatskate, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null";
 
 TEST(NrbfWrite, GameDataStreamIsByteExact) {
-  const ClassRecord record{kLibrary, "GameData", {{"Level", PrimitiveType::Int32, Value(2)}}};
+  const ClassRecord record{kWriteLibrary, "GameData", {{"Level", PrimitiveType::Int32, Value(2)}}};
 
   std::vector<uint8_t> expected = {
       // SerializationHeaderRecord: type 0, RootId 1, HeaderId -1, MajorVersion 1, MinorVersion 0
       0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
       // BinaryLibrary: type 12, LibraryId 2, LibraryName of 64 bytes
       0x0C, 0x02, 0x00, 0x00, 0x00, 0x40};
-  Append(expected, kLibrary);
+  Append(expected, kWriteLibrary);
   // ClassWithMembersAndTypes: type 5, ObjectId 1, Name of 8 bytes
   Append(expected, {0x05, 0x01, 0x00, 0x00, 0x00, 0x08});
   Append(expected, "GameData");
@@ -57,7 +57,7 @@ TEST(NrbfWrite, GameDataStreamIsByteExact) {
   const std::vector<uint8_t> written = engine::nrbf::Write(record);
   ASSERT_EQ(written.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(written[i], expected[i]) << "byte " << i;
-  EXPECT_EQ(Read(written), record);
+  EXPECT_EQ(ReadBack(written), record);
 }
 
 TEST(NrbfWrite, SystemClassWithEveryTypeIsByteExact) {
@@ -95,9 +95,9 @@ TEST(NrbfWrite, LongNamesUseMultiByteLengths) {
 TEST(NrbfWrite, RecordsRoundTrip) {
   const float inf = std::numeric_limits<float>::infinity();
   const ClassRecord records[] = {
-      {kLibrary, "GameData", {}},
+      {kWriteLibrary, "GameData", {}},
       {"", "System.Drawing.Point", {{"x", PrimitiveType::Int32, Value(3)}, {"y", PrimitiveType::Int32, Value(-4)}}},
-      {kLibrary,
+      {kWriteLibrary,
        "GameData",
        {{"Min", PrimitiveType::Int32, Value(std::numeric_limits<int32_t>::min())},
         {"Max", PrimitiveType::Int32, Value(std::numeric_limits<int32_t>::max())},
@@ -113,7 +113,7 @@ TEST(NrbfWrite, RecordsRoundTrip) {
        {{"Größe", PrimitiveType::Int32, Value(7)}, {"名前", PrimitiveType::Int32, Value(8)}}},
   };
   for (const ClassRecord& record : records) {
-    EXPECT_EQ(Read(engine::nrbf::Write(record)), record) << record.className.substr(0, 20);
+    EXPECT_EQ(ReadBack(engine::nrbf::Write(record)), record) << record.className.substr(0, 20);
   }
 }
 

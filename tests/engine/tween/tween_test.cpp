@@ -22,7 +22,7 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
   return glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))))));
 }
 
-void ExpectNear(const glm::vec3& got, const glm::vec3& want) {
+void ExpectNearTween(const glm::vec3& got, const glm::vec3& want) {
   EXPECT_NEAR(got.x, want.x, 1e-4f);
   EXPECT_NEAR(got.y, want.y, 1e-4f);
   EXPECT_NEAR(got.z, want.z, 1e-4f);
@@ -57,12 +57,12 @@ TEST_F(TweenTest, MovesByFrameTimeWithOutQuadAndCompletesOnce) {
   t->OnComplete([&] { ++completions; });
   node->SetLocalPosition({2.0f, 0.0f, 0.0f});  // moved before the tween stage: the start is read there
   tweens.Step(0.016f);                            // the frame it was made in: start read, no time yet
-  ExpectNear(node->LocalPosition(), {2.0f, 0.0f, 0.0f});
+  ExpectNearTween(node->LocalPosition(), {2.0f, 0.0f, 0.0f});
   tweens.Step(0.4f);
-  ExpectNear(node->LocalPosition(), {2.0f + 3.0f * 0.75f, 0.0f, 0.0f});
+  ExpectNearTween(node->LocalPosition(), {2.0f + 3.0f * 0.75f, 0.0f, 0.0f});
   EXPECT_TRUE(t->IsPlaying());
   tweens.Step(0.4f);
-  ExpectNear(node->LocalPosition(), {5.0f, 0.0f, 0.0f});
+  ExpectNearTween(node->LocalPosition(), {5.0f, 0.0f, 0.0f});
   EXPECT_TRUE(t->IsComplete());
   EXPECT_EQ(tweens.Count(), 0u);
   tweens.Step(0.4f);
@@ -79,10 +79,10 @@ TEST_F(TweenTest, WorldTargetsUnderATurnedScaledParent) {
   tweens.Rotate(*node, glm::vec3(0.0f, 180.0f, 0.0f), 1.0f, engine::TweenSpace::World);
   tweens.Step(0.0f);
   tweens.Step(0.5f);
-  ExpectNear(node->Position(), {10.0f, 2.0f, 0.0f});
+  ExpectNearTween(node->Position(), {10.0f, 2.0f, 0.0f});
   tweens.Step(0.5f);
-  ExpectNear(node->Position(), {10.0f, 4.0f, 0.0f});
-  ExpectNear(node->LocalPosition(), {0.0f, 2.0f, 0.0f});
+  ExpectNearTween(node->Position(), {10.0f, 4.0f, 0.0f});
+  ExpectNearTween(node->LocalPosition(), {0.0f, 2.0f, 0.0f});
   EXPECT_LT(AngleBetween(node->Rotation(), engine::EulerToRotation({0.0f, 180.0f, 0.0f})), 0.01f);
 }
 
@@ -119,17 +119,17 @@ TEST_F(TweenTest, TwoTweensOnOneNodeBothRunAndTheLaterWriteWins) {
   auto second = tweens.Move(*node, {0.0f, 5.0f, 0.0f}, 0.2f);  // a second glide during the first
   second->SetEase(engine::Ease::Linear);
   tweens.Step(0.25f);  // first writes x 5; second reads that as its start and writes it back
-  ExpectNear(node->LocalPosition(), {5.0f, 0.0f, 0.0f});
+  ExpectNearTween(node->LocalPosition(), {5.0f, 0.0f, 0.0f});
   tweens.Step(0.1f);
-  ExpectNear(node->LocalPosition(), {2.5f, 2.5f, 0.0f});  // the second's write wins
+  ExpectNearTween(node->LocalPosition(), {2.5f, 2.5f, 0.0f});  // the second's write wins
   EXPECT_TRUE(first->IsPlaying());
   tweens.Step(0.1f);
-  ExpectNear(node->LocalPosition(), {0.0f, 5.0f, 0.0f});
+  ExpectNearTween(node->LocalPosition(), {0.0f, 5.0f, 0.0f});
   EXPECT_TRUE(second->IsComplete());
   tweens.Step(0.1f);  // the first ran all along and writes on alone
-  ExpectNear(node->LocalPosition(), {8.0f, 0.0f, 0.0f});
+  ExpectNearTween(node->LocalPosition(), {8.0f, 0.0f, 0.0f});
   tweens.Step(0.2f);
-  ExpectNear(node->LocalPosition(), {10.0f, 0.0f, 0.0f});
+  ExpectNearTween(node->LocalPosition(), {10.0f, 0.0f, 0.0f});
   EXPECT_TRUE(first->IsComplete());
 }
 
@@ -180,9 +180,9 @@ TEST_F(TweenTest, ADeadNodeEndsItsTweensAndFailingCallsAreLogged) {
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_EQ(log.Errors()[0], "TWEEN: a completion call failed: ArgumentError: no score text");
   EXPECT_EQ(chained, other);
-  ExpectNear(other->LocalPosition(), glm::vec3(1.0f));
+  ExpectNearTween(other->LocalPosition(), glm::vec3(1.0f));
   tweens.Step(0.1f);
-  ExpectNear(other->LocalPosition(), glm::vec3(9.0f));
+  ExpectNearTween(other->LocalPosition(), glm::vec3(9.0f));
   // Killing stops a tween where it is.
   auto t = tweens.Move(*other, glm::vec3(0.0f), 1.0f);
   tweens.Step(0.0f);
@@ -190,7 +190,7 @@ TEST_F(TweenTest, ADeadNodeEndsItsTweensAndFailingCallsAreLogged) {
   tweens.KillAll(*other);
   const glm::vec3 at = other->LocalPosition();
   tweens.Step(0.5f);
-  ExpectNear(other->LocalPosition(), at);
+  ExpectNearTween(other->LocalPosition(), at);
   EXPECT_FALSE(t->IsPlaying());
 }
 

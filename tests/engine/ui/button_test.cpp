@@ -24,7 +24,7 @@ public:
 };
 class SubPanelFixture : public PanelFixture {};
 
-const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
+const bool registeredButtonFixtures = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
   engine::RegisterClass<PanelFixture>(r, "PanelFixture", "UiFixture")
       .Method("GameStart", &PanelFixture::GameStart)
       .Method("Fails", &PanelFixture::Fails);

@@ -24,7 +24,7 @@ public:
   void GameStart() { ++starts; }
 };
 
-const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
+const bool registeredTemplateFixtures = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
   engine::RegisterClass<StartScreenFixture>(r, "StartScreenFixture", "UiFixture").Method("GameStart", &StartScreenFixture::GameStart);
 });
 

@@ -14,8 +14,8 @@
 #include "game/framework/buff/attack_holder.h"   // owner
 #include "game/framework/buff/buff_manager.h"    // under test
 
+namespace Vantro::Buff {
 namespace {
-using namespace Vantro::Buff;
 
 class Hero : public engine::Object, public IAttackHolder {};
 
@@ -269,3 +269,4 @@ TEST(BuffManager, BuffOutlivingItsManagerAndOwnerStillEnds) {
 }
 
 }  // namespace
+}  // namespace Vantro::Buff

@@ -14,8 +14,8 @@
 #include "game/framework/buff/buff_manager.h"    // effect objects by kind
 #include "game/framework/buff/buff_setting.h"    // the list asset
 
+namespace Vantro::Buff {
 namespace {
-using namespace Vantro::Buff;
 
 TEST(BuffTypes, BuffDataLoadsFromASettingFile) {
   const auto doc = nlohmann::json::parse(R"({"type": "Vantro.Buff.BuffData", "fields": {
@@ -82,3 +82,4 @@ TEST(BuffTypes, EffectClassIsNamedAfterTheKind) {
 }
 
 }  // namespace
+}  // namespace Vantro::Buff

@@ -4,8 +4,8 @@
 #include "engine/scene/scene.h"                    // nodes
 #include "game/framework/buff/character_shells.h"  // under test
 
+namespace Vantro::Game {
 namespace {
-using namespace Vantro::Game;
 
 TEST(CharacterShells, CreationFindsThePartsOnTheOwnNode) {
   engine::Scene scene;
@@ -35,3 +35,4 @@ TEST(CharacterShells, CreationFindsThePartsOnTheOwnNode) {
 }
 
 }  // namespace
+}  // namespace Vantro::Game

@@ -77,7 +77,7 @@ engine::AttributeList On(std::initializer_list<engine::Value> names) {
   return out;
 }
 
-const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
+const bool registeredEventFixtures = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
   engine::RegisterClass<Screen>(r, "Screen", "BusFixture")
       .Base<GameBase>()
       .Method("Perfect", &Screen::Perfect, On({"t.Perfect"}))

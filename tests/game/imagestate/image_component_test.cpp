@@ -15,8 +15,8 @@
 #include "game/framework/imagestate/image_component_manager.h"
 #include "game/support/game_runtime.h"                           // scene, keyboard
 
+namespace Vantro::ImageState {
 namespace {
-using namespace Vantro::ImageState;
 
 // A scene whose image nodes carry a template sprite and a lock and an unlock sprite.
 struct Rig {
@@ -140,3 +140,4 @@ TEST(ImageComponentManager, ChangeComponentAppliesTheManagersOwnState) {
 }
 
 }  // namespace
+}  // namespace Vantro::ImageState

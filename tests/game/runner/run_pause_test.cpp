@@ -31,7 +31,7 @@ void Frames(engine::Runtime& rt, int n) {
   for (int i = 0; i < n; ++i) rt.Frame(kFrame);
 }
 
-struct Case {
+struct PauseCase {
   const char* what;
   bool drifting;
   bool byFocus;  // focus lost and back instead of pause and resume
@@ -40,12 +40,12 @@ struct Case {
 }  // namespace
 
 TEST(RunPause, AwayHoldsTheRunAndTheSongAndATapAndACountInStartThemInStep) {
-  const Case cases[] = {
+  const PauseCase cases[] = {
       {"paused on the frame clock", false, false},
       {"focus lost on the frame clock", false, true},
       {"paused on a late, drifting sound clock", true, false},
   };
-  for (const Case& c : cases) {
+  for (const PauseCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::shared_ptr<engine::Mixer> mixer = std::make_shared<engine::HeadlessMixer>();
     if (c.drifting) {

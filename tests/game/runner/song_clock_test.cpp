@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kClockFrame = 1.0f / 60.0f;
 
 struct Frame {
   bool asked;
@@ -15,7 +15,7 @@ struct Frame {
   float expectedStep;
 };
 
-struct Case {
+struct ClockCase {
   const char* what;
   double offset;
   std::vector<Frame> frames;
@@ -24,10 +24,10 @@ struct Case {
 }  // namespace
 
 TEST(SongClock, StepsByTheRuleFrameByFrame) {
-  const float d = kFrame;
+  const float d = kClockFrame;
   // `heard` is the mixer's heard position before it steps this frame; the song time followed
   // is heard + d - offset.
-  const Case cases[] = {
+  const ClockCase cases[] = {
       {"waits while the start is on its way to the listener, then starts where the song is", 0,
        {{true, -0.030, 0}, {true, -0.030 + d, float(-0.030 + 2 * d)}, {true, -0.030 + 2 * d, d}}},
       {"a song heard from the moment it is played steps by frame time at once", 0,
@@ -44,13 +44,13 @@ TEST(SongClock, StepsByTheRuleFrameByFrame) {
        {{true, 1.0 - d, 1.0f}, {true, 0.8, 0}, {true, 0.8 + d, 0}}},
       {"once the song has ended the track goes on by frame time", 0, {{true, 1.0 - d, 1.0f}, {false, 0, d}}},
   };
-  for (const Case& c : cases) {
+  for (const ClockCase& c : cases) {
     SCOPED_TRACE(c.what);
     SongClock clock;
     clock.Reset(c.offset);
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
       const Frame& f = c.frames[i];
-      EXPECT_NEAR(clock.Step(kFrame, SongHearing{f.asked, f.heard}), f.expectedStep, 1e-6) << "frame " << i;
+      EXPECT_NEAR(clock.Step(kClockFrame, SongHearing{f.asked, f.heard}), f.expectedStep, 1e-6) << "frame " << i;
     }
   }
 }
@@ -59,10 +59,10 @@ TEST(SongClock, ASongNeverHeardIsWaitedForAtMostItsLimit) {
   SongClock clock;
   clock.Reset();
   int waited = 0;
-  while (clock.Step(kFrame, SongHearing{true, -1.0}) == 0.0f && waited < 1000) ++waited;
-  EXPECT_NEAR(waited * kFrame, SongClock::MaxWaitSeconds, kFrame);
+  while (clock.Step(kClockFrame, SongHearing{true, -1.0}) == 0.0f && waited < 1000) ++waited;
+  EXPECT_NEAR(waited * kClockFrame, SongClock::MaxWaitSeconds, kClockFrame);
   EXPECT_TRUE(clock.Started());
-  EXPECT_EQ(clock.Step(kFrame, SongHearing{true, -1.0}), kFrame);
+  EXPECT_EQ(clock.Step(kClockFrame, SongHearing{true, -1.0}), kClockFrame);
 }
 
 TEST(SongClock, AClockThatFollowsTheFrameClockStepsByExactlyTheFrameTime) {
@@ -80,13 +80,13 @@ TEST(SongClock, HeldGivesNothingAndResumesInStep) {
   SongClock clock;
   clock.Reset();
   // The song is paused with the run: its heard position stands where the track stands.
-  double heard = 2.0 - kFrame;
-  clock.Step(kFrame, SongHearing{true, heard});
-  heard += kFrame;
+  double heard = 2.0 - kClockFrame;
+  clock.Step(kClockFrame, SongHearing{true, heard});
+  heard += kClockFrame;
   clock.Hold(true);
-  for (int i = 0; i < 30; ++i) EXPECT_EQ(clock.Step(kFrame, SongHearing{true, heard}), 0.0f);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(clock.Step(kClockFrame, SongHearing{true, heard}), 0.0f);
   EXPECT_FLOAT_EQ(float(clock.Time()), 2.0f);
   clock.Hold(false);
-  EXPECT_FLOAT_EQ(clock.Step(kFrame, SongHearing{true, heard}), kFrame);
+  EXPECT_FLOAT_EQ(clock.Step(kClockFrame, SongHearing{true, heard}), kClockFrame);
   EXPECT_NEAR(clock.Gap(), 0.0, 1e-9);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Case {
+struct SyncCase {
   int level;
   float fps;
   double late, drift, stallAt, stall;
@@ -28,12 +28,12 @@ struct Case {
 }  // namespace
 
 TEST(SongSync, TheRunEndsWithinAFrameOfTheHeardSongAndEveryStepKeepsTheRule) {
-  const Case cases[] = {
+  const SyncCase cases[] = {
       {1, 60, 0.150, 0.004, 20.0, 0.25, 0},
       {3, 60, 0.080, -0.003, 0, 0, 60},
       {2, 30, 0.200, 0.002, 40.0, 0.4, -40},
   };
-  for (const Case& c : cases) {
+  for (const SyncCase& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(int(c.fps)) + " fps");
     auto mixer = std::make_shared<testing_support::DriftingMixer>();
     mixer->late = c.late;

@@ -20,10 +20,10 @@ namespace fs = std::filesystem;
 using engine::nrbf::Member;
 using engine::nrbf::PrimitiveType;
 
-const std::string kLibrary = "Beatskate, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null";
+const std::string kSaveLibrary = "Beatskate, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null";
 
 std::string Stored(const std::string& className, std::vector<Member> members) {
-  return engine::Base64Encode(engine::nrbf::Write({kLibrary, className, std::move(members)}));
+  return engine::Base64Encode(engine::nrbf::Write({kSaveLibrary, className, std::move(members)}));
 }
 
 std::string ReadRaw(const fs::path& file) {
@@ -68,23 +68,23 @@ TEST_F(SaveToolTest, ShowDecodesEveryRecordOrSaysWhyItIsNotRead) {
   const std::string expected =
       "Save at " + file_.string() + ": 7 entries\n"
       "GameData\n"
-      "  class GameData (library \"" + kLibrary + "\")\n"
+      "  class GameData (library \"" + kSaveLibrary + "\")\n"
       "  Level (Int32) = 2\n"
       "  read back by the game as GameData\n"
       "Kind\n"
-      "  class GameData (library \"" + kLibrary + "\")\n"
+      "  class GameData (library \"" + kSaveLibrary + "\")\n"
       "  Level (Boolean) = True  [the field Level holds another kind]\n"
       "  the game does not read it back: the stored Level is of another kind than the field\n"
       "ModelData\n"
-      "  class PlayerData (library \"" + kLibrary + "\")\n"
+      "  class PlayerData (library \"" + kSaveLibrary + "\")\n"
       "  Coin (Int32) = 1\n"
       "  the game does not use it: the key ModelData holds the record of PlayerData\n"
       "Odd\n"
-      "  class Nope.Thing (library \"" + kLibrary + "\")\n"
+      "  class Nope.Thing (library \"" + kSaveLibrary + "\")\n"
       "  X (Int32) = 1\n"
       "  the game does not read it back: Nope.Thing is not a save record of this game\n"
       "PlayerData\n"
-      "  class PlayerData (library \"" + kLibrary + "\")\n"
+      "  class PlayerData (library \"" + kSaveLibrary + "\")\n"
       "  Coin (Int32) = 30\n"
       "  Bonus (Int32) = 5  [no such saved field: ignored]\n"
       "  read back by the game as PlayerData\n";

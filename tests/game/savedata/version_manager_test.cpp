@@ -38,7 +38,7 @@ engine::AttributeList V(std::initializer_list<const char*> versions) {
   return out;
 }
 
-const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
+const bool registeredVersionFixtures = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
   engine::RegisterClass<Steps>(r, "Steps", "VersionFixture")
       .Base<VersionManager>()
       .Method("Nine", &Steps::Nine, V({"1.9"}))

@@ -25,7 +25,7 @@ class OtherPlain : public Vantro::Singleton::Singleton<OtherPlain> {};
 // No asset exists at "Setting/AbsentSetting".
 class AbsentSetting : public Vantro::Singleton::SettingSingleton<AbsentSetting> {};
 
-const bool registered = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
+const bool registeredSingletonFixtures = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
   engine::RegisterClass<ToneManager>(r, "ToneManager", "SingletonFixture");
   engine::RegisterClass<AbsentSetting>(r, "AbsentSetting", "SingletonFixture").Factory();
 });

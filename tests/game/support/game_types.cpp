@@ -3,5 +3,5 @@
 #include "support/fixture_types.h"  // registration hook
 
 namespace {
-const bool registered = testing_support::AddRegistration(0, RegisterGameTypes);
+const bool registeredGameTypes = testing_support::AddRegistration(0, RegisterGameTypes);
 }  // namespace

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kUiFrame = 1.0f / 60.0f;
 
 // Plays the track through, pressing the pointer once `late` seconds after each click is heard
 // (no presses when `tap` is false).
@@ -32,7 +32,7 @@ void Listen(engine::Runtime& rt, CalibrationUI& screen, bool tap, double late) {
     const bool press = tap && next < clicks.size() && audio->Time() >= clicks[next] + late;
     if (press) ++next;
     rt.GetInput().SetPointer(press, {270.0f, 480.0f});
-    rt.Frame(kFrame);
+    rt.Frame(kUiFrame);
   }
   rt.GetInput().SetPointer(false, {270.0f, 480.0f});
 }
@@ -43,7 +43,7 @@ TEST(CalibrationUI, MeasuresAndStoresTheOffsetFromTapsOnTheClickTrack) {
   testing_support::ShippedGame game;
   ASSERT_EQ(game.Load(), "");
   engine::Runtime& rt = game.Runtime();
-  rt.Frame(kFrame);
+  rt.Frame(kUiFrame);
   StartUI* start = UIManager::ins()->GetUI<StartUI>();
   ASSERT_NE(start, nullptr);
   engine::Button* entry = nullptr;

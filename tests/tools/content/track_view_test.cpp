@@ -15,9 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-const std::filesystem::path kSource = std::filesystem::path(BEATSKATE_TEST_FIXTURES) / "..";
+const std::filesystem::path kSourceRoot = std::filesystem::path(BEATSKATE_TEST_FIXTURES) / "..";
 
-json Read(const std::filesystem::path& file) {
+json ReadJson(const std::filesystem::path& file) {
   std::ifstream in(file);
   return json::parse(in);
 }
@@ -37,15 +37,15 @@ const json& FieldsOf(const json& scene, const std::string& node, const std::stri
 // almost clear of fog.
 TEST(TrackView, TheRoadOneAndAHalfSecondsAheadIsInViewAtFullSpeed) {
   double speed = 0;
-  for (const Score& s : LoadScores(kSource / "tools" / "scores")) speed = std::max(speed, s.speed);
+  for (const Score& s : LoadScores(kSourceRoot / "tools" / "scores")) speed = std::max(speed, s.speed);
   ASSERT_GT(speed, 0);
-  const json scene = Read(kSource / "assets" / "Scenes" / "Start.json");
+  const json scene = ReadJson(kSourceRoot / "assets" / "Scenes" / "Start.json");
   const json& camera = FieldsOf(scene, "Main Camera", "Camera");
   const json& fog = FieldsOf(scene, "Scenery", "SetSceneRender");
   const double fov = camera["fieldOfView"].get<double>() * 3.14159265358979 / 180.0;
   const double far = camera["farClip"], fogStart = fog["linearSrart"], fogEnd = fog["linearEnd"];
   const double aspect = 540.0 / 960.0;
-  const json poses = Read(kSource / "assets" / "Setting" / "GameSetting.json")["fields"]["cameraMesArray"];
+  const json poses = ReadJson(kSourceRoot / "assets" / "Setting" / "GameSetting.json")["fields"]["cameraMesArray"];
   ASSERT_EQ(poses.size(), 2u);
   for (const auto& pose : poses) {
     SCOPED_TRACE(pose["step"].get<std::string>());
