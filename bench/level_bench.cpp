@@ -11,15 +11,13 @@
 
 #include <unistd.h>  // getpid
 
-#include "engine/app/engine_setup.h"                 // the engine's classes
+#include "bench/support/game_bench_main.h"           // main: the catalogue, the harness
 #include "engine/app/runtime.h"                      // the engine
-#include "engine/reflect/type_registry.h"            // the catalogue
 #include "engine/scene/node.h"                       // the built level's root
 #include "engine/scene/scene.h"                      // removing it
 #include "game/autoplay/level_run.h"                 // loading and playing
 #include "game/flow/game_manager.h"                  // choosing a level
 #include "game/framework/singleton/process_slots.h"  // a clean start per game
-#include "game/game_types.h"                         // the game's classes
 #include "game/track/game_object_manager.h"          // the world builder
 #include "game/ui/game_ui.h"                         // the in-game texts
 #include "game/ui/ui_manager.h"                      // the screens
@@ -132,12 +130,5 @@ BENCHMARK(BM_PlayLevel)
 // The scenes name the engine's and the game's classes, so the catalogue is filled and sealed
 // before any benchmark runs.
 int main(int argc, char** argv) {
-  engine::RegisterEngineTypes(engine::TypeRegistry::Main());
-  RegisterGameTypes(engine::TypeRegistry::Main());
-  engine::TypeRegistry::Main().Seal();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunGameBenchmarks(argc, argv);
 }

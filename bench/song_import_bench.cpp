@@ -17,10 +17,8 @@
 
 #include <unistd.h>  // getpid
 
-#include "engine/app/engine_setup.h"        // the engine's classes
+#include "bench/support/game_bench_main.h"  // main: the catalogue, the harness
 #include "engine/core/log.h"                // the trial's game lines kept off the console
-#include "engine/reflect/type_registry.h"   // the catalogue
-#include "game/game_types.h"                // the game's classes
 #include "tools/content/ogg_writer.h"       // the Ogg Vorbis song file
 #include "tools/content/score.h"            // the song
 #include "tools/content/synth.h"            // rendering it
@@ -121,13 +119,7 @@ BENCHMARK(BM_ImportSong)->Arg(0)->Arg(1)->ArgName("ogg")->Iterations(3)->Unit(be
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::RegisterEngineTypes(engine::TypeRegistry::Main());
-  RegisterGameTypes(engine::TypeRegistry::Main());
-  engine::TypeRegistry::Main().Seal();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = RunGameBenchmarks(argc, argv);
   std::filesystem::remove_all(kScratch);
-  return 0;
+  return status;
 }

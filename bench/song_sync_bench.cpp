@@ -32,16 +32,14 @@
 
 #include <unistd.h>  // getpid
 
-#include "engine/app/engine_setup.h"                 // the engine's classes
+#include "bench/support/game_bench_main.h"           // main: the catalogue, the harness
 #include "engine/app/runtime.h"                      // the engine
-#include "engine/reflect/type_registry.h"            // the catalogue
 #include "engine/audio/mixer.h"                      // device facts
 #include "game/audio/music_manager.h"                // the song as heard
 #include "game/autoplay/level_run.h"                 // loading
 #include "game/flow/game_manager.h"                  // choosing and starting a level
 #include "game/framework/singleton/debug_setting.h"  // passing through obstacles
 #include "game/framework/singleton/process_slots.h"  // a clean start
-#include "game/game_types.h"                         // the game's classes
 #include "game/runner/normal_character.h"            // the runner's clock
 #include "game/runner/player_manager.h"              // the runner
 #include "game/track/game_object_manager.h"          // the level's length
@@ -143,12 +141,5 @@ BENCHMARK(BM_HeardSongToTrack)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benc
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::RegisterEngineTypes(engine::TypeRegistry::Main());
-  RegisterGameTypes(engine::TypeRegistry::Main());
-  engine::TypeRegistry::Main().Seal();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunGameBenchmarks(argc, argv);
 }
