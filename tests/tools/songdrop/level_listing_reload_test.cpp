@@ -34,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::GameOn;
 
-constexpr int kRate = 16000;
+constexpr int kSongRate = 16000;
 const char* const kName = "Own Tune";
 
 // One import of "Own Tune": its data folder and what it made.
@@ -62,7 +62,7 @@ private:
   }
   Imported Import(const fs::path& folder, double bpm, double seconds) {
     const fs::path file = files_.Path() / (std::string(kName) + ".wav");
-    std::ofstream(file, std::ios::binary) << testing_support::WavBytes(testing_support::BeatSong(bpm, seconds, kRate), 1, kRate);
+    std::ofstream(file, std::ios::binary) << testing_support::WavBytes(testing_support::BeatSong(bpm, seconds, kSongRate), 1, kSongRate);
     songimport::ImportOptions options;
     options.analyse = [=](std::span<const float>, int) { return testing_support::KnownAnalysis(bpm, seconds); };
     Imported out;
