@@ -6,6 +6,8 @@ option(BEATSKATE_BROWSER_TEST "Run the browser test in this tree" ON)
 if(BEATSKATE_BROWSER_TEST)
   add_test(NAME browser COMMAND ${PROJECT_SOURCE_DIR}/tests/browser/run_browser_test.sh
            $<TARGET_FILE:print_save_records>)
-  set_tests_properties(browser PROPERTIES LABELS browser TIMEOUT 900 SKIP_RETURN_CODE 77
+  # The longest test by far (its first browser build): a high cost makes a parallel CTest start
+  # it first, so the other tests run beside it instead of after it.
+  set_tests_properties(browser PROPERTIES LABELS browser TIMEOUT 900 SKIP_RETURN_CODE 77 COST 10000
                        ENVIRONMENT "BEATSKATE_WEB_SONGS=${BEATSKATE_GENERATED_ASSETS}")
 endif()
