@@ -268,7 +268,7 @@ TEST_F(SceneTest, DelayedCallFiresOnceAtTheFrameItFallsDue) {
 
 TEST_F(SceneTest, DelayedCallsWaitWhileTheSceneIsHeldAndGoOnFromWhereTheyStood) {
   engine::Node* n = scene.CreateNode("n");
-  Recorder* r = Add(n, "d");
+  SceneRecorder* r = Add(n, "d");
   r->CallLater("Ping", 0.25f);  // due after 0.25 s of frames that are not held
   Frame();
   Frame();
