@@ -381,6 +381,36 @@ async function main() {
     const t1 = (await state(page)).runSeconds;
     check(t1 - t0 > 0.5, `the run advances (run time ${t0.toFixed(2)} -> ${t1.toFixed(2)} s)`);
 
+    // The page's sound goes out through a limiter: two loud tones summed with the song into
+    // OpenAL's output gain come out of it under full scale.
+    const mix = await page.evaluate(async () => {
+      const c = typeof AL !== "undefined" ? AL.currentCtx : null;
+      if (!c || !(c.beatskateLimiter instanceof DynamicsCompressorNode)) return { limiter: false };
+      const ac = c.audioCtx;
+      const probe = ac.createAnalyser();
+      probe.fftSize = 4096;
+      c.beatskateLimiter.connect(probe);
+      const tones = [220, 331].map((hz) => {
+        const o = ac.createOscillator(), g = ac.createGain();
+        o.frequency.value = hz;
+        g.gain.value = 0.9;
+        o.connect(g).connect(c.gain);
+        o.start();
+        return o;
+      });
+      await new Promise((r) => setTimeout(r, 400));
+      const samples = new Float32Array(probe.fftSize);
+      probe.getFloatTimeDomainData(samples);
+      tones.forEach((o) => o.stop());
+      c.beatskateLimiter.disconnect(probe);
+      let peak = 0;
+      for (const v of samples) peak = Math.max(peak, Math.abs(v));
+      return { limiter: true, running: ac.state === "running", peak };
+    });
+    if (check(mix.limiter, "the page's sound goes out through a limiter") && mix.running)
+      check(mix.peak > 0.3 && mix.peak < 1.0, `loud sounds together stay under full scale (peak ${mix.peak.toFixed(3)})`);
+    else if (mix.limiter) notes.push("the audio context is not running: the limiter's output was not measured");
+
     const swayBefore = await state(page);
     await drag(cdp, centre, { x: centre.x + 90, y: centre.y }, 6, 150);
     const right = await state(page);

@@ -6,7 +6,9 @@
 #include <AL/al.h>     // sources, buffers
 #include <AL/alc.h>    // device, context
 #ifndef __EMSCRIPTEN__
-#include <AL/alext.h>  // AL_SOFT_source_latency, ALC_SOFT_device_clock (OpenAL Soft's; the browser's OpenAL has neither)
+#include <AL/alext.h>  // AL_SOFT_source_latency, ALC_SOFT_device_clock, ALC_SOFT_output_limiter (OpenAL Soft's; the browser's OpenAL has none)
+#else
+#include <emscripten/emscripten.h>  // EM_JS: the limiter in the page's audio graph
 #endif
 
 #include "engine/audio/audio_clip.h"  // samples and readers
@@ -47,6 +49,28 @@ namespace {
 
 constexpr const char* Tag = "AUDIO: ";
 
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL sums every source into one gain node wired straight to the output,
+// which cuts off whatever goes past full scale. This puts a limiter between them: a
+// compressor with a hard knee at -6 dB, a ratio of 20 and a fast attack, the usual guard
+// against clipping in a page's audio graph. 1 when it is in place.
+EM_JS(int, beatskate_limit_output, (), {
+  var c = typeof AL !== 'undefined' ? AL.currentCtx : null;
+  if (!c || !c.audioCtx || !c.gain || !c.audioCtx.createDynamicsCompressor) return 0;
+  var limiter = c.audioCtx.createDynamicsCompressor();
+  limiter.threshold.value = -6;
+  limiter.knee.value = 0;
+  limiter.ratio.value = 20;
+  limiter.attack.value = 0.001;
+  limiter.release.value = 0.1;
+  c.gain.disconnect();
+  c.gain.connect(limiter);
+  limiter.connect(c.audioCtx.destination);
+  c.beatskateLimiter = limiter;
+  return 1;
+});
+#endif
+
 ALenum FormatOf(const AudioClip& clip) { return clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
 ALint State(unsigned al) {
@@ -64,11 +88,24 @@ std::unique_ptr<OpenAlMixer> OpenAlMixer::Open(std::string* reason, const char* 
     if (reason) *reason = "no sound device opens";
     return nullptr;
   }
-  d->context = alcCreateContext(d->device, nullptr);
+  // The summed output goes through a soft limiter, so that hit sounds landing on a loud part
+  // of the song are brought back under full scale instead of being clipped. OpenAL Soft has
+  // one; whether it is on unless asked for depends on its version and the output format.
+  ALCint attributes[] = {0, 0, 0};
+#ifndef __EMSCRIPTEN__
+  if (alcIsExtensionPresent(d->device, "ALC_SOFT_output_limiter")) {
+    attributes[0] = ALC_OUTPUT_LIMITER_SOFT;
+    attributes[1] = ALC_TRUE;
+  }
+#endif
+  d->context = alcCreateContext(d->device, attributes);
   if (!d->context || alcMakeContextCurrent(d->context) != ALC_TRUE) {
     if (reason) *reason = "the sound device gives no context";
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  if (!beatskate_limit_output()) Log::Error(std::string(Tag) + "no limiter in the page's audio graph: loud mixes may clip");
+#endif
   if (const ALCchar* n = alcGetString(d->device, ALC_DEVICE_SPECIFIER)) d->name = n;
   ALCint value = 0;
   alcGetIntegerv(d->device, ALC_FREQUENCY, 1, &value);

@@ -13,7 +13,9 @@
 // report the heard position as the play offset less the output latency: the one the platform
 // reports where it does (the browser's audio context: SetReportedLatency), else
 // AL_SOFT_source_latency's, else three periods; pause a source's voices where they are
-// (alSourcePause), keeping a starved stream stopped.
+// (alSourcePause), keeping a starved stream stopped; keep the summed output under full scale
+// with a soft limiter (OpenAL Soft's output limiter, asked for at the context's creation; in
+// the browser a compressor put between OpenAL's output gain and the page's speakers).
 // Does not: resample or mix itself (the device does), or fall back to silence: OpenMixer does.
 #pragma once
 

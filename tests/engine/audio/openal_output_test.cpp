@@ -3,6 +3,7 @@
 // play clips through audio sources, close the device and look for the clip's samples in the
 // file; a long clip streams through a main-loop stall without starving, and goes on after a
 // stall longer than its queue.
+#include <algorithm>   // the loudest sample
 #include <chrono>      // wall time for the device's pace
 #include <cmath>       // sqrt
 #include <cstdlib>     // abs
@@ -221,6 +222,32 @@ TEST(OpenAlOutput, LoopsRepeatTheClipWithoutAGap) {
       EXPECT_GT(m->correlation, 0.99);
     }
   }
+}
+
+// Hit sounds landing on a loud song sum past full scale, about a third of the time here. The
+// device's limiter brings the sum back under it smoothly instead of cutting the peaks off:
+// hardly a sample touches full scale (clipped, thousands would), and the mix stays loud.
+TEST(OpenAlOutput, LoudSoundsTogetherAreLimitedNotClipped) {
+  testing_support::WaveOutputFile();
+  auto song = engine::AudioClip::FromSamples("song", 1, 44100,
+                                             testing_support::ToInt16(testing_support::Tone(220, 44100, 44100, 1, 0.9f)));
+  {
+    engine::Runtime rt(DeviceConfig());
+    auto* source = rt.GetScene().CreateNode("Sounds")->AddBehaviour<engine::AudioSource>();
+    source->clip = song;
+    source->Play();
+    for (std::uint32_t seed : {21u, 22u, 23u}) source->PlayOneShot(NoiseClip(0.3, seed), 1.0f);
+    RunUntil(rt, [&] { return !source->IsPlaying(); }, 5.0);
+  }
+  const engine::Pcm out = ReadOutput();
+  ASSERT_FALSE(out.samples.empty());
+  int peak = 0, atFullScale = 0;
+  for (std::int16_t v : out.samples) {
+    peak = std::max(peak, std::abs(int(v)));
+    if (std::abs(int(v)) >= 32767) ++atFullScale;
+  }
+  EXPECT_LT(atFullScale, 100) << "samples cut off at full scale, of " << out.samples.size();
+  EXPECT_GT(peak, 24000) << "the limiter keeps the mix loud";
 }
 
 // The browser reports its output latency outside OpenAL: where the platform reports one, it
