@@ -38,3 +38,7 @@ float Decimated::At(std::ptrdiff_t o) const {
   }
   return acc;
 }
+
+void Decimated::Read(std::ptrdiff_t first, std::span<float> out) const {
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = At(first + std::ptrdiff_t(i));
+}

@@ -14,10 +14,13 @@ public:
   Decimated(std::span<const float> in, int factor, float gain);
 
   std::size_t Size() const { return in_.size() / std::size_t(factor_); }
-  // Output sample `o` (input sample o * factor, filtered); 0 outside the song.
-  float At(std::ptrdiff_t o) const;
+  // Output samples first, first + 1, ... into `out` (input sample o * factor, filtered for
+  // output sample o); 0 outside the song.
+  void Read(std::ptrdiff_t first, std::span<float> out) const;
 
 private:
+  float At(std::ptrdiff_t o) const;
+
   std::span<const float> in_;
   int factor_;
   int half_ = 0;             // taps either side of the centre

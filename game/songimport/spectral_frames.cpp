@@ -53,21 +53,20 @@ std::vector<Band> MakeBands(std::size_t bins, double binHz) {
 // by how much their log values rise there.
 class RiseCentres {
 public:
+  static constexpr int kMostFrames = 16;  // before + after + 1 at most
+
   RiseCentres(std::size_t bands, int before, int after)
-      : before_(before), after_(after), values_(std::size_t(before + after + 1), std::vector<float>(bands)),
-        energies_(values_) {}
+      : before_(std::min(before, kMostFrames / 2)), after_(std::min(after, kMostFrames / 2 - 1)),
+        values_(std::size_t(before_ + after_ + 1), std::vector<float>(bands)), energies_(values_) {}
 
   int After() const { return after_; }
 
-  // Adds frame n's band values (frames come in order from 0).
-  void Add(std::size_t n, const std::vector<float>& bandValues) {
-    std::vector<float>& v = values_[n % values_.size()];
+  // Adds frame n's band values and their magnitudes before the log scale (frames come in
+  // order from 0).
+  void Add(std::size_t n, const std::vector<float>& bandValues, const std::vector<float>& magnitudes) {
+    values_[n % values_.size()] = bandValues;
     std::vector<float>& e = energies_[n % values_.size()];
-    v = bandValues;
-    for (std::size_t b = 0; b < v.size(); ++b) {
-      const float m = std::expm1(v[b]);  // back from the log scale
-      e[b] = m * m;
-    }
+    for (std::size_t b = 0; b < e.size(); ++b) e[b] = magnitudes[b] * magnitudes[b];
     newest_ = n;
   }
 
@@ -77,13 +76,17 @@ public:
     const std::size_t lo = m >= std::size_t(before_) ? m - std::size_t(before_) : 0;
     const std::size_t hi = std::min(newest_, m + std::size_t(after_));
     const std::size_t ring = values_.size();
+    const std::vector<float>& first = values_[lo % ring];
+    const std::vector<float>& last = values_[hi % ring];
+    const std::vector<float>* energies[kMostFrames];
+    for (std::size_t k = lo; k <= hi; ++k) energies[k - lo] = &energies_[k % ring];
     double sum = 0, weights = 0;
-    for (std::size_t b = 0; b < values_[0].size(); ++b) {
-      const float weight = values_[hi % ring][b] - values_[lo % ring][b];
+    for (std::size_t b = 0; b < first.size(); ++b) {
+      const float weight = last[b] - first[b];
       if (weight <= 0) continue;
       double at = 0, rises = 0;
-      for (std::size_t k = lo + 1; k <= hi; ++k) {
-        const double rise = double(energies_[k % ring][b]) - energies_[(k - 1) % ring][b];
+      for (std::size_t k = 1; k <= hi - lo; ++k) {
+        const double rise = double((*energies[k])[b]) - (*energies[k - 1])[b];
         if (rise > 0) {
           at += rise * (double(k) - 0.5);  // the rise from frame k-1 to frame k
           rises += rise;
@@ -95,7 +98,7 @@ public:
       }
     }
     if (weights <= 0) return std::numeric_limits<float>::quiet_NaN();
-    return float(double(m) - sum / weights);
+    return float(double(m) - (double(lo) + sum / weights));
   }
 
 private:
@@ -103,6 +106,12 @@ private:
   std::vector<std::vector<float>> values_, energies_;  // the last frames, by frame % size
   std::size_t newest_ = 0;
 };
+
+// Whether frame m of the envelope rises above the frame before and none after it is higher
+// (the frames an onset or a beat can sit on).
+bool IsPeak(const std::vector<float>& e, std::size_t m) {
+  return e[m] > 0 && (m == 0 || e[m] > e[m - 1]) && (m + 1 == e.size() || e[m] >= e[m + 1]);
+}
 
 }  // namespace
 
@@ -157,7 +166,7 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
   // The last kFluxLag frames' band values, each max-filtered across neighbouring bands so a
   // note that wavers in pitch does not read as a new one.
   std::vector<std::vector<float>> history(kFluxLag, std::vector<float>(nb, 0.0f));
-  std::vector<float> bandValues(nb);
+  std::vector<float> bandValues(nb), bandMagnitudes(nb);
   float lastBrightness = 0.5f;
   const std::size_t progressStep = std::max<std::size_t>(1, count / 20);
   const float loudnessScale = gain > 0 ? 1.0f / (gain * gain) : 1.0f;
@@ -167,7 +176,7 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
     const std::ptrdiff_t start = std::ptrdiff_t(n * hop) - std::ptrdiff_t(size / 2);
     const std::size_t fresh = n == 0 ? size : hop;
     std::copy(samples.begin() + std::ptrdiff_t(fresh), samples.end(), samples.begin());
-    for (std::size_t i = size - fresh; i < size; ++i) samples[i] = x.At(start + std::ptrdiff_t(i));
+    x.Read(start + std::ptrdiff_t(size - fresh), std::span<float>(samples).subspan(size - fresh));
     double energy = 0;
     for (std::size_t i = 0; i < size; ++i) {
       energy += double(samples[i]) * samples[i];
@@ -190,7 +199,8 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
         sum += w * magnitude[k];
         weights += w;
       }
-      bandValues[b] = std::log1p(kLogScale * (weights > 0 ? sum / weights : 0.0f));
+      bandMagnitudes[b] = kLogScale * (weights > 0 ? sum / weights : 0.0f);
+      bandValues[b] = std::log1p(bandMagnitudes[b]);
     }
 
     std::vector<float>& reference = history[n % kFluxLag];  // the frame kFluxLag back
@@ -212,16 +222,16 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
       reference[b] = m;
     }
 
-    centres.Add(n, bandValues);
+    centres.Add(n, bandValues, bandMagnitudes);
     const std::size_t after = std::size_t(centres.After());
-    if (n >= after && frames.flux[n - after] > 0) frames.riseLag[n - after] = centres.LagOf(n - after);
+    if (n >= after && IsPeak(frames.flux, n - after)) frames.riseLag[n - after] = centres.LagOf(n - after);
     if (progress && n % progressStep == 0)
       progress("onsets", from + (to - from) * float(n) / float(count));
   }
   // The last frames, whose neighbourhoods end with the song.
   const std::size_t after = std::size_t(centres.After());
   for (std::size_t m = count > after ? count - after : 0; m < count; ++m)
-    if (frames.flux[m] > 0) frames.riseLag[m] = centres.LagOf(m);
+    if (IsPeak(frames.flux, m)) frames.riseLag[m] = centres.LagOf(m);
   return frames;
 }
 

@@ -21,7 +21,8 @@ struct SpectralFrames {
   std::vector<float> brightness;  // 0..1: where in the spectrum the frame's new sound lies
   std::vector<float> loudness;    // mean square of the frame's samples, before scaling
   // Frames before n where the rise of sound that frame n's flux counts is centred: the time
-  // a sound starts, as the flux peaks up to a few frames after it. NaN where nothing rises.
+  // a sound starts, as the flux peaks up to a few frames after it. Kept for the envelope's
+  // peaks (the frames onsets and beats sit on); NaN elsewhere and where nothing rises.
   std::vector<float> riseLag;
   double typicalRiseLag = 0;  // the song's usual riseLag, where a frame's own is unknown
 
