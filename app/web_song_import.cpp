@@ -7,7 +7,8 @@
 
 #include "engine/core/log.h"               // the trial's game lines kept off the console
 #include "game/flow/level_listing_reload.h"  // the new level taken in
-#include "tools/songimport/song_import.h"  // the import
+#include "tools/songimport/song_import.h"   // the import
+#include "tools/songimport/song_library.h"  // a name not taken
 
 // The page's progress line: stage `index` (from 0) of `count`, by name.
 EM_JS(void, beatskate_import_stage, (int index, int count, const char* name), {
@@ -33,10 +34,10 @@ void PageSongImport::Begin(std::vector<float> mono, int sampleRate, const std::s
     return;
   }
   songimport::ImportOptions options;
-  options.name = name;
   options.storeAsWav = true;
   try {
     engine::LogCapture quiet;
+    options.name = songimport::SongLibrary(paths_).FreeName(name);  // the page has no name field
     import_ = std::make_unique<songimport::SongImport>(std::move(mono), sampleRate, paths_, options);
   } catch (const std::exception& e) {
     Finish(false, e.what());

@@ -129,6 +129,19 @@ void SongLibrary::CheckName(const std::string& name) const {
       throw SongImportError("The name \"" + name + "\" is taken by a level of the game; give another with --name.");
 }
 
+std::string SongLibrary::FreeName(const std::string& wanted) const {
+  const std::string name = SongName(wanted);
+  for (int n = 1; n < 1000; ++n) {
+    const std::string candidate = n == 1 ? name : SongName(name + " " + std::to_string(n));
+    try {
+      CheckName(candidate);
+      return candidate;
+    } catch (const SongImportError&) {
+    }
+  }
+  return name;  // the import then says why it is taken
+}
+
 std::filesystem::path SongLibrary::MakeStaging() const {
   const std::filesystem::path folder = Data() / (std::string(kStaging) + "-" + std::to_string(::getpid()));
   RemoveQuietly(folder);

@@ -45,6 +45,9 @@ public:
 
   // Raises SongImportError when `name` would stand for a file another level uses.
   void CheckName(const std::string& name) const;
+  // SongName(wanted), or when that is taken it with " 2", " 3", ... (for a player who picks a
+  // file and cannot type a name). Raises SongImportError as SongName does.
+  std::string FreeName(const std::string& wanted) const;
   // A fresh, empty folder for an import's trial (inside the data folder, so files move out of
   // it by renaming), with its "Music/BGM" folder.
   std::filesystem::path MakeStaging() const;

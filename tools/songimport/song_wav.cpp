@@ -29,9 +29,14 @@ std::string MonoWavBytes(std::span<const float> mono, int sampleRate) {
   PutLe(out, 16, 2);                             // bits a sample
   out += "data";
   PutLe(out, dataBytes, 4);
+  // The samples straight into their place: a byte at a time through the string costs seconds
+  // for a long song in the browser.
+  std::size_t at = out.size();
+  out.resize(at + dataBytes);
   for (float v : mono) {
-    const long s = std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
-    PutLe(out, std::uint32_t(std::int16_t(s)) & 0xFFFF, 2);
+    const auto s = std::uint16_t(std::int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+    out[at++] = char(s & 0xFF);
+    out[at++] = char(s >> 8);
   }
   return out;
 }

@@ -33,8 +33,8 @@ protected:
 
   void SetUp() override { library.durable = false; }
   // Installs `name` with every file saying `version`.
-  int Install(const std::string& name, const std::string& version) {
-    const auto staged = library.MakeStaging() / "song.ogg";
+  int Install(const std::string& name, const std::string& version, const std::string& extension = ".ogg") {
+    const auto staged = library.MakeStaging() / ("song" + extension);
     std::ofstream(staged, std::ios::binary) << "song " << version;
     return library.Install(name, staged, "road " + version, "cubes " + version);
   }
@@ -177,4 +177,32 @@ TEST_F(SongLibraryTest, NamesOfOtherLevelsFilesAreRefused) {
     EXPECT_THROW(library.CheckName(taken), SongImportError) << taken;
   EXPECT_NO_THROW(library.CheckName("Mine")) << "its own name: installing it again replaces it";
   EXPECT_NO_THROW(library.CheckName("Sunrise 2"));
+}
+
+// A song stored as WAV (the browser's) replaces one stored as Ogg Vorbis, which the game would
+// otherwise find first, and the other way round; removing takes either.
+TEST_F(SongLibraryTest, ASongInTheOtherFormatIsReplacedAndRemoved) {
+  const std::string ogg = "Music/BGM/Mine.ogg", wav = "Music/BGM/Mine.wav";
+  Install("Mine", "1");
+  EXPECT_EQ(Install("Mine", "2", ".wav"), 4);
+  EXPECT_TRUE(Files().count(wav));
+  EXPECT_FALSE(Files().count(ogg));
+  Install("Mine", "3", ".ogg");
+  EXPECT_TRUE(Files().count(ogg));
+  EXPECT_FALSE(Files().count(wav));
+  Install("Mine", "4", ".wav");
+  library.Remove("Mine");
+  EXPECT_FALSE(Files().count(wav));
+}
+
+// Where the player cannot type a name (a file picked in the browser), a taken one gets a number.
+TEST_F(SongLibraryTest, AFreeNameIsTheWantedOneOrItWithANumber) {
+  Install("Mine", "1");
+  Install("Sunrise 2", "1");
+  EXPECT_EQ(library.FreeName("New Tune"), "New Tune");
+  EXPECT_EQ(library.FreeName("Mine"), "Mine") << "an imported song's own name replaces it";
+  EXPECT_EQ(library.FreeName("Sunrise"), "Sunrise 2") << "an imported song of that name is replaced";
+  EXPECT_EQ(library.FreeName("Neon, Nights"), "Neon Nights 2") << "made fit, then numbered";
+  EXPECT_EQ(library.FreeName("Mine road"), "Mine road 2");
+  EXPECT_THROW(library.FreeName("..."), SongImportError) << "nothing usable is left";
 }
