@@ -12,8 +12,11 @@ set(CMAKE_UNITY_BUILD ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
 
 # C++ exceptions are on in every unit and at the link: the engine reports faults by them.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exceptions (Chrome 95, Firefox 100, Safari 15.2 and later): the compiler's
+# older JavaScript ones send every call that may throw through JavaScript, which made the trial
+# run of an imported 3-minute song take 5.5 s instead of 1 s; the program is smaller too.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # The header-only libraries from Debian, seen through a folder that holds only them: the whole
 # of /usr/include would put the desktop's C library in front of the compiler's own.
