@@ -5,7 +5,8 @@
 // the start control says so. The page reads the game's state through beatskate_state().
 // The persistent data folder /data (the player's imported songs) is kept in the browser's
 // IndexedDB: it is read back before the game starts and written after each import. A song the
-// player picks on the page comes in through beatskate_import() (web_song_import.h).
+// player picks on the page comes in through beatskate_import_samples() and beatskate_import()
+// (web_song_import.h).
 #include <emscripten/emscripten.h>  // the frame callback, EM_JS, fetches
 
 #include <algorithm>   // max
@@ -198,11 +199,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* beatskate_state() {
   return text.c_str();
 }
 
-// One channel of `count` samples at `rate` the page decoded from a file the player picked, and
-// a name from the file's name; copied here (the page frees its buffers).
-extern "C" EMSCRIPTEN_KEEPALIVE void beatskate_import(const float* samples, int count, int rate, const char* name) {
-  if (!game || !game->songImport) return;
-  game->songImport->Begin(std::vector<float>(samples, samples + std::max(0, count)), rate, name);
+// Room for one channel of `count` samples the page decodes from a file the player picked: it
+// mixes the channels straight into it (no copy of a long song on either side). Null when an
+// import runs or there is no room.
+extern "C" EMSCRIPTEN_KEEPALIVE float* beatskate_import_samples(int count) {
+  if (!game || !game->songImport) return nullptr;
+  return game->songImport->SampleRoom(static_cast<std::size_t>(std::max(0, count)));
+}
+
+// Starts the import of the samples written at `rate`, named `name` (from the file's name).
+extern "C" EMSCRIPTEN_KEEPALIVE void beatskate_import(int rate, const char* name) {
+  if (game && game->songImport) game->songImport->Begin(rate, name);
 }
 
 int main() {

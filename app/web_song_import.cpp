@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>  // EM_JS
 
 #include <exception>  // faults of a stage
+#include <new>        // no room for a long song
 #include <utility>    // the samples handed on
 
 #include "engine/core/log.h"               // the trial's game lines kept off the console
@@ -28,11 +29,24 @@ EM_JS(void, beatskate_store_data, (), {
 PageSongImport::PageSongImport(engine::AppPaths paths) : paths_(std::move(paths)) {}
 PageSongImport::~PageSongImport() = default;
 
-void PageSongImport::Begin(std::vector<float> mono, int sampleRate, const std::string& name) {
+float* PageSongImport::SampleRoom(std::size_t count) {
+  if (import_) return nullptr;
+  try {
+    room_.assign(count, 0.0f);
+  } catch (const std::bad_alloc&) {
+    room_ = {};
+    return nullptr;
+  }
+  return room_.data();
+}
+
+void PageSongImport::Begin(int sampleRate, const std::string& name) {
   if (import_) {
     beatskate_import_done(0, "A song is being added already; wait until it is done.");
     return;
   }
+  std::vector<float> mono = std::move(room_);
+  room_ = {};
   songimport::ImportOptions options;
   options.storeAsWav = true;
   try {

@@ -7,9 +7,10 @@
 // Does not: decode files, or run two imports at once (a second pick while one runs is refused).
 #pragma once
 
-#include <memory>  // the import under way
-#include <string>  // names
-#include <vector>  // samples
+#include <cstddef>  // sample counts
+#include <memory>   // the import under way
+#include <string>   // names
+#include <vector>   // samples
 
 #include "engine/app/app_info.h"  // the game's folders
 
@@ -22,9 +23,12 @@ public:
   explicit PageSongImport(engine::AppPaths paths);
   ~PageSongImport();
 
-  // Starts an import of `mono` at `sampleRate` named `name`; tells the page at once when it is
-  // refused before any stage.
-  void Begin(std::vector<float> mono, int sampleRate, const std::string& name);
+  // Room for `count` samples (one channel, -1..1, zeros) that the page fills; null while an
+  // import runs or when there is no room for them.
+  float* SampleRoom(std::size_t count);
+  // Starts an import of the samples in the room at `sampleRate` named `name`; tells the page at
+  // once when it is refused before any stage.
+  void Begin(int sampleRate, const std::string& name);
   // Runs the next stage, if an import is under way; called once per frame.
   void Step();
   bool Running() const { return import_ != nullptr; }
@@ -32,5 +36,6 @@ public:
 private:
   void Finish(bool installed, const std::string& text);
   engine::AppPaths paths_;
+  std::vector<float> room_;  // the next import's samples, as the page writes them
   std::unique_ptr<songimport::SongImport> import_;
 };

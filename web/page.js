@@ -93,32 +93,24 @@
     });
   }
 
-  function mono(buffer) {
-    var out = new Float32Array(buffer.length);
-    for (var c = 0; c < buffer.numberOfChannels; ++c) {
-      var channel = buffer.getChannelData(c);
-      for (var i = 0; i < out.length; ++i) out[i] += channel[i];
-    }
-    if (buffer.numberOfChannels > 1)
-      for (var j = 0; j < out.length; ++j) out[j] /= buffer.numberOfChannels;
-    return out;
-  }
-
-  function handOver(samples, rate, name) {
-    var bytes = samples.length * 4;
-    var data = Module._malloc(bytes);
-    var nameBytes = Module.lengthBytesUTF8(name) + 1;
-    var text = Module._malloc(nameBytes);
-    if (!data || !text) {
-      if (data) Module._free(data);
-      if (text) Module._free(text);
+  // Mixes the decoded channels into the room the game makes for them and starts the import.
+  function handOver(buffer, name) {
+    var count = buffer.length;
+    var at = Module._beatskate_import_samples(count);
+    if (!at) {
       finishPick('The song is too long to add in this browser.');
       return;
     }
-    Module.HEAPF32.set(samples, data >> 2);
+    var room = new Float32Array(Module.HEAPF32.buffer, at, count);  // the heap as it is now
+    var channels = buffer.numberOfChannels, share = 1 / channels;
+    for (var c = 0; c < channels; ++c) {
+      var channel = buffer.getChannelData(c);
+      for (var i = 0; i < count; ++i) room[i] += channel[i] * share;
+    }
+    var nameBytes = Module.lengthBytesUTF8(name) + 1;
+    var text = Module._malloc(nameBytes);
     Module.stringToUTF8(name, text, nameBytes);
-    Module._beatskate_import(data, samples.length, rate, text);
-    Module._free(data);
+    Module._beatskate_import(buffer.sampleRate, text);
     Module._free(text);
   }
 
@@ -132,7 +124,7 @@
       tell('Decoding ' + file.name + '...', 0);
       return decode(bytes);
     }).then(function (buffer) {
-      handOver(mono(buffer), buffer.sampleRate, songName(file));
+      handOver(buffer, songName(file));
     }, function () {
       finishPick('The file is not a sound file this browser can read.');
     });

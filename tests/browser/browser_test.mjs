@@ -56,22 +56,26 @@ function desktopLevelTwo() {
   return match[1];
 }
 
-// A mono 16-bit WAV file of `samples` (-1..1) at `rate`.
-function wavFile(samples, rate) {
-  const out = Buffer.alloc(44 + samples.length * 2);
+// A 16-bit WAV file of `samples` (-1..1) at `rate`, the same in each of `channels` channels.
+function wavFile(samples, rate, channels = 1) {
+  const bytes = samples.length * 2 * channels;
+  const out = Buffer.alloc(44 + bytes);
   out.write("RIFF", 0, "latin1");
-  out.writeUInt32LE(36 + samples.length * 2, 4);
+  out.writeUInt32LE(36 + bytes, 4);
   out.write("WAVEfmt ", 8, "latin1");
   out.writeUInt32LE(16, 16);
   out.writeUInt16LE(1, 20);
-  out.writeUInt16LE(1, 22);
+  out.writeUInt16LE(channels, 22);
   out.writeUInt32LE(rate, 24);
-  out.writeUInt32LE(rate * 2, 28);
-  out.writeUInt16LE(2, 32);
+  out.writeUInt32LE(rate * 2 * channels, 28);
+  out.writeUInt16LE(2 * channels, 32);
   out.writeUInt16LE(16, 34);
   out.write("data", 36, "latin1");
-  out.writeUInt32LE(samples.length * 2, 40);
-  samples.forEach((v, i) => out.writeInt16LE(Math.round(Math.max(-1, Math.min(1, v)) * 32767), 44 + i * 2));
+  out.writeUInt32LE(bytes, 40);
+  samples.forEach((v, i) => {
+    const s = Math.round(Math.max(-1, Math.min(1, v)) * 32767);
+    for (let c = 0; c < channels; ++c) out.writeInt16LE(s, 44 + (i * channels + c) * 2);
+  });
   return out;
 }
 
@@ -264,7 +268,9 @@ async function pickSongs(page, cdp, box, scale) {
   check(notAudio.line === "The file is not a sound file this browser can read.",
         `a file that is not audio is refused in one sentence (${notAudio.line})`);
 
-  const picked = await pick(page, { name: "Click Track.wav", mimeType: "audio/wav", buffer: wavFile(clickTrack(120, 25, rate), rate) });
+  // In stereo: the page mixes the channels down.
+  const picked = await pick(page, { name: "Click Track.wav", mimeType: "audio/wav",
+                                    buffer: wavFile(clickTrack(120, 25, rate), rate, 2) });
   check(/"Click Track" is level 4/.test(picked.line), `a picked song becomes level 4 (${picked.line})`);
   check(picked.stages.length >= 4 && new Set(picked.stages).size === picked.stages.length,
         `each stage of the import is shown (${picked.stages.join(", ")})`);
