@@ -14,4 +14,5 @@ else()
 endif()
 # Leak checking is off for the game it runs, as for the other window tests: the GL driver's
 # unloaded modules leave allocations behind that no suppression can name.
-set_tests_properties(game_window PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+# Half a minute or more: a high cost makes a parallel CTest start it early, not last and alone.
+set_tests_properties(game_window PROPERTIES LABELS display TIMEOUT 300 COST 1000 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

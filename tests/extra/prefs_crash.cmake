@@ -7,4 +7,5 @@ foreach(t prefs_crash_writer prefs_crash_driver)
   target_link_libraries(${t} PRIVATE beatskate_engine)
 endforeach()
 add_test(NAME prefs_crash COMMAND prefs_crash_driver $<TARGET_FILE:prefs_crash_writer>)
-set_tests_properties(prefs_crash PROPERTIES LABELS crash TIMEOUT 60)
+# Several seconds of kills: started early by a parallel CTest (high cost), not last and alone.
+set_tests_properties(prefs_crash PROPERTIES LABELS crash TIMEOUT 60 COST 500)
