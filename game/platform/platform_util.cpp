@@ -1,5 +1,7 @@
 #include "game/platform/platform_util.h"
 
+#include <utility>  // std::move
+
 #include "game/framework/singleton/process_slots.h"  // emptied with the other single instances
 
 std::unique_ptr<PlatformUtil>& PlatformUtil::s_instance() {
@@ -13,3 +15,5 @@ PlatformUtil* PlatformUtil::getInstance() {
   if (!slot) slot = MakePlatformForBuild();
   return slot.get();
 }
+
+void PlatformUtil::Use(std::unique_ptr<PlatformUtil> variant) { s_instance() = std::move(variant); }

@@ -18,6 +18,9 @@ public:
   virtual ~PlatformUtil() = default;
 
   static PlatformUtil* getInstance();
+  // Puts `variant` in the single slot in place of whatever was there (the song import's trial
+  // run uses the quiet base, so playing a level through never vibrates the phone).
+  static void Use(std::unique_ptr<PlatformUtil> variant);
 
   virtual void init() {}
   virtual void vibrate() {}

@@ -268,9 +268,13 @@ async function pickSongs(page, cdp, box, scale) {
   check(notAudio.line === "The file is not a sound file this browser can read.",
         `a file that is not audio is refused in one sentence (${notAudio.line})`);
 
-  // In stereo: the page mixes the channels down.
+  // In stereo: the page mixes the channels down. The trial run the import plays in the page
+  // catches every cube, and none of that may vibrate the phone.
+  const vibrationsBefore = await page.evaluate(() => window.beatskateVibrations.length);
   const picked = await pick(page, { name: "Click Track.wav", mimeType: "audio/wav",
                                     buffer: wavFile(clickTrack(120, 25, rate), rate, 2) });
+  const trialVibrations = (await page.evaluate(() => window.beatskateVibrations.length)) - vibrationsBefore;
+  check(trialVibrations === 0, `the import's trial run does not vibrate (${trialVibrations} vibrations)`);
   check(/"Click Track" is level 4/.test(picked.line), `a picked song becomes level 4 (${picked.line})`);
   check(picked.stages.length >= 4 && new Set(picked.stages).size === picked.stages.length,
         `each stage of the import is shown (${picked.stages.join(", ")})`);

@@ -4,12 +4,14 @@
 #include <chrono>     // trial time
 #include <cmath>      // fabs
 #include <fstream>    // tables
+#include <memory>     // the quiet platform
 #include <set>        // missed pickups
 
 #include "engine/app/runtime.h"                      // the trial's engine
 #include "engine/scene/node.h"                       // cubes left on the track
 #include "game/data/table_records.h"                 // cube rows
 #include "game/framework/singleton/process_slots.h"  // a fresh game per run
+#include "game/platform/platform_util.h"              // quiet device answers
 #include "game/track/cube_base.h"                    // cubes
 #include "game/track/game_object_manager.h"          // the built level
 #include "tools/songimport/song_import_error.h"      // faults
@@ -41,6 +43,8 @@ RunFacts RunOnce(const TrialSetup& setup) {
   {
     engine::Runtime runtime(c);
     Vantro::Singleton::ProcessSlots::ClearAll();
+    // Quiet device answers: every pickup of the trial would otherwise vibrate the player's phone.
+    PlatformUtil::Use(std::make_unique<PlatformUtil>());
     facts.error = LoadStartScene(runtime);
     if (facts.error.empty()) {
       LevelRunOptions options;
