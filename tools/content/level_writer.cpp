@@ -129,8 +129,10 @@ std::vector<std::pair<double, double>> Candidates(const Score& s, std::size_t si
 }
 
 // Lays the pickups, diamonds and obstacles from candidate pickups in time order within each
-// section; `obstacles` says, per section, whether obstacles go between its pickups.
-void LayCubes(Layout& L, const std::vector<PlannedPickup>& candidates, const std::vector<bool>& obstacles) {
+// section; `obstacles` says, per section, whether obstacles go between its pickups, and none
+// comes before `firstObstacleMs`.
+void LayCubes(Layout& L, const std::vector<PlannedPickup>& candidates, const std::vector<bool>& obstacles,
+              double firstObstacleMs) {
   const double beatMs = L.BeatMs();
   SwayPlan plan;
   std::vector<PlannedPickup> pickups;
@@ -170,7 +172,7 @@ void LayCubes(Layout& L, const std::vector<PlannedPickup>& candidates, const std
     if (a.section != b.section || a.section >= obstacles.size() || !obstacles[a.section]) continue;
     if (b.ms - a.ms < beatMs * 0.99) continue;
     double ms = std::round((a.ms + b.ms) / 2.0 * 10.0) / 10.0;
-    if (!L.OnTheLine(ms)) continue;
+    if (ms < firstObstacleMs || !L.OnTheLine(ms)) continue;
     double seconds = ms / 1000.0;
     double best = 0, bestGap = -1;
     for (double loc = -2.0; loc <= 2.0 + 1e-9; loc += 0.5) {
@@ -200,7 +202,7 @@ void LayScoreCubes(Layout& L, const Score& s) {
       candidates.push_back({beat * L.BeatMs(), location, si,
                             int(std::floor(beat / Score::BeatsPerBar + 1e-9))});
   }
-  LayCubes(L, candidates, obstacles);
+  LayCubes(L, candidates, obstacles, 0);
 }
 
 }  // namespace
@@ -278,7 +280,7 @@ WrittenLevel WriteLevel(const LevelPlan& plan) {
   std::stable_sort(candidates.begin(), candidates.end(), [](const PlannedPickup& a, const PlannedPickup& b) {
     return a.section != b.section ? a.section < b.section : a.ms < b.ms;
   });
-  LayCubes(L, candidates, plan.obstacles);
+  LayCubes(L, candidates, plan.obstacles, plan.firstObstacleMs);
   return L.level;
 }
 

@@ -92,6 +92,7 @@ struct LevelPlan {
   std::vector<PlannedPiece> pieces;  // their end is where the song ends: the last piece starts there
   std::vector<PlannedPickup> pickups;
   std::vector<bool> obstacles;  // per section: obstacles between its pickups
+  double firstObstacleMs = 0;   // no obstacle before this time
 };
 
 WrittenLevel WriteLevel(const LevelPlan& plan);

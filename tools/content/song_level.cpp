@@ -223,6 +223,7 @@ LevelPlan PlanSongLevel(const SongAnalysis& song, const SongLevelOptions& o) {
   Track t{song.beats, plan.beatMs, plan};
   LayTrack(t, sections, o);
   for (const Stretch& s : sections) plan.obstacles.push_back(s.loudness >= o.loudSection);
+  plan.firstObstacleMs = o.firstObstacleSeconds * 1000.0;
   PlacePickups(song, sections, plan);
   return plan;
 }

@@ -21,6 +21,7 @@ struct SongLevelOptions {
   double speed = 10;                    // the level's one ground speed, world units per second
   int themes = 4;                       // colour themes the track settings have
   float loudSection = 0.55f;            // sections at least this loud (0..1) get obstacles
+  double firstObstacleSeconds = 8;      // none before this: the player finds the song's feel first
   unsigned seed = 1;                    // picks the piece kinds; the same song gives the same level
 };
 

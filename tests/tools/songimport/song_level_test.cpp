@@ -125,6 +125,16 @@ TEST(SongLevel, FollowsTheSongsSectionsAndPitch) {
   EXPECT_GT(agree, 4 * disagree) << agree << " steps agree with the pitch, " << disagree << " do not";
 }
 
+TEST(SongLevel, ALoudStartKeepsItsFirstSecondsFreeOfObstacles) {
+  const WrittenLevel level = WriteLevel(PlanSongLevel(MakeSong(120, {{40, 1.0f}})));
+  double first = 1e18;
+  int obstacles = 0;
+  for (const WrittenCube& cube : level.cubes)
+    if (cube.type == "dead") first = std::min(first, cube.time), ++obstacles;
+  EXPECT_GT(obstacles, 5) << "the loud song still has obstacles";
+  EXPECT_GE(first, 8000) << "the first obstacle comes once the player has found the song's feel";
+}
+
 TEST(SongLevel, TooFewBeatsAreRefused) {
   SongAnalysis song = MakeSong(120, {{10, 0.5f}});
   EXPECT_THROW(PlanSongLevel(song), LevelError);
