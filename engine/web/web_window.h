@@ -46,7 +46,6 @@ private:
 
   Runtime& runtime_;
   int context_ = 0;
-  bool hidden_ = false;
 };
 
 }  // namespace engine
