@@ -12,6 +12,7 @@
 #include <unistd.h>  // getpid
 
 #include "bench/support/game_bench_main.h"           // main: the catalogue, the harness
+#include "bench/support/game_bench_paths.h"          // where the game is
 #include "engine/app/runtime.h"                      // the engine
 #include "engine/scene/node.h"                       // the built level's root
 #include "engine/scene/scene.h"                      // removing it
@@ -34,10 +35,7 @@ public:
             ("beatskate-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(data_);
     engine::RuntimeConfig c;
-    c.paths.assets = BEATSKATE_SOURCE_ASSETS;
-    c.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
-    c.paths.streamingAssets = c.paths.assets / "streaming";
-    c.paths.persistentData = data_;
+    c.paths = GameBenchPaths(data_);
     runtime_ = std::make_unique<engine::Runtime>(c);
     Vantro::Singleton::ProcessSlots::ClearAll();
     error_ = LoadStartScene(*runtime_);

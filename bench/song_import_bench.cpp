@@ -18,6 +18,7 @@
 #include <unistd.h>  // getpid
 
 #include "bench/support/game_bench_main.h"  // main: the catalogue, the harness
+#include "bench/support/game_bench_paths.h" // where the game is
 #include "engine/core/log.h"                // the trial's game lines kept off the console
 #include "tools/content/ogg_writer.h"       // the Ogg Vorbis song file
 #include "tools/content/score.h"            // the song
@@ -79,11 +80,7 @@ const std::filesystem::path& SongFile(bool ogg) {
 void BM_ImportSong(benchmark::State& state) {
   const bool ogg = state.range(0) != 0;
   const std::filesystem::path& file = SongFile(ogg);
-  engine::AppPaths paths = engine::AppPaths::Default();
-  paths.assets = BEATSKATE_SOURCE_ASSETS;
-  paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
-  paths.streamingAssets = paths.assets / "streaming";
-  paths.persistentData = kScratch / "data";
+  const engine::AppPaths paths = GameBenchPaths(kScratch / "data");
   std::map<std::string, double> stages;
   songimport::ImportResult result;
   for (auto _ : state) {

@@ -33,6 +33,7 @@
 #include <unistd.h>  // getpid
 
 #include "bench/support/game_bench_main.h"           // main: the catalogue, the harness
+#include "bench/support/game_bench_paths.h"          // where the game is
 #include "engine/app/runtime.h"                      // the engine
 #include "engine/audio/mixer.h"                      // device facts
 #include "game/audio/music_manager.h"                // the song as heard
@@ -63,10 +64,7 @@ void BM_HeardSongToTrack(benchmark::State& state) {
   for (auto _ : state) {
     std::filesystem::remove_all(data);
     engine::RuntimeConfig c;
-    c.paths.assets = BEATSKATE_SOURCE_ASSETS;
-    c.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
-    c.paths.streamingAssets = c.paths.assets / "streaming";
-    c.paths.persistentData = data;
+    c.paths = GameBenchPaths(data);
     c.audio = engine::AudioOutput::Device;
     auto runtime = std::make_unique<engine::Runtime>(c);
     Vantro::Singleton::ProcessSlots::ClearAll();
