@@ -1,4 +1,5 @@
 // Writing save streams: byte-exact layout, round trips, refused records.
+#include <cstddef>      // sizes
 #include <cstdint>      // byte and integer types
 #include <limits>       // integer extremes, infinity
 #include <string>       // names
@@ -82,14 +83,36 @@ TEST(NrbfWrite, SystemClassWithEveryTypeIsByteExact) {
   EXPECT_EQ(engine::nrbf::Write(record), expected);
 }
 
-TEST(NrbfWrite, LongNamesUseMultiByteLengths) {
-  // 200 = 0xC8: low seven bits 0x48 with the continue bit, then 0x01.
-  const ClassRecord record{"", std::string(200, 'c'), {}};
-  const std::vector<uint8_t> written = engine::nrbf::Write(record);
-  EXPECT_EQ(written[22], 0xC8);
-  EXPECT_EQ(written[23], 0x01);
-  EXPECT_EQ(written[24], 'c');
-  EXPECT_EQ(written.size(), 17u + 1 + 4 + 2 + 200 + 4 + 1);
+// A name's length goes before it as seven bits a byte, low bits first, the top bit set on every
+// byte but the last; each width's edges, where a "more to come" bit is easily one off.
+TEST(NrbfWrite, NameLengthPrefixesAreSevenBitsAByteAtEveryEdge) {
+  struct Case {
+    std::size_t length;
+    std::vector<uint8_t> prefix;
+  };
+  const Case cases[] = {
+      {1, {0x01}},
+      {127, {0x7F}},
+      {128, {0x80, 0x01}},
+      {129, {0x81, 0x01}},
+      {200, {0xC8, 0x01}},
+      {16383, {0xFF, 0x7F}},
+      {16384, {0x80, 0x80, 0x01}},
+      {2097151, {0xFF, 0xFF, 0x7F}},
+      {2097152, {0x80, 0x80, 0x80, 0x01}},
+  };
+  // The class name of a system class starts after the header (17 bytes), the record type and
+  // the object id (5).
+  constexpr std::size_t kNameAt = 17 + 1 + 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("a name of " + std::to_string(c.length) + " bytes");
+    const ClassRecord record{"", std::string(c.length, 'c'), {}};
+    const std::vector<uint8_t> written = engine::nrbf::Write(record);
+    ASSERT_EQ(written.size(), kNameAt + c.prefix.size() + c.length + 4 + 1);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin() + kNameAt, written.begin() + kNameAt + c.prefix.size()), c.prefix);
+    EXPECT_EQ(written[kNameAt + c.prefix.size()], 'c');
+    EXPECT_EQ(ReadBack(written), record);
+  }
 }
 
 TEST(NrbfWrite, RecordsRoundTrip) {
