@@ -1,6 +1,7 @@
 #include "engine/prefs/atomic_file.h"
 
 #include <cerrno>        // errno after failed system calls
+#include <cstddef>       // byte counts
 #include <csignal>       // kill(pid, 0) to ask whether a writer still runs
 #include <cstring>       // strerror for reasons
 #include <string>        // names and messages
@@ -41,9 +42,9 @@ fs::path FolderOf(const fs::path& file) {
 // Closes a descriptor on every way out; Close() reports the result for the happy path.
 class Descriptor {
 public:
-  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(FileCalls& calls, int fd) : calls_(calls), fd_(fd) {}
   ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) calls_.Close(fd_);
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
@@ -51,16 +52,17 @@ public:
   bool Close() {
     int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0;
+    return calls_.Close(fd) == 0;
   }
 
 private:
+  FileCalls& calls_;
   int fd_;
 };
 
-void WriteAll(int fd, std::string_view contents, const fs::path& temp) {
+void WriteAll(FileCalls& calls, int fd, std::string_view contents, const fs::path& temp) {
   while (!contents.empty()) {
-    ssize_t n = ::write(fd, contents.data(), contents.size());
+    ssize_t n = calls.Write(fd, contents.data(), contents.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail("cannot write " + temp.string(), errno);
@@ -70,10 +72,10 @@ void WriteAll(int fd, std::string_view contents, const fs::path& temp) {
 }
 
 // Creates a temporary of our own beside `file`; `temp` receives its name.
-int CreateTemporary(const fs::path& file, fs::path& temp) {
+int CreateTemporary(FileCalls& calls, const fs::path& file, fs::path& temp) {
   for (int n = 0; n < kTemporaryAttempts; ++n) {
     temp = TemporaryFor(file, n);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = calls.CreateExclusive(temp);
     if (fd >= 0) return fd;
     if (errno != EEXIST) Fail("cannot create temporary file " + temp.string(), errno);
   }
@@ -81,37 +83,52 @@ int CreateTemporary(const fs::path& file, fs::path& temp) {
   Fail("cannot create temporary file beside " + file.string(), EEXIST);
 }
 
-void WriteTemporary(Descriptor& fd, const fs::path& temp, std::string_view contents) {
-  WriteAll(fd.Get(), contents, temp);
-  if (::fsync(fd.Get()) != 0) Fail("cannot flush " + temp.string(), errno);
+void WriteTemporary(FileCalls& calls, Descriptor& fd, const fs::path& temp, std::string_view contents) {
+  WriteAll(calls, fd.Get(), contents, temp);
+  if (calls.Sync(fd.Get()) != 0) Fail("cannot flush " + temp.string(), errno);
   if (!fd.Close()) Fail("cannot close " + temp.string(), errno);
 }
 
-void FlushFolder(const fs::path& folder) {
-  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void FlushFolder(FileCalls& calls, const fs::path& folder) {
+  Descriptor fd(calls, calls.OpenFolder(folder));
   if (fd.Get() < 0) Fail("cannot open folder " + folder.string() + " to flush it", errno);
   // Some file systems cannot flush a folder at all (EINVAL); nothing more can be done there.
-  if (::fsync(fd.Get()) != 0 && errno != EINVAL) Fail("cannot flush folder " + folder.string(), errno);
+  if (calls.Sync(fd.Get()) != 0 && errno != EINVAL) Fail("cannot flush folder " + folder.string(), errno);
 }
 
 }  // namespace
 
+int FileCalls::CreateExclusive(const fs::path& file) {
+  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+int FileCalls::OpenFolder(const fs::path& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+ssize_t FileCalls::Write(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
+int FileCalls::Sync(int fd) { return ::fsync(fd); }
+int FileCalls::Close(int fd) { return ::close(fd); }
+int FileCalls::Rename(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()); }
+int FileCalls::Unlink(const fs::path& file) { return ::unlink(file.c_str()); }
+
 void ReplaceFileAtomically(const fs::path& file, std::string_view contents) {
+  FileCalls system;
+  ReplaceFileAtomically(file, contents, system);
+}
+
+void ReplaceFileAtomically(const fs::path& file, std::string_view contents, FileCalls& calls) {
   const fs::path folder = FolderOf(file);
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) throw SerializationError("cannot create folder " + folder.string() + ": " + ec.message());
 
   fs::path temp;
-  Descriptor fd(CreateTemporary(file, temp));
+  Descriptor fd(calls, CreateTemporary(calls, file, temp));
   try {
-    WriteTemporary(fd, temp, contents);
-    if (::rename(temp.c_str(), file.c_str()) != 0) Fail("cannot replace " + file.string(), errno);
+    WriteTemporary(calls, fd, temp, contents);
+    if (calls.Rename(temp, file) != 0) Fail("cannot replace " + file.string(), errno);
   } catch (...) {
-    ::unlink(temp.c_str());
+    calls.Unlink(temp);
     throw;
   }
-  FlushFolder(folder);
+  FlushFolder(calls, folder);
 }
 
 void RemoveStaleTemporaries(const fs::path& file) {
