@@ -224,6 +224,88 @@ TEST(OpenAlOutput, LoopsRepeatTheClipWithoutAGap) {
   }
 }
 
+// Pause holds the heard position where it was heard, frame after frame, and Resume goes on
+// from there; alike for a clip in one buffer and a streamed one (refilled while it waits).
+TEST(OpenAlOutput, APausedSourceHoldsItsHeardPositionAndGoesOnFromThere) {
+  testing_support::WaveOutputFile();
+  auto clip = NoiseClip(3.0, 15);
+  for (bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "streamed" : "one buffer");
+    {
+      engine::Runtime rt(DeviceConfig());
+      auto* mixer = dynamic_cast<engine::OpenAlMixer*>(rt.AudioMixer().get());
+      ASSERT_NE(mixer, nullptr);
+      if (streamed) mixer->SetStreamSeconds(1.0);
+      auto* source = rt.GetScene().CreateNode("Song")->AddBehaviour<engine::AudioSource>();
+      source->clip = clip;
+      source->Play();
+      RunUntil(rt, [&] { return source->Time() > 0.5; }, 3.0);
+      const double before = source->Time();
+      ASSERT_GT(before, 0.5);
+      source->Pause();
+      const double held = source->Time();
+      // The two reads are microseconds apart; the device's offset moves by one update at most.
+      EXPECT_NEAR(held, before, 0.03);
+      for (int frame = 0; frame < 30; ++frame) {
+        rt.Frame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_TRUE(source->IsPaused());
+        ASSERT_EQ(source->Time(), held) << "frame " << frame << " of the pause";
+      }
+      source->Resume();
+      const auto resumed = Clock::now();
+      EXPECT_FALSE(source->IsPaused());
+      EXPECT_NEAR(source->Time(), held, 0.03);  // on from where it stood, not from where the wall clock is
+      RunUntil(rt, [] { return false; }, 0.3);
+      const double since = std::chrono::duration<double>(Clock::now() - resumed).count();
+      EXPECT_GT(source->Time(), held + 0.1);
+      EXPECT_LE(source->Time(), held + since + 0.03);
+      source->Stop();
+    }
+    ReadOutput();
+  }
+}
+
+// Each frame hands the stream back every buffer that has played: after a Step the queue is
+// full less what plays of its first buffer (under one buffer), give or take one mixing update
+// landing between the Step and the look. Looks taken where the frame itself was slow (the
+// machine busy elsewhere) are left out.
+TEST(OpenAlOutput, AStreamIsRefilledTheFrameAfterABufferHasPlayed) {
+  testing_support::WaveOutputFile();
+  auto clip = NoiseClip(engine::AudioClip::StreamSeconds + 1.0, 16);
+  {
+    engine::Runtime rt(DeviceConfig());
+    auto* mixer = dynamic_cast<engine::OpenAlMixer*>(rt.AudioMixer().get());
+    ASSERT_NE(mixer, nullptr);
+    auto* source = rt.GetScene().CreateNode("Music")->AddBehaviour<engine::AudioSource>();
+    source->clip = clip;
+    source->Play();
+    const engine::SourceId id{0, 1};
+    const double full = engine::OpenAlMixer::StreamBuffers * engine::OpenAlMixer::StreamBufferSeconds;
+    const double least = full - engine::OpenAlMixer::StreamBufferSeconds - mixer->Facts().periodSeconds - 0.005;
+    double lowest = full;
+    int looks = 0;
+    const auto start = Clock::now();
+    while (std::chrono::duration<double>(Clock::now() - start).count() < 1.0) {  // four buffers play
+      const auto before = Clock::now();
+      rt.Frame(1.0f / 60.0f);
+      const double queued = mixer->QueuedSeconds(id);
+      if (std::chrono::duration<double>(Clock::now() - before).count() < 0.005) {
+        lowest = std::min(lowest, queued);
+        ++looks;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(source->Time(), 4 * engine::OpenAlMixer::StreamBufferSeconds - 0.3);
+    ASSERT_GE(looks, 20);
+    EXPECT_GE(lowest, least) << "a buffer that had played was not refilled at the next frame";
+    EXPECT_LE(lowest, full);
+    source->Stop();
+  }
+  ReadOutput();
+}
+
 // Hit sounds landing on a loud song sum past full scale, about a third of the time here. The
 // device's limiter brings the sum back under it smoothly instead of cutting the peaks off:
 // hardly a sample touches full scale (clipped, thousands would), and the mix stays loud.
