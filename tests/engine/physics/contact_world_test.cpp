@@ -175,6 +175,64 @@ TEST_F(ContactWorldTest, TwoMovingCollidersMeetEachOther) {
   EXPECT_EQ(TakeHeard(), (Heard{"L met R (Foot)", "R met L (Foot)"}));
 }
 
+// A cube that joins after another left takes the slot it freed, so slot order and joining
+// order differ; the contacts of the last step are still found, and each touching cube is met
+// once however many steps the foot stays on them.
+TEST_F(ContactWorldTest, ACubeInAFreedSlotIsMetOnceAmongOthers) {
+  struct Case {
+    const char* what;
+    int leaving;  // which of the three cubes made first leaves before "N" joins
+    bool destroy; // it leaves by being destroyed, else by being hidden
+    Heard heard;
+  };
+  const Case cases[] = {
+      {"the first slot, hidden", 0, false, {"L met B (short)", "B met L (Foot)", "L met C (short)", "C met L (Foot)", "L met N (short)", "N met L (Foot)"}},
+      {"the first slot, destroyed", 0, true, {"L met B (short)", "B met L (Foot)", "L met C (short)", "C met L (Foot)", "L met N (short)", "N met L (Foot)"}},
+      {"the middle slot, hidden", 1, false, {"L met A (short)", "A met L (Foot)", "L met C (short)", "C met L (Foot)", "L met N (short)", "N met L (Foot)"}},
+      {"the middle slot, destroyed", 1, true, {"L met A (short)", "A met L (Foot)", "L met C (short)", "C met L (Foot)", "L met N (short)", "N met L (Foot)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Scene own;  // a world of its own per case: slots start from 0
+    std::vector<std::string> heardHere;
+    gHeard = &heardHere;
+    auto put = [&own](const std::string& name, float x, bool moving) {
+      engine::Node* n = own.CreateNode(name);
+      n->SetTag(moving ? "Foot" : "short");
+      n->SetPosition({x, 0, 0});
+      if (moving) {
+        auto* foot = n->AddBehaviour<engine::SphereCollider>();
+        foot->radius = 0.3f;
+        foot->SetMoving(true);
+      } else {
+        n->AddBehaviour<engine::BoxCollider>()->size = glm::vec3(0.25f);
+      }
+      n->AddBehaviour<ContactLog>();
+      return n;
+    };
+    engine::Node* foot = put("L", -5, true);
+    const float xs[] = {-0.2f, 0, 0.2f};
+    engine::Node* cubes[] = {put("A", xs[0], false), put("B", xs[1], false), put("C", xs[2], false)};
+    auto& world = own.System<engine::ContactWorld>();
+    world.Step(own);
+    if (c.destroy) {
+      own.Destroy(cubes[c.leaving]);
+    } else {
+      cubes[c.leaving]->SetShown(false);
+    }
+    put("N", xs[c.leaving], false);
+    world.Step(own);
+    EXPECT_EQ(world.ColliderCount(), 4u);
+    for (int step = 0; step < 4; ++step) {
+      foot->SetPosition({0.01f * static_cast<float>(step), 0, 0});  // on all three, a little further each step
+      world.Step(own);
+      EXPECT_EQ(world.ContactCount(), 3u) << "step " << step;
+    }
+    EXPECT_EQ(heardHere, c.heard);
+  }
+  gHeard = &heard;
+}
+
 TEST_F(ContactWorldTest, ACubeHiddenOrDestroyedByTheFirstFootIsNotMetByTheSecond) {
   auto* left = Foot("L", {-2, 0, 0});
   auto* right = Foot("R", {2, 0, 0});  // the feet never touch each other here
