@@ -38,13 +38,48 @@ protected:
     if (throwOnFrame) throw engine::ArgumentError("boom");
   }
   void OnDestroy() override { Note("destroy"); }
+  void OnPause(bool) override { Note("pause"); }
 };
 
 // Left out of the registry on purpose.
 class Stray : public SceneRecorder {};
 
+// Destroys a sibling node and then its own from inside the callback of one walk, noting how
+// many children their parent still lists right after; then writes its own fields (the
+// sanitizer build sees a behaviour freed under its running callback).
+class SiblingEnder : public engine::Behaviour {
+public:
+  enum class Walk { FirstFrames, Frames, DueCalls, Pause };
+  Walk walk = Walk::Frames;
+  engine::Node* victim = nullptr;
+  std::size_t* listedAfter = nullptr;  // outlives this behaviour
+  std::string note;
+
+  void End() {
+    if (!victim) return;
+    engine::Node* parent = GetNode()->Parent();
+    GetScene().Destroy(victim);
+    GetScene().Destroy(GetNode());
+    victim = nullptr;
+    *listedAfter = parent->ChildCount();
+    note = "ended with " + std::to_string(*listedAfter) + " listed";
+  }
+
+protected:
+  void OnFirstFrame() override {
+    if (walk == Walk::FirstFrames) End();
+  }
+  void OnFrame() override {
+    if (walk == Walk::Frames) End();
+  }
+  void OnPause(bool) override {
+    if (walk == Walk::Pause) End();
+  }
+};
+
 const bool registeredSceneFixtures = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
   engine::RegisterClass<SceneRecorder>(r, "Recorder", "SceneFixture").Method("Ping", &SceneRecorder::Ping);
+  engine::RegisterClass<SiblingEnder>(r, "SiblingEnder", "SceneFixture").Method("End", &SiblingEnder::End);
 });
 
 class SceneTest : public ::testing::Test {
@@ -185,6 +220,55 @@ TEST_F(SceneTest, DestroyInsideACallbackIsSafeAndDeferred) {
   Frame();  // b is destroyed before its turn and not called again
   EXPECT_EQ(scene.Roots().size(), 0u);
   EXPECT_EQ(events, (std::vector<std::string>{"b.disable", "b.destroy"}));
+}
+
+// In every walk of the behaviour lists a destroy is deferred: the destroyed nodes stay listed
+// under their parent until the walk is over, the one destroyed before its turn gets no call,
+// and those after it still get theirs in that walk.
+TEST_F(SceneTest, ADestroyDuringAWalkUnlinksWhenTheWalkEndsAndTheOthersStillGetTheirCall) {
+  using Walk = SiblingEnder::Walk;
+  struct Case {
+    const char* what;
+    Walk walk;
+    void (*run)(engine::Scene&);  // the walk, after the first frames
+    const char* call;             // what the survivor notes for its call of that walk
+  };
+  const Case cases[] = {
+      {"first frames", Walk::FirstFrames, nullptr, "first"},
+      {"frames", Walk::Frames, [](engine::Scene& s) { s.RunFrames(); }, "frame"},
+      {"delayed calls", Walk::DueCalls, [](engine::Scene& s) { s.RunDueCalls(); }, "Ping@1"},
+      {"pause", Walk::Pause, [](engine::Scene& s) { s.SendPause(true); }, "pause"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.clear();
+    engine::Scene own;
+    engine::Node* group = own.CreateNode("group");
+    auto* ender = own.CreateNode("ender", group)->AddBehaviour<SiblingEnder>();
+    engine::Node* victim = own.CreateNode("victim", group);
+    Add(victim, "victim");
+    Add(own.CreateNode("survivor", group), "survivor");
+    std::size_t listed = 0;
+    ender->walk = c.walk;
+    ender->victim = victim;
+    ender->listedAfter = &listed;
+    engine::Ref<engine::Node> victimRef(victim);
+    if (c.walk == Walk::DueCalls) {
+      ender->CallLater("End", 0.05f);
+      group->Children()[2]->GetBehaviour<SceneRecorder>()->CallLater("Ping", 0.05f);
+    }
+    own.Clock().Advance(0.1f);
+    events.clear();
+    own.RunFirstFrames();  // the walk under test for the first case, the start for the others
+    if (c.run) {
+      events.clear();
+      c.run(own);
+    }
+    EXPECT_EQ(listed, 3u) << "unlinked during the walk";
+    EXPECT_FALSE(victimRef.IsAlive());
+    EXPECT_EQ(group->ChildCount(), 1u) << "still listed after the walk";
+    EXPECT_EQ(events, (std::vector<std::string>{"victim.disable", "victim.destroy", std::string("survivor.") + c.call}));
+  }
 }
 
 TEST_F(SceneTest, ABehaviourThatEndsItselfInItsFrameCallbackLivesToTheCallbacksEnd) {
