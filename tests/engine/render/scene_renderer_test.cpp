@@ -1,6 +1,7 @@
 // The scene side of drawing on the headless twin: batching by material and mesh, the walk over
 // shown nodes, the main camera, culling by view and by fog, transparent order, and the checks
 // the headless renderer shares with the GL one.
+#include <cstdint>  // sub-mesh numbers
 #include <memory>  // shared meshes and materials
 #include <string>  // names
 #include <vector>  // nodes
@@ -154,6 +155,51 @@ TEST(SceneRenderer, TransparentDrawsGoBackToFrontAndShareNeighbouringBatches) {
   const auto& batches = rig.renderer.LastFrame().transparent;
   EXPECT_FLOAT_EQ(batches[0].instances[0][3].z, 45.0f);
   EXPECT_FLOAT_EQ(batches[0].instances[1][3].z, 40.0f);
+}
+
+// Items of one material and one mesh but of different sub-meshes are different draws, each of
+// its own part of the mesh (here 2 triangles and 10 of a box's 12), opaque or transparent.
+TEST(SceneRenderer, SubMeshesOfOneMeshAndMaterialDrawApart) {
+  struct Batch {
+    std::uint32_t subMesh;
+    std::size_t instances;
+    bool operator==(const Batch&) const = default;
+  };
+  struct Case {
+    const char* what;
+    engine::BlendMode blend;
+    std::vector<float> depths;  // one renderer with the material on both sub-meshes at each
+    std::vector<Batch> batches;
+  };
+  const Case cases[] = {
+      {"opaque, one renderer", engine::BlendMode::Opaque, {10}, {{0, 1}, {1, 1}}},
+      {"opaque, two renderers", engine::BlendMode::Opaque, {10, 20}, {{0, 2}, {1, 2}}},
+      {"transparent, one renderer", engine::BlendMode::Alpha, {10}, {{0, 1}, {1, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    auto split = std::make_shared<engine::Mesh>();
+    split->vertices = rig.box->vertices;
+    split->indices = rig.box->indices;
+    split->submeshes = {{0, 6}, {6, 30}};
+    split->Changed();
+    auto material = MakeMaterial("unlit", {1, 1, 1, 0.5f}, c.blend);
+    for (float z : c.depths) {
+      engine::MeshRenderer* r = rig.Put({0, 0, z}, material);
+      r->mesh = split;
+      r->materials = {material, material};
+    }
+    const engine::RenderStats& stats = rig.Draw();
+    const engine::RenderFrame& frame = rig.renderer.LastFrame();
+    const auto& drawn = c.blend == engine::BlendMode::Opaque ? frame.opaque : frame.transparent;
+    EXPECT_EQ((c.blend == engine::BlendMode::Opaque ? frame.transparent : frame.opaque).size(), 0u);
+    std::vector<Batch> batches;
+    for (const engine::DrawBatch& b : drawn) batches.push_back({b.subMesh, b.instances.size()});
+    EXPECT_EQ(batches, c.batches);
+    EXPECT_EQ(stats.drawCalls, static_cast<int>(c.batches.size()));
+    EXPECT_EQ(stats.triangles, static_cast<int>(c.depths.size()) * (2 + 10));
+  }
 }
 
 TEST(HeadlessRenderer, UploadsMeshesAndTexturesOnlyWhenTheyChange) {
