@@ -44,25 +44,35 @@ protected:
 // Left out of the registry on purpose.
 class Stray : public SceneRecorder {};
 
-// Destroys a sibling node and then its own from inside the callback of one walk, noting how
-// many children their parent still lists right after; then writes its own fields (the
-// sanitizer build sees a behaviour freed under its running callback).
+// What a walk's callback sees of its parent right after destroys: the children it lists and
+// the behaviours the survivor's node lists.
+struct WalkView {
+  std::size_t children = 0;
+  std::size_t behaviours = 0;
+};
+
+// From inside the callback of one walk: destroys a sibling node, a behaviour on another
+// sibling and then its own node, and notes what their lists hold right after; then writes its
+// own fields (the sanitizer build sees a behaviour freed under its running callback).
 class SiblingEnder : public engine::Behaviour {
 public:
   enum class Walk { FirstFrames, Frames, DueCalls, Pause };
   Walk walk = Walk::Frames;
   engine::Node* victim = nullptr;
-  std::size_t* listedAfter = nullptr;  // outlives this behaviour
+  engine::Behaviour* extra = nullptr;
+  WalkView* seen = nullptr;  // outlives this behaviour
   std::string note;
 
   void End() {
     if (!victim) return;
     engine::Node* parent = GetNode()->Parent();
+    engine::Node* survivor = extra->GetNode();
     GetScene().Destroy(victim);
+    GetScene().Destroy(extra);
     GetScene().Destroy(GetNode());
     victim = nullptr;
-    *listedAfter = parent->ChildCount();
-    note = "ended with " + std::to_string(*listedAfter) + " listed";
+    *seen = {parent->ChildCount(), survivor->Behaviours().size()};
+    note = "ended with " + std::to_string(seen->children) + " listed";
   }
 
 protected:
@@ -75,6 +85,15 @@ protected:
   void OnPause(bool) override {
     if (walk == Walk::Pause) End();
   }
+};
+
+// Notes, in its every-frame call, how many children its parent lists.
+class ChildCounter : public engine::Behaviour {
+public:
+  std::size_t* seen = nullptr;  // outlives this behaviour
+
+protected:
+  void OnFrame() override { *seen = GetNode()->Parent()->ChildCount(); }
 };
 
 const bool registeredSceneFixtures = testing_support::AddRegistration(1, [](engine::TypeRegistry& r) {
@@ -222,9 +241,10 @@ TEST_F(SceneTest, DestroyInsideACallbackIsSafeAndDeferred) {
   EXPECT_EQ(events, (std::vector<std::string>{"b.disable", "b.destroy"}));
 }
 
-// In every walk of the behaviour lists a destroy is deferred: the destroyed nodes stay listed
-// under their parent until the walk is over, the one destroyed before its turn gets no call,
-// and those after it still get theirs in that walk.
+// In every walk of the behaviour lists a destroy is deferred: what was destroyed stays listed
+// (nodes under their parent, behaviours on their node) until the callback is over, and in the
+// frame walk, which goes over the live list, until the whole walk is; what was destroyed before
+// its turn gets no call, and those after it still get theirs in that walk.
 TEST_F(SceneTest, ADestroyDuringAWalkUnlinksWhenTheWalkEndsAndTheOthersStillGetTheirCall) {
   using Walk = SiblingEnder::Walk;
   struct Case {
@@ -241,21 +261,24 @@ TEST_F(SceneTest, ADestroyDuringAWalkUnlinksWhenTheWalkEndsAndTheOthersStillGetT
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    events.clear();
     engine::Scene own;
     engine::Node* group = own.CreateNode("group");
     auto* ender = own.CreateNode("ender", group)->AddBehaviour<SiblingEnder>();
     engine::Node* victim = own.CreateNode("victim", group);
     Add(victim, "victim");
-    Add(own.CreateNode("survivor", group), "survivor");
-    std::size_t listed = 0;
+    engine::Node* survivor = own.CreateNode("survivor", group);
+    SceneRecorder* kept = Add(survivor, "survivor");
+    std::size_t survivorSaw = 0;
+    survivor->AddBehaviour<ChildCounter>()->seen = &survivorSaw;
+    WalkView seen;
     ender->walk = c.walk;
     ender->victim = victim;
-    ender->listedAfter = &listed;
+    ender->extra = Add(survivor, "extra");
+    ender->seen = &seen;
     engine::Ref<engine::Node> victimRef(victim);
     if (c.walk == Walk::DueCalls) {
       ender->CallLater("End", 0.05f);
-      group->Children()[2]->GetBehaviour<SceneRecorder>()->CallLater("Ping", 0.05f);
+      kept->CallLater("Ping", 0.05f);
     }
     own.Clock().Advance(0.1f);
     events.clear();
@@ -264,10 +287,16 @@ TEST_F(SceneTest, ADestroyDuringAWalkUnlinksWhenTheWalkEndsAndTheOthersStillGetT
       events.clear();
       c.run(own);
     }
-    EXPECT_EQ(listed, 3u) << "unlinked during the walk";
+    EXPECT_EQ(seen.children, 3u) << "a node unlinked during the callback";
+    EXPECT_EQ(seen.behaviours, 3u) << "a behaviour taken off its node during the callback";
+    if (c.walk == Walk::Frames) {
+      EXPECT_EQ(survivorSaw, 3u) << "a node unlinked during the frame walk";
+    }
     EXPECT_FALSE(victimRef.IsAlive());
     EXPECT_EQ(group->ChildCount(), 1u) << "still listed after the walk";
-    EXPECT_EQ(events, (std::vector<std::string>{"victim.disable", "victim.destroy", std::string("survivor.") + c.call}));
+    EXPECT_EQ(survivor->Behaviours().size(), 2u) << "still listed after the walk";
+    EXPECT_EQ(events, (std::vector<std::string>{"victim.disable", "victim.destroy", "extra.disable", "extra.destroy",
+                                                std::string("survivor.") + c.call}));
   }
 }
 
