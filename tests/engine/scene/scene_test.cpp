@@ -1,5 +1,7 @@
 // Scene graph and behaviour lifecycle: the rules the game's managers rely on.
 #include <algorithm>  // counting events
+#include <cstddef>    // list sizes
+#include <memory>     // watching a behaviour's life
 #include <string>     // event names
 #include <vector>  // recorded events
 
@@ -44,11 +46,13 @@ protected:
 // Left out of the registry on purpose.
 class Stray : public SceneRecorder {};
 
-// What a walk's callback sees of its parent right after destroys: the children it lists and
-// the behaviours the survivor's node lists.
+// What a walk's callback sees right after its destroys: the children its parent lists, the
+// behaviours the survivor's node lists, and whether the callback's own behaviour still lives.
 struct WalkView {
   std::size_t children = 0;
   std::size_t behaviours = 0;
+  std::weak_ptr<engine::Behaviour> self;
+  bool selfAlive = false;
 };
 
 // From inside the callback of one walk: destroys a sibling node, a behaviour on another
@@ -67,12 +71,15 @@ public:
     if (!victim) return;
     engine::Node* parent = GetNode()->Parent();
     engine::Node* survivor = extra->GetNode();
+    WalkView* out = seen;  // read after the destroys without touching this behaviour
     GetScene().Destroy(victim);
     GetScene().Destroy(extra);
     GetScene().Destroy(GetNode());
+    out->children = parent->ChildCount();
+    out->behaviours = survivor->Behaviours().size();
+    out->selfAlive = !out->self.expired();
     victim = nullptr;
-    *seen = {parent->ChildCount(), survivor->Behaviours().size()};
-    note = "ended with " + std::to_string(seen->children) + " listed";
+    note = "ended with " + std::to_string(out->children) + " listed";
   }
 
 protected:
@@ -243,8 +250,9 @@ TEST_F(SceneTest, DestroyInsideACallbackIsSafeAndDeferred) {
 
 // In every walk of the behaviour lists a destroy is deferred: what was destroyed stays listed
 // (nodes under their parent, behaviours on their node) until the callback is over, and in the
-// frame walk, which goes over the live list, until the whole walk is; what was destroyed before
-// its turn gets no call, and those after it still get theirs in that walk.
+// frame walk, which goes over the live list, until the whole walk is; the behaviour that
+// destroyed its own node lives to its callback's end; what was destroyed before its turn gets
+// no call, and those after it still get theirs in that walk.
 TEST_F(SceneTest, ADestroyDuringAWalkUnlinksWhenTheWalkEndsAndTheOthersStillGetTheirCall) {
   using Walk = SiblingEnder::Walk;
   struct Case {
@@ -275,6 +283,7 @@ TEST_F(SceneTest, ADestroyDuringAWalkUnlinksWhenTheWalkEndsAndTheOthersStillGetT
     ender->victim = victim;
     ender->extra = Add(survivor, "extra");
     ender->seen = &seen;
+    seen.self = std::static_pointer_cast<engine::Behaviour>(ender->shared_from_this());
     engine::Ref<engine::Node> victimRef(victim);
     if (c.walk == Walk::DueCalls) {
       ender->CallLater("End", 0.05f);
@@ -289,6 +298,7 @@ TEST_F(SceneTest, ADestroyDuringAWalkUnlinksWhenTheWalkEndsAndTheOthersStillGetT
     }
     EXPECT_EQ(seen.children, 3u) << "a node unlinked during the callback";
     EXPECT_EQ(seen.behaviours, 3u) << "a behaviour taken off its node during the callback";
+    EXPECT_TRUE(seen.selfAlive) << "the behaviour freed under its running callback";
     if (c.walk == Walk::Frames) {
       EXPECT_EQ(survivorSaw, 3u) << "a node unlinked during the frame walk";
     }
