@@ -13,6 +13,7 @@
 
 #include <cstdint>  // integer columns
 #include <string>   // columns, file names
+#include <utility>  // the name moved in
 #include <vector>   // lines and columns
 
 namespace Csv {
@@ -26,9 +27,10 @@ struct Row {
 std::vector<Row> CutRows(const std::string& text);
 
 // Reads the columns of one row for one record; every failure names file, line and column.
+// The file's name is kept as a copy (callers pass temporaries); the row must outlive the reader.
 class RowReader {
 public:
-  RowReader(const std::string& file, const Row& row) : file_(file), row_(row) {}
+  RowReader(std::string file, const Row& row) : file_(std::move(file)), row_(row) {}
 
   int32_t Int(std::size_t column, const char* field) const;
   float Number(std::size_t column, const char* field) const;
@@ -39,7 +41,7 @@ private:
   const std::string& Column(std::size_t column, const char* field) const;
   [[noreturn]] void Fail(std::size_t column, const char* field, const std::string& why) const;
 
-  const std::string& file_;
+  const std::string file_;
   const Row& row_;
 };
 

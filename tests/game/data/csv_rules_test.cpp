@@ -48,6 +48,24 @@ TEST(CsvRules, RowsKnowTheirLineNumbers) {
   EXPECT_EQ(rows[1].line, 4);
 }
 
+// Every loader makes its reader from a temporary name. The name here is longer than a string's
+// inline room, so a reader that kept a reference to it would read a dead string and freed
+// memory: AddressSanitizer stops, other builds print a garbled name. The first read fails on a
+// missing column, before anything is thrown: a throw clears the sanitizer's marks on the dead
+// objects of the frames it unwinds past (a test that failed a conversion first never saw it).
+TEST(CsvRules, AReaderNamesTheFileItWasMadeWithAfterTheNameIsGone) {
+  const Csv::Row row{7, {"x"}};
+  const Csv::RowReader r(std::string("a table with a long name.csv"), row);
+  for (const auto& read : std::vector<std::function<void()>>{[&] { r.Text(3, "type"); }, [&] { r.Int(0, "index"); }}) {
+    try {
+      read();
+      ADD_FAILURE() << "no failure";
+    } catch (const engine::Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("a table with a long name.csv:7: column ", 0), 0u) << e.what();
+    }
+  }
+}
+
 TEST(CsvRules, ConvertsColumns) {
   Csv::Row row{5, {" 2", "-1.5 ", "true", "FALSE", " True ", " short", "+7"}};
   Csv::RowReader r("T.csv", row);
