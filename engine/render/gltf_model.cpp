@@ -36,10 +36,14 @@ std::vector<float> ReadFloats(const tinygltf::Model& m, int accessorIndex, int c
   const int have = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
   const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
   if (have != components || size <= 0) throw FormatError("accessor " + std::to_string(accessorIndex) + " has the wrong type");
-  const std::size_t stride = view.byteStride ? view.byteStride : static_cast<std::size_t>(have * size);
+  const std::size_t element = static_cast<std::size_t>(have * size);
+  const std::size_t stride = view.byteStride ? view.byteStride : element;
+  // Every sum and product is checked before it is made: a file's offsets and counts are any
+  // 64-bit numbers, and a product that wrapped round would pass a check and read far past.
   const std::size_t start = view.byteOffset + a.byteOffset;
-  if (a.count > 0 && start + stride * (a.count - 1) + static_cast<std::size_t>(have * size) > data.size())
-    throw FormatError("accessor " + std::to_string(accessorIndex) + " runs past its buffer");
+  const bool fits = start >= view.byteOffset && start <= data.size() && element <= data.size() - start &&
+                    (a.count == 0 || a.count - 1 <= (data.size() - start - element) / stride);
+  if (a.count > 0 && !fits) throw FormatError("accessor " + std::to_string(accessorIndex) + " runs past its buffer");
   out.reserve(a.count * static_cast<std::size_t>(components));
   for (std::size_t i = 0; i < a.count; ++i) {
     const unsigned char* p = data.data() + start + i * stride;
