@@ -5,9 +5,12 @@ on the local network.
   scripts/web_serve.py [--lan] [--port N] [--root DIR]
 
 Only files under the root are served: a path is decoded, normalised and refused (404) when any
-part of it is "..", starts with a dot, or when it leads outside the root through a link. Each
-file goes out with the type browsers need (.wasm as application/wasm, else a compiled module is
-refused streaming), and unrevalidated caching is off so a rebuild shows on the next reload.
+part of it is "..", starts with a dot, or when it leads outside the root through a link (a
+folder's index.html too). Each file goes out with the type browsers need (.wasm as
+application/wasm, else a compiled module is refused streaming), and unrevalidated caching is off
+so a rebuild shows on the next reload. Files are sent in blocks of 64 KiB, so a slow reader holds
+one block, never the whole file; a connection that neither sends nor takes anything for 30 s is
+closed, so idle ones do not hold a thread each for ever.
 Prints the address to open, then serves until stopped (Ctrl-C).
 """
 import argparse
@@ -36,6 +39,9 @@ TYPES = {
     ".txt": "text/plain; charset=utf-8",
 }
 
+BLOCK = 64 * 1024  # bytes read and sent at a time
+IDLE_SECONDS = 30  # a connection quiet this long is closed
+
 
 def resolve(root, url_path):
     """The file under `root` that `url_path` names, or None when it names nothing we serve."""
@@ -46,17 +52,25 @@ def resolve(root, url_path):
     if any(p == ".." or p.startswith(".") for p in parts):
         return None
     real_root = os.path.realpath(root)
+
+    def inside(path):
+        return path == real_root or path.startswith(real_root + os.sep)
+
     target = os.path.realpath(os.path.join(real_root, *parts))
-    if target != real_root and not target.startswith(real_root + os.sep):
+    if not inside(target):
         return None  # a link that leads out of the root
     if os.path.isdir(target):
-        target = os.path.join(target, "index.html")
+        # The folder's page may itself be a link out of the root.
+        target = os.path.realpath(os.path.join(target, "index.html"))
+        if not inside(target):
+            return None
     return target if os.path.isfile(target) else None
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
     root = "."
     quiet = False
+    timeout = IDLE_SECONDS  # on every read and write of the connection
 
     def do_GET(self):
         self.send_file(head_only=False)
@@ -73,28 +87,37 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_error(404, "Not found")
             return
         try:
-            with open(target, "rb") as f:
-                body = f.read()
+            f = open(target, "rb")
         except OSError:
             self.send_error(404, "Not found")
             return
-        kind = TYPES.get(posixpath.splitext(target)[1].lower(), "application/octet-stream")
-        self.send_response(200)
-        self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(body)))
-        self.send_header("Cache-Control", "no-cache")
-        self.send_header("X-Content-Type-Options", "nosniff")
-        self.end_headers()
-        if not head_only:
-            self.wfile.write(body)
+        with f:
+            size = os.fstat(f.fileno()).st_size
+            kind = TYPES.get(posixpath.splitext(target)[1].lower(), "application/octet-stream")
+            try:
+                self.send_response(200)
+                self.send_header("Content-Type", kind)
+                self.send_header("Content-Length", str(size))
+                self.send_header("Cache-Control", "no-cache")
+                self.send_header("X-Content-Type-Options", "nosniff")
+                self.end_headers()
+                while size > 0 and not head_only:
+                    block = f.read(min(BLOCK, size))
+                    if not block:
+                        break  # the file got shorter meanwhile
+                    self.wfile.write(block)
+                    size -= len(block)
+            except OSError as e:  # the reader went away, or took nothing for too long
+                self.log_message("sending %s stopped: %s", self.path, e)
+                self.close_connection = True
 
     def log_message(self, fmt, *args):
         if not self.quiet:
             sys.stderr.write("web: %s %s\n" % (self.address_string(), fmt % args))
 
 
-def make_server(root, host, port, quiet=False):
-    handler = type("RootHandler", (Handler,), {"root": root, "quiet": quiet})
+def make_server(root, host, port, quiet=False, idle_seconds=IDLE_SECONDS):
+    handler = type("RootHandler", (Handler,), {"root": root, "quiet": quiet, "timeout": idle_seconds})
     http.server.ThreadingHTTPServer.allow_reuse_address = True
     return http.server.ThreadingHTTPServer((host, port), handler)
 

@@ -1,5 +1,5 @@
-# The browser build's server (scripts/web_serve.py) on a loopback port: each file's type and
-# nothing served from outside its folder.
+# The browser build's server (scripts/web_serve.py) on a loopback port: each file's type, nothing
+# served from outside its folder, idle connections closed and big files sent in blocks.
 find_program(BEATSKATE_PYTHON3 python3)
 if(BEATSKATE_PYTHON3)
   add_test(NAME web_serve COMMAND ${BEATSKATE_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/web/web_serve_test.py)
