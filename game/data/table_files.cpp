@@ -10,7 +10,11 @@ std::string ReadTable(const std::string& fileName) {
   engine::Runtime& rt = engine::Runtime::Current();
   const auto persistent = rt.Paths().persistentData / fileName;
   if (auto text = engine::ReadWholeFile(persistent)) return *text;
+  return ReadShippedTable(fileName);
+}
 
+std::string ReadShippedTable(const std::string& fileName) {
+  engine::Runtime& rt = engine::Runtime::Current();
   const engine::Platform platform = rt.Info().platform;
   if (platform == engine::Platform::Android || platform == engine::Platform::IPhone) {
     // Phone packages hold the shipped tables behind a URL. The fetch is polled until done on

@@ -12,5 +12,8 @@
 namespace TableFiles {
 
 std::string ReadTable(const std::string& fileName);
+// The shipped table alone, the persistent copy passed over (the level listing falls back on it
+// when the data folder's copy cannot be read).
+std::string ReadShippedTable(const std::string& fileName);
 
 }  // namespace TableFiles

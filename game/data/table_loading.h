@@ -17,17 +17,22 @@
 
 namespace TableLoading {
 
-// Appends one record per data row of `fileName`, in file order. A row that does not convert
-// ends the load with its error; the records appended before it stay.
+// Appends one record per data row of `text` (the table `fileName`; of the file found by that
+// name for AppendCsv), in file order. A row that does not convert ends the load with its
+// error; the records appended before it stay.
 template <class Info>
-void AppendCsv(std::vector<std::shared_ptr<Info>>& list, const std::string& fileName,
-               const std::function<Info(const Csv::RowReader&)>& read) {
-  const std::string text = TableFiles::ReadTable(fileName);
+void AppendCsvText(std::vector<std::shared_ptr<Info>>& list, const std::string& fileName, const std::string& text,
+                   const std::function<Info(const Csv::RowReader&)>& read) {
   for (const Csv::Row& row : Csv::CutRows(text)) {
     auto info = std::make_shared<Info>(read(Csv::RowReader(fileName, row)));
     info->origin = {fileName, row.line};
     list.push_back(std::move(info));
   }
+}
+template <class Info>
+void AppendCsv(std::vector<std::shared_ptr<Info>>& list, const std::string& fileName,
+               const std::function<Info(const Csv::RowReader&)>& read) {
+  AppendCsvText(list, fileName, TableFiles::ReadTable(fileName), read);
 }
 
 // The JSON array of the text asset at `path`, or none when the store has no such asset.

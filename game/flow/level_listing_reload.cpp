@@ -19,7 +19,7 @@
 void ReloadLevelListing(int32_t changedLevel) {
   auto levels = GameDataManager::ins()->Get<LevelData>();
   LevelData fresh;
-  fresh.ReadJsonByCSV();
+  fresh.ReadListingOrRaise();
   const auto old = std::move(levels->levelList);
   levels->levelList = std::move(fresh.levelList);
   if (auto* list = UIManager::ins()->GetUI<GameMusicUI>()) list->RefreshList();
