@@ -1,29 +1,32 @@
 #include "tools/songimport/song_library.h"
 
-#include <algorithm>  // find_if
+#include <algorithm>  // find, sort
 #include <cctype>     // tolower
-#include <cstdio>     // FILE
-#include <fcntl.h>    // open for the folder sync
-#include <unistd.h>   // fsync, getpid
+#include <optional>   // files that are not there
+#include <set>        // names found
+#include <unistd.h>   // getpid
 
-#include "engine/files/file_access.h"      // whole-file reads
-#include "game/data/csv_rules.h"           // the listing's rows
+#include "engine/core/errors.h"                  // file faults
+#include "engine/files/file_access.h"            // whole-file reads
+#include "game/data/csv_rules.h"                 // the listing's rows
+#include "game/data/data_folder_changes.h"       // installs as one
 #include "tools/songimport/song_import_error.h"  // faults
 
 namespace songimport {
 namespace {
 
-constexpr const char* kTemporary = ".import-tmp";
-constexpr const char* kStaging = ".import-staging";
-constexpr const char* kSongExtensions[] = {".ogg", ".wav"};  // the song files the game reads
+namespace fs = std::filesystem;
 
-std::vector<LevelRow> ParseListing(const std::string& text) {
-  std::vector<LevelRow> rows;
-  for (const Csv::Row& row : Csv::CutRows(text)) {
-    Csv::RowReader r("LevelData.csv", row);
-    rows.push_back({r.Text(1, "roadName"), r.Text(2, "songName"), r.Text(3, "musicName")});
-  }
-  return rows;
+constexpr const char* kStaging = ".import-staging";
+constexpr const char* kRoadSuffix = " road.csv";
+constexpr const char* kListingFile = "LevelData.csv";
+constexpr const char* kSongExtensions[] = {".ogg", ".wav"};  // the song files the game reads
+// Temporary files of an earlier version of the install, which the next import removes.
+constexpr const char* kOldTemporaries[] = {".import-tmp", ".import-tmp-old"};
+
+const fs::path& SongFolder() {
+  static const fs::path folder = fs::path("Music") / "BGM";
+  return folder;
 }
 
 std::string Lower(std::string s) {
@@ -31,19 +34,29 @@ std::string Lower(std::string s) {
   return s;
 }
 
-
-void Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::error_code ec;
-  std::filesystem::rename(from, to, ec);
-  if (ec) throw SongImportError("Could not move " + from.string() + " to " + to.string() + ": " + ec.message() + ".");
+bool HasEnding(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-void RemoveQuietly(const std::filesystem::path& file) {
+bool IsPlainFile(const fs::path& file) {
   std::error_code ec;
-  std::filesystem::remove_all(file, ec);
+  return fs::is_regular_file(fs::symlink_status(file, ec));
 }
 
-std::filesystem::path Temporary(const std::filesystem::path& file) { return file.string() + kTemporary; }
+// Names of the game's own files and of `rows`' files, in lower case: no song may take them.
+std::vector<std::string> TakenNames(const std::vector<LevelRow>& rows) {
+  std::vector<std::string> taken = {"leveldata", "roadgameobjectdata", "characterdata", "prefs"};
+  for (const LevelRow& row : rows)
+    for (const std::string* s : {&row.roadName, &row.songName, &row.musicName}) taken.push_back(Lower(*s));
+  return taken;
+}
+
+bool Takes(const std::string& name, const std::vector<std::string>& taken) {
+  const LevelRow mine = SongLibrary::RowFor(name);
+  for (const std::string* s : {&mine.roadName, &mine.songName})
+    if (std::find(taken.begin(), taken.end(), Lower(*s)) != taken.end()) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -68,43 +81,70 @@ std::string SongName(const std::string& wanted) {
 
 SongLibrary::SongLibrary(engine::AppPaths paths) : paths_(std::move(paths)) {}
 
-// Writes `text` to `file`, on the disk before it is renamed into place when durable.
-void SongLibrary::Write(const std::filesystem::path& file, const std::string& text) const {
-  FILE* f = std::fopen(file.string().c_str(), "wb");
-  if (!f) throw SongImportError("Could not write " + file.string() + ".");
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-                  (!durable || ::fsync(::fileno(f)) == 0);
-  if (std::fclose(f) != 0 || !ok) throw SongImportError("Could not write " + file.string() + ".");
-}
-
-// Makes the renames in `folder` reach the disk.
-void SongLibrary::Sync(const std::filesystem::path& folder) const {
-  if (!durable) return;
-  const int fd = ::open(folder.string().c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 std::vector<LevelRow> SongLibrary::Shipped() const {
-  auto text = engine::ReadWholeFile(paths_.streamingAssets / "LevelData.csv");
-  if (!text) throw SongImportError("The shipped level listing is missing (" + (paths_.streamingAssets / "LevelData.csv").string() + ").");
-  return ParseListing(*text);
+  const fs::path file = paths_.streamingAssets / kListingFile;
+  std::optional<std::string> text;
+  try {
+    text = engine::ReadWholeFile(file);
+  } catch (const engine::IOError&) {
+  }
+  if (!text) throw SongImportError("The shipped level listing is missing (" + file.string() + ").");
+  std::vector<LevelRow> rows;
+  try {
+    for (const Csv::Row& row : Csv::CutRows(*text)) {
+      const Csv::RowReader r(kListingFile, row);
+      rows.push_back({r.Text(1, "roadName"), r.Text(2, "songName"), r.Text(3, "musicName")});
+    }
+  } catch (const engine::Error& e) {
+    throw SongImportError("The shipped level listing " + file.string() + " is damaged: " + e.what() + ".");
+  }
+  return rows;
 }
 
-std::vector<LevelRow> SongLibrary::Listing() const {
-  if (auto text = engine::ReadWholeFile(Data() / "LevelData.csv")) return ParseListing(*text);
-  return Shipped();
+// A song of ours: a name an import gives, clear of the shipped levels' files, with its three
+// files in place.
+bool SongLibrary::IsOurs(const std::string& name, const std::vector<LevelRow>& shipped) const {
+  try {
+    if (SongName(name) != name) return false;
+  } catch (const SongImportError&) {
+    return false;
+  }
+  if (Takes(name, TakenNames(shipped))) return false;
+  const LevelRow row = RowFor(name);
+  if (!IsPlainFile(Data() / (row.roadName + ".csv")) || !IsPlainFile(Data() / (row.songName + ".csv"))) return false;
+  for (const char* extension : kSongExtensions)
+    if (IsPlainFile(Data() / SongFolder() / (row.musicName + extension))) return true;
+  return false;
 }
 
 std::vector<std::string> SongLibrary::ImportedNames() const {
-  const std::size_t shipped = Shipped().size();
+  const std::vector<LevelRow> shipped = Shipped();
+  std::set<std::string> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(Data(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (!HasEnding(file, kRoadSuffix)) continue;
+    const std::string name = file.substr(0, file.size() - std::string(kRoadSuffix).size());
+    if (IsOurs(name, shipped)) found.insert(name);
+  }
+  // The order the listing gives them, as far as it can be read; then the others.
   std::vector<std::string> names;
-  const std::vector<LevelRow> rows = Listing();
-  for (std::size_t i = shipped; i < rows.size(); ++i)
-    if (rows[i].roadName == RowFor(rows[i].songName).roadName) names.push_back(rows[i].songName);
+  std::optional<std::string> listing;
+  try {
+    listing = engine::ReadWholeFile(Data() / kListingFile);
+  } catch (const engine::IOError&) {
+  }
+  if (listing)
+    for (const Csv::Row& row : Csv::CutRows(*listing))
+      if (row.columns.size() > 2 && found.erase(row.columns[2])) names.push_back(row.columns[2]);
+  names.insert(names.end(), found.begin(), found.end());
   return names;
+}
+
+std::vector<LevelRow> SongLibrary::Listing() const {
+  std::vector<LevelRow> rows = Shipped();
+  for (const std::string& name : ImportedNames()) rows.push_back(RowFor(name));
+  return rows;
 }
 
 std::string SongLibrary::ListingCsv(const std::vector<LevelRow>& rows) {
@@ -117,16 +157,11 @@ std::string SongLibrary::ListingCsv(const std::vector<LevelRow>& rows) {
 LevelRow SongLibrary::RowFor(const std::string& name) { return {name + " road", name, name}; }
 
 void SongLibrary::CheckName(const std::string& name) const {
-  const LevelRow mine = RowFor(name);
-  std::vector<std::string> taken = {"leveldata", "roadgameobjectdata", "characterdata", "prefs"};
-  const std::vector<std::string> imported = ImportedNames();
-  for (const LevelRow& row : Listing()) {
-    if (std::find(imported.begin(), imported.end(), row.songName) != imported.end() && row.songName == name) continue;
-    for (const std::string* s : {&row.roadName, &row.songName, &row.musicName}) taken.push_back(Lower(*s));
-  }
-  for (const std::string* s : {&mine.roadName, &mine.songName})
-    if (std::find(taken.begin(), taken.end(), Lower(*s)) != taken.end())
-      throw SongImportError("The name \"" + name + "\" is taken by a level of the game; give another with --name.");
+  std::vector<LevelRow> others = Shipped();
+  for (const std::string& imported : ImportedNames())
+    if (imported != name) others.push_back(RowFor(imported));  // its own name replaces it
+  if (Takes(name, TakenNames(others)))
+    throw SongImportError("The name \"" + name + "\" is taken by a level of the game; give another with --name.");
 }
 
 std::string SongLibrary::FreeName(const std::string& wanted) const {
@@ -142,84 +177,72 @@ std::string SongLibrary::FreeName(const std::string& wanted) const {
   return name;  // the import then says why it is taken
 }
 
-std::filesystem::path SongLibrary::MakeStaging() const {
-  const std::filesystem::path folder = Data() / (std::string(kStaging) + "-" + std::to_string(::getpid()));
-  RemoveQuietly(folder);
+fs::path SongLibrary::MakeStaging() const {
+  const fs::path folder = Data() / (std::string(kStaging) + "-" + std::to_string(::getpid()));
   std::error_code ec;
-  std::filesystem::create_directories(folder / "Music" / "BGM", ec);
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder / SongFolder(), ec);
   if (ec) throw SongImportError("Could not make the folder " + folder.string() + ": " + ec.message() + ".");
   return folder;
 }
 
 std::vector<LevelRow> SongLibrary::ListingWith(const std::string& name, int* level) const {
-  std::vector<LevelRow> rows = Listing();
-  const std::vector<std::string> imported = ImportedNames();
-  const bool replacing = std::find(imported.begin(), imported.end(), name) != imported.end();
-  auto it = std::find_if(rows.begin(), rows.end(), [&](const LevelRow& r) { return r.songName == name; });
-  if (replacing && it != rows.end()) *it = RowFor(name);
-  else it = rows.insert(rows.end(), RowFor(name));
-  if (level) *level = int(it - rows.begin()) + 1;
+  std::vector<LevelRow> rows = Shipped();
+  std::vector<std::string> names = ImportedNames();
+  auto at = std::find(names.begin(), names.end(), name);
+  if (at == names.end()) at = names.insert(names.end(), name);
+  if (level) *level = int(rows.size() + std::size_t(at - names.begin())) + 1;
+  for (const std::string& n : names) rows.push_back(RowFor(n));
   return rows;
 }
 
 void SongLibrary::Tidy() const {
+  const std::vector<std::string> problems = DataFolderChanges::FinishCommitted(Data());
+  if (!problems.empty())
+    throw SongImportError("An import that was stopped earlier could not be finished: " + problems.front() + ".");
+  DataFolderChanges::RemoveUncommitted(Data(), {SongFolder()});
   std::error_code ec;
-  for (const std::filesystem::path& folder : {Data(), Data() / "Music" / "BGM"}) {
-    if (!std::filesystem::is_directory(folder, ec)) continue;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-      const std::string file = entry.path().filename().string();
-      const bool temporary = file.size() > std::string(kTemporary).size() &&
-                             file.compare(file.size() - std::string(kTemporary).size(), std::string::npos, kTemporary) == 0;
-      if (temporary || file.rfind(kStaging, 0) == 0) RemoveQuietly(entry.path());
+  for (const fs::path& folder : {Data(), Data() / SongFolder()}) {
+    std::vector<fs::path> files, folders;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      const fs::file_status status = it->symlink_status(ec);
+      if (name.rfind(kStaging, 0) == 0 && fs::is_directory(status)) folders.push_back(it->path());
+      for (const char* old : kOldTemporaries)
+        if (HasEnding(name, old) && fs::is_regular_file(status)) files.push_back(it->path());
     }
+    for (const fs::path& f : files) fs::remove(f, ec);
+    for (const fs::path& f : folders) fs::remove_all(f, ec);
   }
 }
 
-int SongLibrary::Install(const std::string& name, const std::filesystem::path& stagedSong,
-                         const std::string& roadCsv, const std::string& cubeCsv) {
+int SongLibrary::Install(const std::string& name, const fs::path& stagedSong, const std::string& roadCsv,
+                         const std::string& cubeCsv) {
   CheckName(name);
   const LevelRow row = RowFor(name);
-  const std::vector<std::string> imported = ImportedNames();
-  const bool replacing = std::find(imported.begin(), imported.end(), name) != imported.end();
   int level = 0;
   const std::vector<LevelRow> listing = ListingWith(name, &level);
-  const std::filesystem::path music = Data() / "Music" / "BGM" / (row.musicName + stagedSong.extension().string());
-  const std::filesystem::path road = Data() / (row.roadName + ".csv");
-  const std::filesystem::path cubes = Data() / (row.songName + ".csv");
-  const std::filesystem::path list = Data() / "LevelData.csv";
+  const fs::path song = SongFolder() / (row.musicName + stagedSong.extension().string());
   std::error_code ec;
-  std::filesystem::create_directories(music.parent_path(), ec);
-
-  Step("temporary files");
-  Rename(stagedSong, Temporary(music));
-  Write(Temporary(road), roadCsv);
-  Write(Temporary(cubes), cubeCsv);
-  Write(Temporary(list), ListingCsv(listing));
-  if (replacing) {
-    // The old row goes first, so that no listing ever names the old song's files beside new ones.
-    Step("unlisting the old level");
-    std::vector<LevelRow> without = Listing();
-    without.erase(std::remove_if(without.begin(), without.end(), [&](const LevelRow& r) { return r.songName == name; }),
-                  without.end());
-    Write(Temporary(list).string() + "-old", ListingCsv(without));
-    Rename(Temporary(list).string() + "-old", list);
-    Sync(Data());
+  fs::create_directories(Data() / SongFolder(), ec);
+  DataFolderChanges::ChangeSet changes(Data(), durable);
+  changes.beforeStep = beforeStep;
+  try {
+    Step("new files");
+    changes.PutMoved(song, stagedSong, "song");
+    // A song of the name in the other format would be found first.
+    for (const char* other : kSongExtensions) {
+      const fs::path old = SongFolder() / (row.musicName + other);
+      if (old != song && IsPlainFile(Data() / old)) changes.Remove(old, "song in the other format");
+    }
+    changes.Put(row.roadName + ".csv", roadCsv, "road table");
+    changes.Put(row.songName + ".csv", cubeCsv, "cube table");
+    changes.Put(kListingFile, ListingCsv(listing), "listing");
+    changes.Commit();
+    changes.Finish();
+  } catch (const engine::IOError& e) {
+    throw SongImportError(std::string("The level could not be installed: ") + e.what() + ".");
   }
-  Step("song");
-  Rename(Temporary(music), music);
-  // A song of the name in the other format would be found first or be left behind; no listing
-  // names it now (a replaced level's row is out of the listing).
-  for (const char* other : kSongExtensions)
-    if (music.extension() != other) RemoveQuietly(Data() / "Music" / "BGM" / (row.musicName + other));
-  Sync(music.parent_path());
-  Step("road table");
-  Rename(Temporary(road), road);
-  Step("cube table");
-  Rename(Temporary(cubes), cubes);
-  Sync(Data());
-  Step("listing");
-  Rename(Temporary(list), list);
-  Sync(Data());
   return level;
 }
 
@@ -231,31 +254,28 @@ void SongLibrary::Remove(const std::string& name) {
     throw SongImportError("No imported song is named \"" + name + "\" (" +
                           (known.empty() ? std::string("none is imported") : "imported: " + known) + ").");
   }
+  std::vector<LevelRow> rows = Shipped();
+  for (const std::string& n : imported)
+    if (n != name) rows.push_back(RowFor(n));
   const LevelRow row = RowFor(name);
-  std::vector<LevelRow> rows = Listing();
-  rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const LevelRow& r) { return r.songName == name; }), rows.end());
-  const std::filesystem::path list = Data() / "LevelData.csv";
-  Step("listing");
-  bool onlyShipped = true;
-  const std::vector<LevelRow> shipped = Shipped();
-  if (rows.size() != shipped.size()) onlyShipped = false;
-  for (std::size_t i = 0; onlyShipped && i < rows.size(); ++i)
-    onlyShipped = rows[i].roadName == shipped[i].roadName && rows[i].songName == shipped[i].songName &&
-                  rows[i].musicName == shipped[i].musicName;
-  if (onlyShipped) {
-    // Nothing of the player's is left: the game reads the shipped listing again.
-    std::error_code ec;
-    std::filesystem::remove(list, ec);
-    if (ec) throw SongImportError("Could not remove " + list.string() + ": " + ec.message() + ".");
-  } else {
-    Write(Temporary(list), ListingCsv(rows));
-    Rename(Temporary(list), list);
+  DataFolderChanges::ChangeSet changes(Data(), durable);
+  changes.beforeStep = beforeStep;
+  try {
+    // The listing first, so that no listing names a level whose files are gone. Nothing of the
+    // player's left: the game reads the shipped listing again.
+    if (imported.size() == 1) changes.Remove(kListingFile, "listing");
+    else changes.Put(kListingFile, ListingCsv(rows), "listing");
+    for (const char* extension : kSongExtensions) {
+      const fs::path song = SongFolder() / (row.musicName + extension);
+      if (IsPlainFile(Data() / song)) changes.Remove(song, "song");
+    }
+    changes.Remove(row.roadName + ".csv", "road table");
+    changes.Remove(row.songName + ".csv", "cube table");
+    changes.Commit();
+    changes.Finish();
+  } catch (const engine::IOError& e) {
+    throw SongImportError("\"" + name + "\" could not be removed: " + std::string(e.what()) + ".");
   }
-  Sync(Data());
-  Step("files");
-  for (const char* extension : kSongExtensions) RemoveQuietly(Data() / "Music" / "BGM" / (row.musicName + extension));
-  RemoveQuietly(Data() / (row.roadName + ".csv"));
-  RemoveQuietly(Data() / (row.songName + ".csv"));
 }
 
 }  // namespace songimport

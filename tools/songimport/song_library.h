@@ -1,17 +1,22 @@
-// The player's imported songs in the persistent data folder, beside the level listing the game
+// The player's imported songs in the persistent data folder, and the level listing the game
 // reads there ("LevelData.csv": the shipped levels, then the imported ones).
 //
-// An imported song NAME is three files: "Music/BGM/NAME.ogg" or "Music/BGM/NAME.wav" (the song,
-// found there before the shipped assets), "NAME road.csv" (its road table) and "NAME.csv" (its cube table, NAME being
-// the song card's title), and one row of the listing.
+// An imported song NAME is three files: "Music/BGM/NAME.ogg" or "Music/BGM/NAME.wav" (the
+// song, found there before the shipped assets), "NAME road.csv" (its road table) and
+// "NAME.csv" (its cube table, NAME being the song card's title). The library knows its songs by
+// those files, never by the listing's rows: a listing lost, damaged or edited by hand loses no
+// song, and no row of it names a file the library writes or removes. Every listing it writes is
+// the shipped listing's rows, then the imported songs' in the order the listing had them
+// (songs it did not list come after them, by name).
 //
-// Does: install and remove songs so that a crash at any point leaves either the old listing
-// or the new one, each with every file it names complete: new files are written under
-// temporary names and renamed into place, and the listing is renamed last. Replacing a song
-// first takes its row out of the listing, so its old row never names a new file. Leftovers of
-// an interrupted install (temporary files, a staging folder) are removed by the next one.
-// Does not: touch the shipped assets or the save; a game that is running reads the listing
-// again only when it starts.
+// Does: install and remove songs, each as one change set (game/data/data_folder_changes.h), so a
+// kill at any point leaves the old level or the new one whole: the set is finished by the game's
+// next start or the next import, or never happened. Removing takes the three files of the song
+// and nothing else, never a folder. Tidy() clears what interrupted imports left (new files of
+// sets never committed, staging folders, an earlier version's temporary files).
+// Does not: lock (an import holds import_lock.h's lock around all of this, so no two write the
+// folder at once), touch the shipped assets or the save; a running game reads the listing
+// again only when told.
 #pragma once
 
 #include <filesystem>  // folders
@@ -37,9 +42,10 @@ public:
   explicit SongLibrary(engine::AppPaths paths);
 
   std::vector<LevelRow> Shipped() const;
-  // The listing the game reads: the persistent one when it is there, else the shipped one.
-  std::vector<LevelRow> Listing() const;
+  // The imported songs in the data folder, in listing order.
   std::vector<std::string> ImportedNames() const;
+  // The listing an install writes: the shipped rows, then the imported songs'.
+  std::vector<LevelRow> Listing() const;
   static std::string ListingCsv(const std::vector<LevelRow>& rows);
   static LevelRow RowFor(const std::string& name);
 
@@ -57,24 +63,24 @@ public:
 
   // Installs `name` from the song at `stagedSong` (moved; its extension, ".ogg" or ".wav", is
   // kept, and a song of the name in the other format removed) and the two tables. Returns its
-  // level.
+  // level. Raises SongImportError.
   int Install(const std::string& name, const std::filesystem::path& stagedSong, const std::string& roadCsv,
               const std::string& cubeCsv);
   // Raises SongImportError when no imported song has that name.
   void Remove(const std::string& name);
-  // Removes the leftovers of an interrupted install.
+  // Finishes an install or removal a kill interrupted after it stood, and removes what the
+  // others left. Raises SongImportError when a change that stood cannot be made.
   void Tidy() const;
 
   // Called before each step of an install or removal with its name; a test raises from it to
-  // stop there as a crash would.
+  // stop there as a kill would.
   std::function<void(const char* step)> beforeStep;
-  // Each file reaches the disk before it is renamed into place (off: faster, for scratch folders
-  // whose loss in a power cut does not matter).
+  // Each file reaches the disk before the step that relies on it (off: faster, for scratch
+  // folders whose loss in a power cut does not matter).
   bool durable = true;
 
 private:
-  void Write(const std::filesystem::path& file, const std::string& text) const;
-  void Sync(const std::filesystem::path& folder) const;
+  bool IsOurs(const std::string& name, const std::vector<LevelRow>& shipped) const;
   void Step(const char* name) const {
     if (beforeStep) beforeStep(name);
   }

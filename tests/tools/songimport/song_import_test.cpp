@@ -41,6 +41,11 @@ std::filesystem::path WriteFile(const std::filesystem::path& folder, const std::
   return folder / name;
 }
 
+std::string ImportedFileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
@@ -185,8 +190,8 @@ TEST(SongImport, AStoppedImportLeavesNothingAndRemovingGivesTheShippedGameBack) 
   const auto file = WriteFile(files.Path(), "Tune.ogg", ogg);
   ImportOptions options;
   options.analyse = [](std::span<const float>, int) { return KnownAnalysis(100, 24); };
-  options.beforeInstallStep = [](const char* step) {
-    if (std::string(step) == "cube table") throw SongImportError("stopped");
+  options.beforeInstallStep = [](const char* step) {  // the last moment before the new level stands
+    if (std::string(step) == "commit") throw SongImportError("stopped");
   };
   EXPECT_EQ(ImportError([&] { ImportSong(file, paths, options); }), "stopped");
   EXPECT_EQ(SongLibrary(paths).ImportedNames(), std::vector<std::string>{});
@@ -197,6 +202,37 @@ TEST(SongImport, AStoppedImportLeavesNothingAndRemovingGivesTheShippedGameBack) 
   RemoveSong("Tune", paths);
   EXPECT_EQ(FilesIn(data.Path()), (std::vector<std::string>{"Music", "Music/BGM"}))
       << "the stopped import's files are gone too";
+}
+
+// A listing cut short by hand (or by a full disk): the game starts on the shipped levels with
+// one line, and the next import lists the shipped levels, the song imported before and itself;
+// removing works as well.
+TEST(SongImport, ADamagedListingNeitherStopsTheGameNorLosesAnImportedLevel) {
+  testing_support::ScratchFolder data("import-damaged"), files("import-files");
+  const engine::AppPaths paths = testing_support::GamePaths(data.Path());
+  const std::string ogg = testing_support::OggBytes(testing_support::BeatSong(100, 24, kRate), 1, kRate);
+  ImportOptions options;
+  options.analyse = [](std::span<const float>, int) { return KnownAnalysis(100, 24); };
+  ASSERT_EQ(ImportSong(WriteFile(files.Path(), "Tune.ogg", ogg), paths, options).level, 4);
+  const std::filesystem::path listing = data.Path() / "LevelData.csv";
+  const std::string whole = ImportedFileText(listing);
+  std::ofstream(listing, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 8);
+  {
+    engine::LogCapture log;
+    GameOn game(data.Path());
+    ASSERT_EQ(LoadStartScene(game.Runtime()), "");
+    EXPECT_EQ(GameDataManager::ins()->Get<LevelData>()->levelList.size(), 3u);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("the game starts on its shipped levels"), std::string::npos) << log.Errors()[0];
+  }
+  EXPECT_EQ(ImportSong(WriteFile(files.Path(), "Other.ogg", ogg), paths, options).level, 5);
+  EXPECT_EQ(SongLibrary(paths).ImportedNames(), (std::vector<std::string>{"Tune", "Other"}));
+  EXPECT_EQ(ImportedFileText(listing).substr(0, whole.size()), whole) << "the shipped rows, then Tune's as before";
+  RemoveSong("Tune", paths);
+  EXPECT_EQ(SongLibrary(paths).ImportedNames(), std::vector<std::string>{"Other"});
+  GameOn game(data.Path());
+  ASSERT_EQ(LoadStartScene(game.Runtime()), "");
+  EXPECT_EQ(testing_support::SongListTitles().back(), "Other");
 }
 
 // The browser's way in: samples the page decoded, imported while the player's game runs (between

@@ -1,24 +1,30 @@
 // The imported songs in the player's data folder: the listing holds the shipped levels then
-// the imported ones; installing again replaces; an install or a removal stopped at any step
-// leaves the old level or the new one whole, and the next one clears what was left; names
-// that would stand for another level's files are refused.
+// the imported ones; installing again replaces; an install, a replacement or a removal stopped
+// at any step leaves the old level or the new one whole for the game's next start, and the
+// next import clears what was left; a listing lost, damaged or edited by hand loses no level
+// and keeps no import from working; a removal takes the song's own files and nothing the
+// listing names; names that would stand for another level's files are refused.
 #include <gtest/gtest.h>
 
 #include <fstream>  // staged files
 #include <set>      // files left
 #include <sstream>  // file text
 
+#include "game/data/csv_rules.h"
+#include "game/data/data_folder_changes.h"
 #include "tools/songimport/song_decode.h"
+#include "tools/songimport/song_import_error.h"
 #include "tools/songimport/song_library.h"
 #include "tools/support/song_files.h"
 
-using namespace songimport;
-
+namespace songimport {
 namespace {
 
-struct Stopped {};  // raised by a test to stop an install as a crash would
+namespace fs = std::filesystem;
 
-std::string Read(const std::filesystem::path& file) {
+struct Stopped {};  // raised by a test to stop an install as a kill would
+
+std::string Read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return "(missing)";
   std::stringstream s;
@@ -28,10 +34,16 @@ std::string Read(const std::filesystem::path& file) {
 
 class SongLibraryTest : public ::testing::Test {
 protected:
-  testing_support::ScratchFolder data{"library"};
-  SongLibrary library{testing_support::GamePaths(data.Path())};
+  // The data folder sits inside a folder of the test's own, so that files beside it can be
+  // watched.
+  testing_support::ScratchFolder scratch{"library"};
+  fs::path data = scratch.Path() / "data";
+  SongLibrary library{testing_support::GamePaths(data)};
 
-  void SetUp() override { library.durable = false; }
+  void SetUp() override {
+    library.durable = false;
+    fs::create_directories(data);
+  }
   // Installs `name` with every file saying `version`.
   int Install(const std::string& name, const std::string& version, const std::string& extension = ".ogg") {
     const auto staged = library.MakeStaging() / ("song" + extension);
@@ -41,13 +53,33 @@ protected:
   // What the game would read for imported song `name`: its song, road and cube files.
   std::string Level(const std::string& name) const {
     const LevelRow row = SongLibrary::RowFor(name);
-    return Read(data.Path() / "Music" / "BGM" / (row.musicName + ".ogg")) + "|" +
-           Read(data.Path() / (row.roadName + ".csv")) + "|" + Read(data.Path() / (row.songName + ".csv"));
+    return Read(data / "Music" / "BGM" / (row.musicName + ".ogg")) + "|" + Read(data / (row.roadName + ".csv")) +
+           "|" + Read(data / (row.songName + ".csv"));
+  }
+  // The song names of the data folder's listing, as the game would read them at its next start
+  // (which first finishes a change an import committed).
+  std::vector<std::string> ListedAtTheNextStart() const {
+    EXPECT_EQ(DataFolderChanges::FinishCommitted(data), std::vector<std::string>{});
+    std::vector<std::string> names;
+    const std::string text = Read(data / "LevelData.csv");
+    if (text == "(missing)") return names;
+    for (const Csv::Row& row : Csv::CutRows(text)) names.push_back(Csv::RowReader("LevelData.csv", row).Text(2, "songName"));
+    return names;
+  }
+  std::vector<std::string> Shipped() const {
+    std::vector<std::string> names;
+    for (const LevelRow& row : library.Shipped()) names.push_back(row.songName);
+    return names;
+  }
+  std::vector<std::string> ShippedAnd(const std::vector<std::string>& imported) const {
+    std::vector<std::string> names = Shipped();
+    names.insert(names.end(), imported.begin(), imported.end());
+    return names;
   }
   std::set<std::string> Files() const {
     std::set<std::string> out;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(data.Path()))
-      if (!e.is_directory()) out.insert(std::filesystem::relative(e.path(), data.Path()).string());
+    for (const auto& e : fs::recursive_directory_iterator(data))
+      if (!e.is_directory()) out.insert(fs::relative(e.path(), data).string());
     return out;
   }
   // The steps an install or removal takes, in order.
@@ -58,9 +90,11 @@ protected:
     library.beforeStep = nullptr;
     return steps;
   }
+  void Damage(const std::string& listing) {
+    if (listing == "(missing)") fs::remove(data / "LevelData.csv");
+    else std::ofstream(data / "LevelData.csv", std::ios::binary | std::ios::trunc) << listing;
+  }
 };
-
-}  // namespace
 
 TEST_F(SongLibraryTest, ListsTheShippedLevelsThenTheImportedOnesAndReplacesInPlace) {
   EXPECT_EQ(Install("First", "1"), 4);
@@ -75,82 +109,141 @@ TEST_F(SongLibraryTest, ListsTheShippedLevelsThenTheImportedOnesAndReplacesInPla
   EXPECT_EQ(rows[3].musicName, "First");
   EXPECT_EQ(library.ImportedNames(), (std::vector<std::string>{"First", "Second"}));
   EXPECT_EQ(Level("First"), "song 2|road 2|cubes 2");
-  EXPECT_EQ(Read(data.Path() / "LevelData.csv").substr(0, 34), "level,roadName,songName,musicName\n");
-  EXPECT_NE(Read(data.Path() / "LevelData.csv").find("\n5,Second road,Second,Second\n"), std::string::npos);
+  EXPECT_EQ(Read(data / "LevelData.csv").substr(0, 34), "level,roadName,songName,musicName\n");
+  EXPECT_NE(Read(data / "LevelData.csv").find("\n5,Second road,Second,Second\n"), std::string::npos);
 }
 
-TEST_F(SongLibraryTest, AnInstallStoppedAtAnyStepLeavesTheOldLevelOrTheNewOneWhole) {
-  for (const bool replacing : {false, true}) {
-    testing_support::ScratchFolder probe{"steps"};
-    std::vector<std::string> steps;
-    {
-      SongLibrary dry(testing_support::GamePaths(probe.Path()));
-      dry.durable = false;
-      auto put = [&](const std::string& v) {
-        const auto staged = dry.MakeStaging() / "song.ogg";
-        std::ofstream(staged) << v;
-        dry.Install("Song", staged, v, v);
-      };
-      if (replacing) put("1");
-      dry.beforeStep = [&](const char* s) { steps.push_back(s); };
-      put("2");
-    }
-    ASSERT_GE(steps.size(), replacing ? 5u : 4u);
+// A kill is a stop before any step. Before the change stands the old state is whole; from
+// then on the new one is, once the game's next start (or the next import) has finished it.
+TEST_F(SongLibraryTest, AnInstallOrRemovalStoppedAtAnyStepLeavesTheOldLevelOrTheNewOneWhole) {
+  struct Case {
+    const char* what;
+    bool installedBefore;  // "Song" version 1 is there first
+    bool removing;         // the work stopped: installing version 2, or removing "Song"
+  };
+  const Case cases[] = {{"a new song", false, false}, {"a replacement", true, false}, {"a removal", true, true}};
+  for (const Case& c : cases) {
+    auto setUp = [&] {
+      fs::remove_all(data);
+      fs::create_directories(data);
+      Install("Kept", "0");
+      if (c.installedBefore) Install("Song", "1");
+    };
+    auto work = [&] {
+      if (c.removing) library.Remove("Song");
+      else Install("Song", "2");
+    };
+    setUp();
+    const std::vector<std::string> steps = StepsOf(work);
+    ASSERT_GE(steps.size(), 5u) << c.what;
+    bool stands = false;  // the step stopped at comes after the commit
     for (const std::string& stop : steps) {
-      SCOPED_TRACE((replacing ? "replacing, stopped before " : "stopped before ") + stop);
-      std::filesystem::remove_all(data.Path());
-      std::filesystem::create_directories(data.Path());
-      if (replacing) Install("Song", "1");
+      SCOPED_TRACE(std::string(c.what) + ", stopped before " + stop);
+      setUp();
       library.beforeStep = [&](const char* s) {
         if (s == stop) throw Stopped{};
       };
-      EXPECT_THROW(Install("Song", "2"), Stopped);
+      EXPECT_THROW(work(), Stopped);
       library.beforeStep = nullptr;
-      const std::vector<std::string> listed = library.ImportedNames();
-      if (!listed.empty()) {
-        EXPECT_EQ(listed, std::vector<std::string>{"Song"});
-        const std::string level = Level("Song");
-        EXPECT_TRUE(level == "song 1|road 1|cubes 1" || level == "song 2|road 2|cubes 2") << level;
+      const std::vector<std::string> listed = ListedAtTheNextStart();
+      const bool old = !stands;
+      const bool there = old ? c.installedBefore : !c.removing;
+      if (there) {
+        EXPECT_EQ(listed, ShippedAnd({"Kept", "Song"}));
+        EXPECT_EQ(Level("Song"), old ? "song 1|road 1|cubes 1" : "song 2|road 2|cubes 2");
+      } else {
+        EXPECT_EQ(listed, ShippedAnd({"Kept"}));
+        EXPECT_EQ(Level("Song"), "(missing)|(missing)|(missing)");
       }
-      // The next install clears what the stopped one left.
+      EXPECT_EQ(Level("Kept"), "song 0|road 0|cubes 0");
+      // The next import clears what the stopped one left.
+      library.Tidy();
       Install("Other", "3");
       library.Remove("Other");
       for (const std::string& f : Files())
-        EXPECT_TRUE(f == "LevelData.csv" || f.find("Song") != std::string::npos) << "left over: " << f;
+        EXPECT_TRUE(f == "LevelData.csv" || f.find("Song") != std::string::npos || f.find("Kept") != std::string::npos)
+            << "left over: " << f;
+      stands = stands || stop == "commit";
     }
   }
 }
 
-TEST_F(SongLibraryTest, RemovingTakesTheRowAndFilesOutAndStoppingLeavesItWhole) {
+TEST_F(SongLibraryTest, RemovingTakesTheRowAndFilesOut) {
   Install("Kept", "1");
   Install("Gone", "1");
-  const std::vector<std::string> steps = StepsOf([&] { library.Remove("Gone"); });
+  library.Remove("Gone");
   EXPECT_EQ(library.ImportedNames(), std::vector<std::string>{"Kept"});
   EXPECT_EQ(Level("Gone"), "(missing)|(missing)|(missing)");
-  for (const std::string& stop : steps) {
-    SCOPED_TRACE("stopped before " + stop);
-    Install("Gone", "2");
-    library.beforeStep = [&](const char* s) {
-      if (s == stop) throw Stopped{};
-    };
-    EXPECT_THROW(library.Remove("Gone"), Stopped);
-    library.beforeStep = nullptr;
-    const std::vector<std::string> listed = library.ImportedNames();
-    if (listed.size() == 2) {
-      EXPECT_EQ(Level("Gone"), "song 2|road 2|cubes 2");
-    }
-    library.Tidy();
-    if (library.ImportedNames().size() == 2) library.Remove("Gone");
-  }
   library.Remove("Kept");
-  EXPECT_FALSE(std::filesystem::exists(data.Path() / "LevelData.csv"))
-      << "with nothing imported the game reads the shipped listing again";
+  EXPECT_FALSE(fs::exists(data / "LevelData.csv")) << "with nothing imported the game reads the shipped listing again";
   try {
     library.Remove("Kept");
     ADD_FAILURE() << "removed twice";
   } catch (const SongImportError& e) {
     EXPECT_EQ(std::string(e.what()), "No imported song is named \"Kept\" (none is imported).");
   }
+}
+
+// The imported songs are found from their files, so whatever became of the listing, every
+// import and removal works, and the listing it writes holds every shipped level and every song.
+TEST_F(SongLibraryTest, ADamagedOrLostListingLosesNoLevelAndStopsNoImport) {
+  const std::string header = "level,roadName,songName,musicName\n";
+  const std::string shippedRows = "1,road1,Sunrise,Sunrise Glide\n2,road2,Neon,Neon Nights\n3,road3,Overdrive,Overdrive\n";
+  struct Case {
+    const char* what;
+    std::string listing;
+  };
+  const Case cases[] = {
+      {"a truncated last row", header + shippedRows + "4,First road,First,First\n5,Second ro"},
+      {"a missing column", header + shippedRows + "4,First road,First\n5,Second road,Second,Second\n"},
+      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff,\xfe\n\n,,,", 24)},
+      {"a bad level number", header + "x,road1,Sunrise,Sunrise Glide\n"},
+      {"an empty file", ""},
+      {"the header alone", header},
+      {"a shipped row deleted", header + "1,road1,Sunrise,Sunrise Glide\n2,road3,Overdrive,Overdrive\n3,First road,"
+                                          "First,First\n4,Second road,Second,Second\n"},
+      {"no listing at all", "(missing)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data);
+    fs::create_directories(data);
+    Install("First", "1");
+    Install("Second", "1");
+    Damage(c.listing);
+    EXPECT_EQ(library.ImportedNames(), (std::vector<std::string>{"First", "Second"}));
+    library.CheckName("First");
+    EXPECT_THROW(library.CheckName("Sunrise"), SongImportError);
+    EXPECT_EQ(Install("Third", "1"), 6);
+    EXPECT_EQ(ListedAtTheNextStart(), ShippedAnd({"First", "Second", "Third"}));
+    Damage(c.listing);
+    library.Remove("First");
+    EXPECT_EQ(ListedAtTheNextStart(), ShippedAnd({"Second", "Third"}));
+    EXPECT_EQ(Level("First"), "(missing)|(missing)|(missing)");
+    EXPECT_EQ(Level("Second"), "song 1|road 1|cubes 1");
+  }
+}
+
+// A listing row is the player's text: a removal never builds a path from it. It takes the three
+// files an import writes, each a plain file in the data folder, never a folder.
+TEST_F(SongLibraryTest, ARemovalTakesTheSongsOwnFilesAndNothingTheListingNames) {
+  Install("Mine", "1");
+  std::ofstream(scratch.Path() / "victim road.csv") << "beside the data folder";
+  fs::create_directories(scratch.Path() / "victim.csv");
+  std::ofstream(scratch.Path() / "victim.csv" / "inside") << "a folder beside the data folder";
+  fs::create_directories(data / "Music" / "BGM" / "Mine.wav");  // a folder of the player's
+  std::ofstream(data / "Music" / "BGM" / "Mine.wav" / "take") << "kept";
+  std::ofstream(data / "LevelData.csv", std::ios::app) << "5,../victim road,../victim,../victim\n"
+                                                       << "6,Music/../../victim road,x,y\n";
+  for (const char* hostile : {"../victim", "Music/../../victim", "x"}) {
+    SCOPED_TRACE(hostile);
+    EXPECT_THROW(library.Remove(hostile), SongImportError);
+  }
+  library.Remove("Mine");
+  EXPECT_EQ(Read(scratch.Path() / "victim road.csv"), "beside the data folder");
+  EXPECT_EQ(Read(scratch.Path() / "victim.csv" / "inside"), "a folder beside the data folder");
+  EXPECT_EQ(Read(data / "Music" / "BGM" / "Mine.wav" / "take"), "kept");
+  EXPECT_EQ(Level("Mine"), "(missing)|(missing)|(missing)");
 }
 
 TEST(SongName, MakesNamesFitForFilesAndTheTable) {
@@ -206,3 +299,6 @@ TEST_F(SongLibraryTest, AFreeNameIsTheWantedOneOrItWithANumber) {
   EXPECT_EQ(library.FreeName("Mine road"), "Mine road 2");
   EXPECT_THROW(library.FreeName("..."), SongImportError) << "nothing usable is left";
 }
+
+}  // namespace
+}  // namespace songimport
