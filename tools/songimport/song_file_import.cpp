@@ -4,6 +4,7 @@
 #include <fstream>   // the song file
 #include <iterator>  // reading it whole
 
+#include "tools/songimport/import_lock.h"   // one import at a time
 #include "tools/songimport/song_decode.h"   // the formats
 #include "tools/songimport/song_library.h"  // the name's check
 
@@ -26,6 +27,7 @@ std::string Length(double seconds) {
 }  // namespace
 
 ImportResult ImportSong(const std::filesystem::path& file, const engine::AppPaths& paths, const ImportOptions& options) {
+  ImportLock lock = ImportLock::Take(paths.persistentData);  // a second import is refused before any work
   std::ifstream in(file, std::ios::binary);
   if (!in) throw SongImportError("The file " + file.string() + " cannot be read.");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -40,7 +42,7 @@ ImportResult ImportSong(const std::filesystem::path& file, const engine::AppPath
                 std::to_string(song.channels) + (song.channels == 1 ? " channel, " : " channels, ") +
                 Length(song.Seconds()));
   if (song.format != SongFormat::Ogg) bytes = {};
-  SongImport import(std::move(song.mono), song.sampleRate, paths, named, std::move(bytes));
+  SongImport import(std::move(song.mono), song.sampleRate, paths, named, std::move(bytes), std::move(lock));
   while (!import.Done()) import.RunStage();
   return import.Result();
 }

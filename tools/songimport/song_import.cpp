@@ -52,9 +52,10 @@ struct SongImport::Staging {
 };
 
 SongImport::SongImport(std::vector<float> mono, int sampleRate, engine::AppPaths paths, ImportOptions options,
-                       std::string original)
-    : mono_(std::move(mono)), sampleRate_(sampleRate), paths_(std::move(paths)), options_(std::move(options)),
-      original_(std::move(original)) {
+                       std::string original, ImportLock held)
+    : lock_(std::move(held)), mono_(std::move(mono)), sampleRate_(sampleRate), paths_(std::move(paths)),
+      options_(std::move(options)), original_(std::move(original)) {
+  if (!lock_.Held()) lock_ = ImportLock::Take(paths_.persistentData);
   result_.name = SongName(options_.name);
   SongLibrary library(paths_);
   library.Tidy();
@@ -189,6 +190,7 @@ ImportResult ImportSamples(std::span<const float> mono, int sampleRate, const en
 }
 
 void RemoveSong(const std::string& name, const engine::AppPaths& paths, const ImportOptions& options) {
+  const ImportLock lock = ImportLock::Take(paths.persistentData);
   SongLibrary library(paths);
   library.beforeStep = options.beforeInstallStep;
   library.Tidy();

@@ -19,6 +19,7 @@
 #include <vector>      // samples
 
 #include "engine/app/app_info.h"                 // the game's folders
+#include "tools/songimport/import_lock.h"        // one import at a time
 #include "game/songimport/song_analysis.h"       // the analysis
 #include "tools/content/level_writer.h"          // the level laid
 #include "tools/songimport/song_import_error.h"  // SongImportError
@@ -53,11 +54,13 @@ constexpr double kLongestSong = 20.0 * 60.0;  // seconds
 
 class SongImport {
 public:
-  // Checks the name and the song's length (raising SongImportError) before anything is
-  // written. `options.name` is required. `original` holds the file's own bytes when it is Ogg
-  // Vorbis, which the game plays as it is (encoding again would cost time and sound).
+  // Takes the data folder's import lock (unless `held` is it already) and keeps it until the
+  // import is over; tidies what interrupted imports left; checks the name and the song's
+  // length (raising SongImportError) before anything is written. `options.name` is required.
+  // `original` holds the file's own bytes when it is Ogg Vorbis, which the game plays as it is
+  // (encoding again would cost time and sound).
   SongImport(std::vector<float> mono, int sampleRate, engine::AppPaths paths, ImportOptions options,
-             std::string original = {});
+             std::string original = {}, ImportLock held = {});
   ~SongImport();
   SongImport(const SongImport&) = delete;
   SongImport& operator=(const SongImport&) = delete;
@@ -78,6 +81,7 @@ private:
   void PlayThroughStage();
   void Install();
 
+  ImportLock lock_;  // first in, last out: held while anything below is alive
   std::vector<float> mono_;
   int sampleRate_ = 0;
   engine::AppPaths paths_;
@@ -96,6 +100,7 @@ private:
 // required.
 ImportResult ImportSamples(std::span<const float> mono, int sampleRate, const engine::AppPaths& paths,
                            const ImportOptions& options);
+// Takes an imported song out again, holding the import lock meanwhile.
 void RemoveSong(const std::string& name, const engine::AppPaths& paths, const ImportOptions& options = {});
 
 }  // namespace songimport

@@ -1,8 +1,9 @@
 // A song file dropped on a headless game: what the import's lines say to the bar; a dropped
 // file reaching a stand-in import as one argument, its stages moving the bar, a second drop
 // passed over while it runs and the bar going after a while; an import that refuses, dies,
-// cannot start or leaves a listing the game cannot read showing why; and the program itself importing a synthesised song, after which
-// the song list has its card.
+// cannot start or leaves a listing the game cannot read showing why; an import refused because
+// another holds the data folder; and the program itself importing a synthesised song, after
+// which the song list has its card.
 #include <gtest/gtest.h>
 
 #include <chrono>      // a guard against an import that never ends
@@ -19,6 +20,7 @@
 #include "game/autoplay/level_run.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/level_data.h"
+#include "tools/songimport/import_lock.h"
 #include "tools/support/song_files.h"
 #include "tools/support/song_game.h"
 
@@ -174,6 +176,24 @@ TEST_F(SongDropTest, AnImportThatRefusesDiesCannotStartOrLeavesABadListingShowsW
     EXPECT_FALSE(drop.BarShown());
     game_.Runtime().RemoveSystem(drop_.get());
   }
+}
+
+// Another window, or the command line, is importing into the same data folder: the dropped
+// file's import is refused at once and the bar says why.
+TEST_F(SongDropTest, AnImportIntoAFolderAnotherImportHoldsIsRefusedOnTheBar) {
+  const songimport::ImportLock other = songimport::ImportLock::Take(data_.Path());
+  const fs::path song = files_.Path() / "Beat Drop.wav";
+  std::ofstream(song, std::ios::binary) << testing_support::WavBytes(testing_support::BeatSong(120, 32, 22050), 1, 22050);
+  engine::LogCapture log;
+  SongDrop& drop = Drop(BEATSKATE_PROGRAM);
+  DropFile(song.string());
+  ASSERT_TRUE(FramesUntil([&] { return !drop.Busy(); }));
+  Frames(0.1f);
+  EXPECT_EQ(drop.Status(), "Another song is being imported into " + data_.Path().string() +
+                               " right now; try again when it is done.");
+  EXPECT_TRUE(drop.BarShown());
+  EXPECT_EQ(Levels(), 3u);
+  EXPECT_FALSE(fs::exists(data_.Path() / "Music" / "BGM" / "Beat Drop.ogg"));
 }
 
 TEST_F(SongDropTest, TheProgramImportsADroppedSongAndTheSongListGetsItsCard) {

@@ -46,10 +46,11 @@ std::string ImportedFileText(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The files and folders in `folder`, but for the import lock's file, which stays.
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-    out.push_back(std::filesystem::relative(e.path(), folder).string());
+    if (e.path().filename() != ".import-lock") out.push_back(std::filesystem::relative(e.path(), folder).string());
   return out;
 }
 
