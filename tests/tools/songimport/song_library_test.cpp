@@ -168,6 +168,27 @@ TEST_F(SongLibraryTest, AnInstallOrRemovalStoppedAtAnyStepLeavesTheOldLevelOrThe
   }
 }
 
+// What interrupted imports left, the earlier version's temporary files among them (it left
+// "LevelData.csv.import-tmp-old" when killed before unlisting a replaced level), goes with the
+// next import's tidying; the player's own files and folders stay.
+TEST_F(SongLibraryTest, TidyingRemovesWhatStoppedImportsOfEveryVersionLeft) {
+  Install("Mine", "1");
+  fs::create_directories(data / ".import-staging-1" / "Music" / "BGM");
+  const std::set<std::string> before = Files();
+  for (const char* left : {"LevelData.csv.import-tmp-old", "LevelData.csv.import-tmp", "Mine road.csv.import-tmp",
+                           "Music/BGM/Mine.ogg.import-tmp", ".import-staging-1/Music/BGM/Mine.ogg",
+                           ".import-staging-1/LevelData.csv"})
+    std::ofstream(data / left) << "left";
+  fs::create_directories(data / "Kept.import-tmp");  // not a file an import writes
+  std::ofstream(data / "Kept.import-tmp" / "inside") << "kept";
+  library.Tidy();
+  std::set<std::string> after = Files();
+  EXPECT_EQ(after.erase("Kept.import-tmp/inside"), 1u);
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(fs::exists(data / ".import-staging-1"));
+  EXPECT_EQ(Level("Mine"), "song 1|road 1|cubes 1");
+}
+
 TEST_F(SongLibraryTest, RemovingTakesTheRowAndFilesOut) {
   Install("Kept", "1");
   Install("Gone", "1");
