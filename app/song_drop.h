@@ -6,7 +6,8 @@
 // once it has installed the level, the game reads its level listing again (the song list gets
 // the new card; a song imported again is played from its new files). A refusal shows its
 // sentence in the bar for a few seconds. One import at a time: files dropped meanwhile are
-// passed over with a log line.
+// passed over with a log line, and an import into a data folder that another window or the
+// command line is importing into is refused by the child at once (its sentence in the bar).
 // Does not: decode or analyse anything itself, or remove levels (the command line does).
 #pragma once
 
