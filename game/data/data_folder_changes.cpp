@@ -60,6 +60,8 @@ std::string ApplyChange(const fs::path& folder, const std::string& id, bool put,
     const fs::path fresh = NewFile(target, id);
     if (!fs::exists(fs::symlink_status(fresh, ec))) return {};  // in place already
     fs::rename(fresh, target, ec);
+    std::error_code again;
+    if (ec && !fs::exists(fs::symlink_status(fresh, again))) return {};  // moved meanwhile by another finisher
     if (ec) return "could not move " + fresh.string() + " to " + target.string() + ": " + ec.message();
     return {};
   }

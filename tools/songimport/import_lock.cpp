@@ -19,7 +19,7 @@ ImportLock ImportLock::Take(const std::filesystem::path& dataFolder) {
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0)
     throw SongImportError("The game's data folder " + dataFolder.string() + " cannot be written (" +
-                          std::strerror(errno) + "), so no song can be added to it.");
+                          std::strerror(errno) + "), so no song can be imported into it or removed from it.");
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int why = errno;
     ::close(fd);
