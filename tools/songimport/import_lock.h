@@ -3,6 +3,8 @@
 // the command line or the same process, is refused at once with a sentence. The OS lets go of
 // the lock when the process ends, however it ends, so a killed import never leaves the folder
 // locked; the file itself stays (taking it away could let two holders in at once).
+// In the browser the lock always succeeds (the compiler's flock pretends to): a page is one
+// process, whose song import refuses a second pick while one runs.
 // Does not: wait for the lock, or lock anything but imports out (the game reads the folder
 // while an import runs; the import's change sets keep what it reads whole).
 #pragma once
