@@ -1,6 +1,7 @@
 #include "game/runner/song_clock.h"
 
-#include <cmath>  // fabs
+#include <algorithm>  // min
+#include <cmath>      // fabs
 
 void SongClock::Reset(double offsetSeconds) {
   *this = SongClock{};
@@ -29,7 +30,8 @@ float SongClock::Step(float frameTime, const SongHearing& song) {
     if (heard) step = songTime;
   } else if (heard) {
     const double gap = songTime - (time_ + dt);
-    step = std::fabs(gap) > JumpFrames * dt ? dt + gap : dt + gap * NudgeShare;
+    if (std::fabs(gap) <= JumpFrames * dt) step = dt + gap * NudgeShare;
+    else step = dt + std::min(gap, CatchUpFrames * dt);  // far behind: catch up; far ahead: wait
     if (step < 0) step = 0;
   }
   // Otherwise no song to follow (none was asked for, it ended or was stopped): frame time.

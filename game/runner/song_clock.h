@@ -6,9 +6,12 @@
 // offset. A run starts waiting: the clock gives nothing until that song time has passed 0
 // (the song's start has reached the listener), then it starts there. From then on each
 // frame's step is the frame time nudged toward the song: by an eighth of the gap at most, or,
-// when the track is more than JumpFrames frames away from the song, by the whole gap at once
-// (never backwards: a track ahead of the song waits for it). Where the heard position follows
-// the frame clock exactly (the headless mixer) the gap is 0 and every step is the frame time.
+// when the track is more than JumpFrames frames behind the song (after a stall), by at most
+// CatchUpFrames frames' worth more than the frame time, so a large gap closes over the next
+// few frames and no frame moves the runner (and sweeps its feet) along a long chord across a
+// curve. A track ahead of the song waits for it, never steps back. Where the heard position
+// follows the frame clock exactly (the headless mixer) the gap is 0 and every step is the
+// frame time.
 //
 // Does: the rule above; wait at most MaxWaitSeconds for a song that never becomes heard; step
 // by plain frame time when no song was asked for or once it is no longer heard (it ended or
@@ -21,7 +24,8 @@
 class SongClock {
 public:
   static constexpr double NudgeShare = 1.0 / 8.0;  // of the gap, closed in one frame at most
-  static constexpr double JumpFrames = 4;           // a gap wider than this many frames is closed at once
+  static constexpr double JumpFrames = 4;           // a gap wider than this many frames is caught up...
+  static constexpr double CatchUpFrames = 2;        // ... by at most this many frames' worth per frame
   static constexpr double MaxWaitSeconds = 1.0;     // a song not heard by then is not waited for
 
   // A new run: waiting for the song; `offsetSeconds` is the player's offset (the song reaches

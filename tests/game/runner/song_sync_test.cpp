@@ -1,4 +1,4 @@
-// The shipped levels on a sound clock that is late, drifts and stalls: the runner's clock
+// The shipped levels on a sound clock that is late, drifts, stalls and leaps: the runner's clock
 // follows the song as heard and ends each level within a frame of it.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@ struct SyncCase {
   float fps;
   double late, drift, stallAt, stall;
   int offsetMs;
+  double leapAt = 0, leap = 0;
 };
 
 }  // namespace
@@ -32,6 +33,8 @@ TEST(SongSync, TheRunEndsWithinAFrameOfTheHeardSongAndEveryStepKeepsTheRule) {
       {1, 60, 0.150, 0.004, 20.0, 0.25, 0},
       {3, 60, 0.080, -0.003, 0, 0, 60},
       {2, 30, 0.200, 0.002, 40.0, 0.4, -40},
+      // The song leaps 0.8 s ahead on level 1's right-hand bend, 14.4 s in.
+      {1, 60, 0.050, 0, 0, 0, 0, 14.5, 0.8},
   };
   for (const SyncCase& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(int(c.fps)) + " fps");
@@ -40,6 +43,8 @@ TEST(SongSync, TheRunEndsWithinAFrameOfTheHeardSongAndEveryStepKeepsTheRule) {
     mixer->drift = c.drift;
     mixer->stallAt = c.stallAt;
     mixer->stall = c.stall;
+    mixer->leapAt = c.leapAt;
+    mixer->leap = c.leap;
     testing_support::ShippedGame game(mixer);
     ASSERT_EQ(game.Load(), "");
     engine::Runtime& runtime = game.Runtime();
@@ -82,8 +87,10 @@ TEST(SongSync, TheRunEndsWithinAFrameOfTheHeardSongAndEveryStepKeepsTheRule) {
       }
       const double gap = songTime - (before + dt);
       if (std::fabs(gap) > SongClock::JumpFrames * dt) {
+        // Far behind: caught up by two frames' worth at most; far ahead: waited for.
         ++jumps;
-        check(std::fabs(step - std::max(dt + gap, 0.0)) < 1e-5, "jump, " + seen);
+        const double want = gap > 0 ? dt + std::min(gap, SongClock::CatchUpFrames * dt) : std::max(dt + gap, 0.0);
+        check(std::fabs(step - want) < 1e-5, "catch-up or wait, " + seen);
       } else {
         check(std::fabs(step - dt) <= std::fabs(gap) * SongClock::NudgeShare + 1e-6, "nudge, " + seen);
       }
@@ -92,8 +99,8 @@ TEST(SongSync, TheRunEndsWithinAFrameOfTheHeardSongAndEveryStepKeepsTheRule) {
     EXPECT_EQ(broken, 0) << "steps off the rule; the first at " << firstBroken;
     EXPECT_EQ(runner->MoveType, CharacterMoveType::Win);
     EXPECT_LT(std::fabs(endGap), dt) << "heard song less track at the end";
-    if (c.stall > 0) {
-      EXPECT_GT(jumps, 0) << "the stall is waited out";
+    if (c.stall > 0 || c.leap > 0) {
+      EXPECT_GT(jumps, 0) << "the stall is waited out, the leap caught up";
     }
   }
 }

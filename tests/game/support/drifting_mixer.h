@@ -2,7 +2,9 @@
 // song as heard. A main sound is first heard `late` seconds after it is started (its heard
 // position is negative until then), runs `drift` faster (or slower) than the frame clock and
 // stands still for `stall` seconds once it has played `stallAt` seconds, as a starved device
-// would; it plays until its heard position reaches the clip's end, and holds while paused.
+// would, and leaps `leap` seconds ahead once it has played `leapAt` seconds, as a device that
+// played on while the game's main loop stood still; it plays until its heard position reaches
+// the clip's end, and holds while paused.
 #pragma once
 
 #include <algorithm>  // min
@@ -18,7 +20,7 @@ namespace testing_support {
 
 class DriftingMixer : public engine::HeadlessMixer {
 public:
-  double late = 0, drift = 0, stallAt = 0, stall = 0;
+  double late = 0, drift = 0, stallAt = 0, stall = 0, leapAt = 0, leap = 0;
 
   void Play(engine::SourceId source, std::shared_ptr<const engine::AudioClip> clip, bool loop, float volume) override {
     songs_.erase(Key(source));
@@ -59,6 +61,7 @@ private:
   double Heard(const Song& s) const {
     double heard = s.elapsed * (1 + drift) - late;
     if (stall > 0 && s.elapsed > stallAt) heard -= std::min(s.elapsed - stallAt, stall);
+    if (leap > 0 && s.elapsed > leapAt) heard += leap;
     return heard;
   }
   std::map<SongKey, Song> songs_;
