@@ -5,6 +5,7 @@
 #include "game/data/game_data_manager.h"        // tables
 #include "game/runner/feet_model.h"             // lanes
 #include "game/runner/normal_character.h"       // the current sway
+#include "game/runner/steering.h"               // the drag a sway change needs
 
 void Autopilot::Plan() {
   plan_ = SwayPlan();
@@ -29,9 +30,9 @@ void Autopilot::Steer(engine::Input& input, const NormalCharacter& runner, float
     return;
   }
   if (dt <= 0.0f) return;
-  // The sway changes by (pointer movement in pixels) x dt x 0.3 in the frame that follows.
+  // The sway follows the drag in the frame that comes (steering.h).
   const float want = plan_.SwayAt(runSeconds + dt);
-  const float dx = (want - runner.aniStep) / (dt * 0.3f);
+  const float dx = Steering::DragFor(want - runner.aniStep, windowWidth);
   const float next = x_ + dx;
   if (next < 0.0f || next > windowWidth) {
     input.SetPointer(false, {x_, 0.0f});

@@ -15,3 +15,8 @@ void ColliderEvent::OnContactBegin(engine::Collider& other) {
   const auto subscribers = action;
   for (const auto& call : subscribers) call(other);
 }
+
+void ColliderEvent::RestartSweep() {
+  // Looked up here too: the first reset comes before the foot's first frame.
+  if (engine::Collider* c = collider ? collider : GetNode()->GetBehaviour<engine::Collider>()) c->ResetSweep();
+}

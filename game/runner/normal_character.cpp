@@ -13,6 +13,7 @@
 #include "game/runner/collider_event.h"         // feet
 #include "game/runner/particle_manager.h"       // bursts
 #include "game/runner/run_pause.h"              // pausing the run
+#include "game/runner/steering.h"               // the drag's gain
 #include "game/track/game_object_manager.h"     // pieces
 #include "game/track/road_base.h"               // pieces
 
@@ -42,6 +43,10 @@ void NormalCharacter::StateInit() {
   MoveType = CharacterMoveType::Stay;
   GetScene().SetHeld(false);  // a run left while held holds nothing after it
   AniInit();
+  // The feet jumped back to the start: their next contact sweep starts where they are then,
+  // not at the fail point, so nothing between the two is collected.
+  for (ColliderEvent* foot : {Root_L, Root_R})
+    if (foot) foot->RestartSweep();
 }
 
 void NormalCharacter::AniInit() {
@@ -52,6 +57,9 @@ void NormalCharacter::AniInit() {
 
 void NormalCharacter::StartMove() {
   MoveType = CharacterMoveType::Move;
+  // A finger already down steers only by what it moves from now on.
+  const engine::Input& input = engine::Runtime::Current().GetInput();
+  if (input.PointerHeld()) inputPosX = input.PointerPosition().x;
   songClock.Reset(SongOffset::LoadMs(engine::Runtime::Current().Prefs()) / 1000.0);
   goOn_ = false;
   RunPause::ins()->RunStarted();
@@ -80,7 +88,7 @@ void NormalCharacter::OnFrame() {
         MusicManager::ins()->ResumeAll();
       }
       Move(songClock.Step(dt, MusicManager::ins()->Song()));
-      ControlAni(songClock.Held() ? 0.0f : dt);
+      ControlAni(!songClock.Held());
       break;
     case CharacterMoveType::Fail: CharacterFail(); break;
     case CharacterMoveType::Win: CharacterWin(); break;
@@ -112,15 +120,17 @@ void NormalCharacter::Move(float dt) {
   }
 }
 
-void NormalCharacter::ControlAni(float dt) {
-  const engine::Input& input = engine::Runtime::Current().GetInput();
+void NormalCharacter::ControlAni(bool steering) {
+  engine::Runtime& runtime = engine::Runtime::Current();
+  const engine::Input& input = runtime.GetInput();
   PlaySkating(aniStep);
   if (input.PointerPressedThisFrame()) {
     inputPosX = input.PointerPosition().x;
     PlaySkating(aniStep);
   }
   if (input.PointerHeld()) {
-    aniStep += (input.PointerPosition().x - inputPosX) * dt * 0.3f;
+    if (steering)
+      aniStep += Steering::SwayFor(input.PointerPosition().x - inputPosX, runtime.GetDisplay().windowSize.x);
     if (aniStep >= 1.0f) aniStep = 1.0f;
     else if (aniStep <= 0.0f) aniStep = 0.0f;
     PlaySkating(aniStep);
@@ -167,7 +177,9 @@ void NormalCharacter::ColliderOther(engine::Collider& other) {
   } else if (node->CompareTag("dead")) {
     auto debug = DebugSetting::ins();
     if (debug && debug->IsOpenDebug && debug->IsInvincible) return;
-    if (MoveType == CharacterMoveType::Fail) return;
+    // A run already ended (failed, or won: the feet can still meet one on the last piece)
+    // takes no obstacle.
+    if (MoveType == CharacterMoveType::Fail || MoveType == CharacterMoveType::Win) return;
     GameManager::ins()->GameFail();
     PlatformUtil::getInstance()->vibrate();
     SetState(CharacterMoveType::Fail);

@@ -10,8 +10,14 @@
 //
 // In step with the song as heard: while moving, the time the runner steps by each frame comes
 // from its SongClock, which waits for the song to be heard and then follows the song's heard
-// position (see song_clock.h); the player's stored offset shifts it. Steering keeps the frame
-// time, except while the clock is held (the run is paused).
+// position (see song_clock.h); the player's stored offset shifts it.
+//
+// Steering (steering.h): the sway moves by the pointer's drag alone, as a share of the window's
+// width, whatever the frame rate; nothing while the clock is held (the run is paused). A run
+// started with the finger already down steers only by what the finger moves after the start.
+//
+// Retries: every reset (StateInit: again, the next level, a song card) starts the feet's
+// contact sweeps afresh, so the jump back to the start collects nothing on the way.
 //
 // Pausing (RunPause asks): HoldRun holds the clock, every sound and the scene (the speed-up's
 // scheduled stop, the camera's glide, the ramp's tilt and the clips wait where they stand) at
@@ -48,7 +54,9 @@ public:
   void StartMove() override;
   void SetState(CharacterMoveType type);
   void Move(float dt);
-  void ControlAni(float dt);
+  // Drag steering; while not `steering` (the run is held) the pointer is followed but moves
+  // nothing.
+  void ControlAni(bool steering);
   void CharacterWin();
   void CharacterFail();
   void SetTrailEnable(bool enabled);
