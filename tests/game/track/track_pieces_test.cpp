@@ -185,6 +185,7 @@ TEST_F(TrackPieces, ADipCarriesTheModelRoundItsCircleAndAFlightSomersaultsAlongT
     const auto curve = world->Curve();
     ASSERT_NE(curve, nullptr);
     model->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    runner->SpeedUpEffect->SetShown(true);  // a speed-up on before the flight: the landing ends it
     flight->Enter();
     EXPECT_EQ(runner->Ani()->CurrentState(3), "fly");
     const float quarter = flight->Duration() / 4.0f;

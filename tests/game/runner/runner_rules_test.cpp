@@ -1,0 +1,219 @@
+// The runner on the shipped game, one rule at a time: what a pickup does (its sound, the
+// vibration, the burst a little above it), when an obstacle fails the run (not after a win,
+// not with both debug switches on), the time carried into the next piece, the facing at the
+// end of an arc with the camera turning along, and the trails and speed-up effect at a run's
+// end and a new run's start.
+#include <gtest/gtest.h>
+
+#include <cmath>   // angles
+#include <memory>  // the counting platform
+#include <string>  // traces
+
+#include <glm/glm.hpp>
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/render/headless_renderer.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "game/audio/music_manager.h"
+#include "game/audio/music_setting.h"
+#include "game/autoplay/run_watch.h"
+#include "game/flow/game_manager.h"
+#include "game/framework/singleton/debug_setting.h"
+#include "game/platform/platform_util.h"
+#include "game/runner/camera_manager.h"
+#include "game/runner/normal_character.h"
+#include "game/runner/player_manager.h"
+#include "game/support/shipped_game.h"
+#include "game/track/air_road.h"
+#include "game/track/crooked_road.h"
+#include "game/track/cube_base.h"
+#include "game/track/game_object_manager.h"
+#include "game/ui/game_fail_ui.h"
+#include "game/ui/game_win_ui.h"
+#include "game/ui/ui_manager.h"
+
+namespace runner_rules_test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class CountingPlatform : public PlatformUtil {
+public:
+  int vibrations = 0;
+  void vibrate() override { ++vibrations; }
+};
+
+class RunnerRules : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(game.Load(), "");
+    Frame();
+    auto counting = std::make_unique<CountingPlatform>();
+    platform = counting.get();
+    PlatformUtil::Use(std::move(counting));
+    watch = game.Runtime().GetScene().CreateNode("Watch")->AddBehaviour<RunWatch>();
+  }
+  void Frame() { game.Runtime().Frame(kFrame); }
+  NormalCharacter& Runner() { return *dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter()); }
+  // The first cube of level 1 of this type.
+  CubeBase* FirstCube(const std::string& type) {
+    GameObjectManager* world = GameObjectManager::ins();
+    for (std::size_t i = 0; i < world->CubeList->size(); ++i)
+      if (world->Cube(i)->CubeInfo->type == type) return world->Cube(i);
+    return nullptr;
+  }
+  static engine::Collider& ColliderOf(CubeBase* cube) { return *cube->GetNode()->GetBehaviour<engine::Collider>(); }
+  static bool Shown(engine::Behaviour* b) { return b->GetNode()->ShownSelf(); }
+  // Whether a sound of the manager's plays this clip.
+  static bool Playing(const std::shared_ptr<engine::AudioClip>& clip) {
+    for (engine::AudioSource* s : MusicManager::ins()->_audioSourcesList)
+      if (s->clip == clip && s->IsPlaying()) return true;
+    return false;
+  }
+
+  testing_support::ShippedGame game;
+  CountingPlatform* platform = nullptr;
+  RunWatch* watch = nullptr;
+};
+
+TEST_F(RunnerRules, APickupHidesSoundsVibratesAndBurstsALittleAboveWhereItWas) {
+  struct Case {
+    const char* type;
+    MusicType sound;
+    const char* burst;
+  } cases[] = {{"short", MusicType::Get, "CubeBurst"}, {"diamond", MusicType::GetDiamond, "DiamondBurst"}};
+  GameManager::ins()->GameStart();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    CubeBase* cube = FirstCube(c.type);
+    ASSERT_NE(cube, nullptr);
+    const glm::vec3 at = cube->GetNode()->Position();
+    const int vibrations = platform->vibrations;
+    Runner().ColliderOther(ColliderOf(cube));
+    EXPECT_FALSE(Shown(cube));
+    EXPECT_TRUE(Playing(MusicSetting::ins()->GetMusic(c.sound)));
+    EXPECT_EQ(platform->vibrations, vibrations + 1);
+    engine::Node* burst = game.Runtime().GetScene().FindNode(c.burst);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_LT(glm::distance(burst->Position(), at + glm::vec3(0.0f, 0.125f, 0.0f)), 1e-4f);
+  }
+}
+
+TEST_F(RunnerRules, AnObstacleFailsARunningRunOnlyAndOnlyWithoutBothDebugSwitches) {
+  struct Case {
+    const char* what;
+    bool debugOpen, invincible;
+    CharacterMoveType before;
+    bool fails;
+  } cases[] = {
+      {"running", false, false, CharacterMoveType::Move, true},
+      {"debug open only", true, false, CharacterMoveType::Move, true},
+      {"invincible only", false, true, CharacterMoveType::Move, true},
+      {"debug open and invincible", true, true, CharacterMoveType::Move, false},
+      {"already failed", false, false, CharacterMoveType::Fail, false},
+      {"already won (the feet on the last piece)", false, false, CharacterMoveType::Win, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameManager::ins()->GameAgain();
+    DebugSetting::ins()->IsOpenDebug = c.debugOpen;
+    DebugSetting::ins()->IsInvincible = c.invincible;
+    GameManager::ins()->GameStart();
+    if (c.before == CharacterMoveType::Win) Runner().SetState(CharacterMoveType::Win);
+    if (c.before == CharacterMoveType::Fail) Runner().ColliderOther(ColliderOf(FirstCube("dead")));
+    const int ends = watch->gameEnds, vibrations = platform->vibrations;
+    const bool failShown = Shown(UIManager::ins()->GetUI<GameFailUI>());
+    Runner().ColliderOther(ColliderOf(FirstCube("dead")));
+    EXPECT_EQ(watch->gameEnds, ends + (c.fails ? 1 : 0));
+    EXPECT_EQ(platform->vibrations, vibrations + (c.fails ? 1 : 0));
+    EXPECT_EQ(Shown(UIManager::ins()->GetUI<GameFailUI>()), c.fails || failShown);
+    EXPECT_EQ(Runner().MoveType, c.fails ? CharacterMoveType::Fail : c.before);
+    if (c.before == CharacterMoveType::Win) {
+      EXPECT_TRUE(Shown(UIManager::ins()->GetUI<GameWinUI>()));
+    }
+  }
+}
+
+TEST_F(RunnerRules, TheTimePastAPiecesEndCarriesTheRunnerThatFarIntoTheNext) {
+  GameObjectManager* world = GameObjectManager::ins();
+  RoadBase* first = world->Road(0);
+  RoadBase* second = world->Road(1);
+  GameManager::ins()->GameStart();
+  Runner().Move(first->Duration() + 0.3f);  // one frame across the boundary
+  EXPECT_EQ(Runner().index, 1);
+  EXPECT_NEAR(Runner().addTime, 0.3f, 1e-4f);
+  const glm::vec3 want =
+      glm::mix(second->RoadStart->Position(), second->RoadEnd->Position(), 0.3f / second->Duration());
+  EXPECT_LT(glm::distance(Runner().GetNode()->Position(), want), 1e-3f);
+}
+
+TEST_F(RunnerRules, AnArcEndsFacingAlongTheNextPieceWithTheCameraTurnedAlong) {
+  GameObjectManager* world = GameObjectManager::ins();
+  engine::Node* root = Runner().GetNode();
+  engine::Node* camera = CameraManager::ins()->GetNode();
+  const glm::vec3 cameraOffset = camera->LocalPosition();
+  const glm::vec3 cameraLook = camera->LocalRotation() * glm::vec3(0, 0, 1);
+  for (bool right : {true, false}) {
+    CrookedRoad* arc = nullptr;
+    for (std::size_t k = 0; k < world->RoadList->size() && !arc; ++k)
+      if (auto* a = dynamic_cast<CrookedRoad*>(world->Road(k)); a && (a->Info()->euler > 0) == right) arc = a;
+    ASSERT_NE(arc, nullptr) << (right ? "level 1 has no right-hand arc" : "level 1 has no left-hand arc");
+    SCOPED_TRACE(arc->Data()->type);
+    root->SetPosition(arc->RoadStart->Position());
+    root->SetRotation(arc->RoadStart->Rotation());
+    const float startYaw = root->EulerAngles().y;
+    arc->Enter();
+    arc->Move(arc->Duration());
+    EXPECT_LT(glm::distance(root->Position(), arc->RoadEnd->Position()), 1e-3f);
+    EXPECT_GT(glm::dot(root->Forward(), arc->RoadEnd->Forward()), 0.9999f);
+    const float turned = std::remainder(root->EulerAngles().y - startYaw, 360.0f);
+    EXPECT_NEAR(turned, arc->Info()->euler, 1e-2f) << "turned to the wrong side";
+    // The camera keeps its place behind the runner and looks where the runner turned.
+    EXPECT_LT(glm::distance(camera->Position(), root->TransformPoint(cameraOffset)), 1e-3f);
+    EXPECT_GT(glm::dot(camera->Rotation() * glm::vec3(0, 0, 1), root->Rotation() * cameraLook), 0.9999f);
+    arc->Exit();
+  }
+}
+
+TEST_F(RunnerRules, TrailsAndTheSpeedUpEffectGoAtARunsEndAndANewRunStartsWithCleanTrails) {
+  struct Case {
+    const char* what;
+    bool win;
+  } cases[] = {{"a failed run", false}, {"a won run", true}};
+  // Trails record where they are drawn.
+  engine::HeadlessRenderer renderer;
+  engine::SceneRenderer drawing(renderer);
+  game.Runtime().AddSystem(engine::FrameStage::Rendering, &drawing);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameManager::ins()->GameAgain();
+    GameManager::ins()->GameStart();
+    for (int i = 0; i < 30; ++i) Frame();
+    NormalCharacter& runner = Runner();
+    ASSERT_GT(runner.Trail_L->PointCount(), 0u);
+    runner.SpeedUpEffect->SetShown(true);
+    if (c.win) runner.SetState(CharacterMoveType::Win);
+    else runner.ColliderOther(ColliderOf(FirstCube("dead")));
+    Frame();
+    for (engine::TrailRenderer* trail : {runner.Trail_L, runner.Trail_R}) {
+      EXPECT_FALSE(trail->Enabled());
+      EXPECT_EQ(trail->PointCount(), 0u);
+    }
+    EXPECT_FALSE(runner.SpeedUpEffect->ShownSelf());
+  }
+  // Points left on a trail (drawn while the runner stood at the start) are gone when the next
+  // run starts.
+  GameManager::ins()->GameAgain();
+  Runner().Trail_L->SetEnabled(true);
+  for (int i = 0; i < 5; ++i) Frame();
+  ASSERT_GT(Runner().Trail_L->PointCount(), 0u);
+  GameManager::ins()->GameStart();
+  EXPECT_TRUE(Runner().Trail_L->Enabled());
+  EXPECT_EQ(Runner().Trail_L->PointCount(), 0u);
+  game.Runtime().RemoveSystem(&drawing);
+}
+
+}  // namespace runner_rules_test
