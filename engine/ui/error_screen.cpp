@@ -113,10 +113,23 @@ std::vector<std::string> BreakLines(const Font& font, int pixelHeight, std::stri
 
 Node* ShowErrorScreen(Scene& scene, const std::string& title, const std::string& message,
                       std::function<void()> quit) {
-  Node* root = scene.CreateNode("ErrorScreen");
-  Canvas* canvas = root->AddBehaviour<Canvas>();
+  ErrorScreenButton button;
+  button.press = std::move(quit);
+  return ShowErrorScreen(scene, title, message, std::move(button));
+}
+
+Node* ShowErrorScreen(Scene& scene, const std::string& title, const std::string& message, ErrorScreenButton button,
+                      Node* parent) {
+  Node* root = scene.CreateNode("ErrorScreen", parent);
+  Canvas* canvas = parent ? parent->GetBehaviourInParent<Canvas>() : root->AddBehaviour<Canvas>();
+  if (parent) {
+    UiRect* whole = root->AddBehaviour<UiRect>();
+    whole->anchorMin = {0.0f, 0.0f};
+    whole->anchorMax = {1.0f, 1.0f};
+    whole->size = {0.0f, 0.0f};
+  }
   EscapeWatch* watch = root->AddBehaviour<EscapeWatch>();
-  watch->quit = quit;
+  watch->quit = button.press;
 
   Node* background = scene.CreateNode("Background", root);
   UiRect* fill = background->AddBehaviour<UiRect>();
@@ -124,6 +137,9 @@ Node* ShowErrorScreen(Scene& scene, const std::string& title, const std::string&
   fill->anchorMax = {1.0f, 1.0f};
   fill->size = {0.0f, 0.0f};
   background->AddBehaviour<ImageWidget>()->colour = Colour(0.12f, 0.12f, 0.15f, 1.0f);
+  // A press anywhere on the screen lands on it (and does nothing) rather than on whatever the
+  // screen covers in the same canvas.
+  background->AddBehaviour<Button>();
 
   Node* heading = scene.CreateNode("Title", root);
   Place(heading, {0.5f, 1.0f}, {0.0f, -110.0f}, {kWidth - 40.0f, 50.0f});
@@ -132,7 +148,7 @@ Node* ShowErrorScreen(Scene& scene, const std::string& title, const std::string&
   // The failure text, broken to fit; without a font (it did not load either) it stays one
   // line: the log has it in full.
   std::vector<std::string> lines{message};
-  if (canvas->defaultFont) lines = BreakLines(*canvas->defaultFont, static_cast<int>(kMessageSize), message, kMessageWidth);
+  if (canvas && canvas->defaultFont) lines = BreakLines(*canvas->defaultFont, static_cast<int>(kMessageSize), message, kMessageWidth);
   std::string text;
   for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
   Node* body = scene.CreateNode("Message", root);
@@ -140,16 +156,16 @@ Node* ShowErrorScreen(Scene& scene, const std::string& title, const std::string&
   Place(body, {0.5f, 1.0f}, {0.0f, -190.0f}, {kMessageWidth, lineHeight * static_cast<float>(lines.size())});
   AddText(body, text, kMessageSize, Colour(0.92f, 0.92f, 0.92f, 1.0f), TextAlign::TopLeft)->lineSpacing = 1.25f;
 
-  Node* quitNode = scene.CreateNode("Quit", root);
-  Place(quitNode, {0.5f, 0.0f}, {0.0f, 220.0f}, {220.0f, 80.0f});
-  quitNode->AddBehaviour<ImageWidget>()->colour = Colour(0.8f, 0.27f, 0.22f, 1.0f);
-  quitNode->AddBehaviour<Button>()->AddClickListener(std::move(quit));
-  Node* label = scene.CreateNode("Label", quitNode);
-  AddText(label, "Quit", 34.0f, Colour(1.0f, 1.0f, 1.0f, 1.0f), TextAlign::Centre);
+  Node* buttonNode = scene.CreateNode(button.label, root);
+  Place(buttonNode, {0.5f, 0.0f}, {0.0f, 220.0f}, {220.0f, 80.0f});
+  buttonNode->AddBehaviour<ImageWidget>()->colour = button.colour;
+  buttonNode->AddBehaviour<Button>()->AddClickListener(std::move(button.press));
+  Node* label = scene.CreateNode("Label", buttonNode);
+  AddText(label, button.label, 34.0f, Colour(1.0f, 1.0f, 1.0f, 1.0f), TextAlign::Centre);
 
   Node* hint = scene.CreateNode("Hint", root);
   Place(hint, {0.5f, 0.0f}, {0.0f, 120.0f}, {kWidth - 40.0f, 30.0f});
-  AddText(hint, "Esc or closing the window quits too.", 18.0f, Colour(0.6f, 0.6f, 0.65f, 1.0f), TextAlign::Centre);
+  AddText(hint, button.hint, 18.0f, Colour(0.6f, 0.6f, 0.65f, 1.0f), TextAlign::Centre);
   return root;
 }
 

@@ -1,5 +1,6 @@
 // The error screen in a running engine: the failure text broken to fit, and a click on Quit or
-// Escape running the quit call (once per press); breaking lines by the font's advances.
+// Escape running the quit call (once per press); inside a canvas, its own button (Back) and
+// Escape running their call with nothing beneath clicked; breaking lines by the font's advances.
 #include <algorithm>   // counting and joining lines
 #include <filesystem>  // a data folder of its own
 #include <string>      // texts
@@ -10,9 +11,12 @@
 #include "engine/app/headless_loop.h"   // scripted frames
 #include "engine/app/runtime.h"         // the engine
 #include "engine/scene/node.h"          // finding widgets
+#include "engine/scene/scene.h"        // a canvas beneath
+#include "engine/ui/button.h"           // ... with a button
 #include "engine/ui/canvas.h"           // where Quit is drawn
 #include "engine/ui/error_screen.h"     // under test
 #include "engine/ui/text_widget.h"      // the message
+#include "engine/ui/ui_rect.h"          // the button beneath
 #include "ui_fixture.h"                // the font
 
 namespace {
@@ -62,6 +66,36 @@ TEST(ErrorScreen, TheQuitButtonAndEscapeQuitAndTheMessageIsBrokenToFit) {
   std::string joined = text->text;
   std::replace(joined.begin(), joined.end(), '\n', ' ');
   EXPECT_EQ(joined, message) << "breaking keeps every word";
+}
+
+TEST(ErrorScreen, InsideACanvasItsButtonAndEscapeRunTheCallAndNothingBeneathIsClicked) {
+  ErrorScreenRig rig("unused");
+  engine::Scene& scene = rig.runtime->GetScene();
+  scene.Destroy(rig.screen);
+  // A canvas whose whole area is a button, and the screen over it as the canvas's last child.
+  engine::Node* canvasNode = scene.CreateNode("Game");
+  canvasNode->AddBehaviour<engine::Canvas>();
+  engine::Node* under = scene.CreateNode("Under", canvasNode);
+  auto* fill = under->AddBehaviour<engine::UiRect>();
+  fill->anchorMin = {0.0f, 0.0f};
+  fill->anchorMax = {1.0f, 1.0f};
+  fill->size = {0.0f, 0.0f};
+  int underClicks = 0, backs = 0;
+  under->AddBehaviour<engine::Button>()->AddClickListener([&] { ++underClicks; });
+  engine::ErrorScreenButton back;
+  back.label = "Back";
+  back.press = [&] { ++backs; };
+  rig.screen = engine::ShowErrorScreen(scene, "This level could not load", "road2.csv:3: ...", back, canvasNode);
+  EXPECT_EQ(rig.screen->GetBehaviour<engine::Canvas>(), nullptr) << "it draws in the canvas it is put in";
+  engine::Node* button = scene.FindNode("Back");
+  ASSERT_NE(button, nullptr);
+  const engine::UiBox box = canvasNode->GetBehaviour<engine::Canvas>()->ScreenBox(rig.runtime->GetDisplay(), *button);
+  const glm::vec2 at = (box.min + box.max) * 0.5f / rig.runtime->GetDisplay().PixelRatio();
+  rig.Run("2 down 20 20\n3 up\n4 down " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n5 up\n" +
+              "7 key escape\n8 keyup escape\n",
+          9);
+  EXPECT_EQ(backs, 2) << "one click on Back, one Escape";
+  EXPECT_EQ(underClicks, 0) << "a press on the screen reached the button beneath";
 }
 
 TEST(ErrorScreen, LinesBreakAtSpacesWithinTheWidthAndCutWordsTooLongForALine) {
