@@ -110,7 +110,6 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
   std::vector<double> draws;
   int64_t frame = 0;
 
-  engine::AppLoop* loopPtr = nullptr;  // for the error screen's Quit, once the loop is made
   engine::AppLoopOptions loopOptions;
   loopOptions.recordFrameTimes = options.timings;
   endShot = !options.screenshot.empty() && options.screenshotAt == "end";
@@ -128,22 +127,12 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
     }
   };
   bool loaded = true;
-  engine::Ref<GameManager> controller;  // the game's, once it loaded
   loopOptions.afterFrame = [&](float dt) {
     if (options.timings) draws.push_back(timed.LastDrawSeconds());
-    if (!loaded) return false;
-    // A level built on its first visit (the next level, one picked in the song list) can
-    // fail as the load did: the same screen then.
-    if (GameManager* game = controller.Get(); game && !game->loadError.empty()) {
-      loaded = false;
-      driver.reset();
-      if (songDrop) runtime.RemoveSystem(songDrop.get());
-      ShowLoadError(runtime, game->loadError, *loopPtr);
-      return false;
-    }
-    if (!driver) return false;
+    if (!loaded || !driver) return false;
     driver->AfterFrame(runtime, dt);
-    if (driver->Done() && !reported) {
+    // A level that could not be entered is on the game's error screen (and in the log).
+    if (driver->Done() && !reported && driver->Report().result != "error") {
       reported = true;
       std::printf("Beatskate %s (window): %s\n", runtime.Info().version.c_str(), FormatReport(driver->Report()).c_str());
     }
@@ -156,7 +145,6 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
     return false;
   };
   engine::AppLoop loop(runtime, window, timed, loopOptions);
-  loopPtr = &loop;
   if (options.demo) {
     BuildDemoScene(runtime);
   } else if (const std::string error = LoadStartScene(runtime); !error.empty()) {
@@ -168,13 +156,19 @@ int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRu
     GameLoadAttribute::GameLoad();
   }
   if (loaded && !options.demo) {
-    controller = engine::Ref<GameManager>(GameManager::ins());
+    if (options.level) {
+      if (const std::string wrong = LevelChoiceError(*options.level); !wrong.empty()) {
+        std::fprintf(stderr, "beatskate: %s\n", wrong.c_str());
+        runtime.RemoveSystem(&sceneRenderer);
+        return 1;
+      }
+    }
     if (!options.importProgram.empty()) {
       songDrop = std::make_unique<SongDrop>(options.importProgram);
       runtime.AddSystem(engine::FrameStage::Tweens, songDrop.get());  // a stage before drawing: the bar is current
     }
     const int saved = GameData::Ins()->Level;
-    const int level = options.level > 0 ? options.level : saved;
+    const int level = options.level.value_or(saved);
     if (options.autoplay || !options.script.empty() || endShot) {
       LevelRunOptions run;
       run.level = level;

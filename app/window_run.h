@@ -8,6 +8,7 @@
 #include <chrono>      // the start of the process
 #include <cstdint>     // frames
 #include <filesystem>  // the screenshot
+#include <optional>    // the level asked for
 #include <string>      // the screenshot moment
 #include <vector>      // scripted input
 
@@ -20,7 +21,7 @@ class Window;
 
 struct WindowRunOptions {
   bool demo = false;
-  int level = 0;  // 0: the saved level
+  std::optional<int> level;  // none: the saved level
   bool autoplay = false;
   std::vector<engine::InputEvent> script;  // frames count from the start of the run
   int64_t maxFrames = 0;                   // 0: until the window closes (or the screenshot)
@@ -38,5 +39,7 @@ struct WindowRunOptions {
 };
 
 // Runs the window until it closes; the process's exit code: 0, or 1 when the game did not
-// load or a screenshot asked for was not written.
+// load, the level asked for is not in the listing or a screenshot asked for was not written.
+// A level that fails to load later (the next level, one picked in the song list) shows the
+// game's level error screen, from which the player goes back; the window stays.
 int RunWindowed(engine::Runtime& runtime, engine::Window& window, const WindowRunOptions& options);

@@ -96,6 +96,12 @@ void LevelDriver::Start(engine::Runtime& runtime) {
   GameManager* game = GameManager::ins();
   if (GameData::Ins()->Level != options_.level) {
     game->SelectLevel(options_.level);
+    if (!game->levelError.empty()) {
+      // The level could not be entered: the game went back and shows why.
+      report_.error = game->levelError;
+      Finish(runtime, "error");
+      return;
+    }
     UIManager::ins()->GetUI<StartUI>()->Show();
   }
   GameObjectManager* world = GameObjectManager::ins();

@@ -1,10 +1,13 @@
 #include "game/autoplay/level_run.h"
 
 #include <cstdio>  // the report line
+#include <string>  // the level choice
 
 #include "engine/app/runtime.h"               // frames
 #include "engine/resources/resource_store.h"  // the start scene
 #include "game/autoplay/level_driver.h"       // the run, frame by frame
+#include "game/data/game_data_manager.h"      // the level listing
+#include "game/data/level_data.h"
 #include "game/flow/game_manager.h"           // the load sequence
 
 std::string LoadStartScene(engine::Runtime& runtime) {
@@ -32,4 +35,13 @@ std::string FormatReport(const LevelRunReport& r) {
                 r.level, r.result.c_str(), r.score, r.pickups, r.totalPickups, r.runSeconds, r.songSeconds,
                 static_cast<long long>(r.frames), r.sway);
   return buf;
+}
+
+std::string LevelChoiceError(int level) {
+  const std::size_t count = GameDataManager::ins()->Get<LevelData>()->levelList.size();
+  if (level >= 1 && static_cast<std::size_t>(level) <= count) return "";
+  const std::string there = count == 0   ? "LevelData.csv lists no level"
+                            : count == 1 ? "LevelData.csv lists level 1 only"
+                                         : "LevelData.csv lists levels 1 to " + std::to_string(count);
+  return "--level " + std::to_string(level) + ": there is no such level; " + there;
 }

@@ -30,7 +30,10 @@ struct LevelRunOptions {
 
 struct LevelRunReport {
   int level = 0;
-  std::string result;  // "win", "fail", "timeout", "quit" (the script said so) or "not started"
+  // "win", "fail", "timeout", "quit" (the script said so), "not started" or "error" (the level
+  // could not be entered: `error` says why, with its file and line)
+  std::string result;
+  std::string error;
   int score = 0;
   int pickups = 0;       // collected
   int totalPickups = 0;  // cubes and diamonds of the level
@@ -42,7 +45,10 @@ struct LevelRunReport {
   double loopSeconds = 0;  // wall-clock time the run's frames took (steering included)
 };
 
-// Plays one level on a loaded game. Raises ContentError when the level cannot be built.
+// Plays one level on a loaded game; a level that cannot be entered ends the run as "error".
 LevelRunReport PlayLevel(engine::Runtime& runtime, const LevelRunOptions& options);
+
+// Empty when the level listing has `level`, else one line naming the levels there are.
+std::string LevelChoiceError(int level);
 
 std::string FormatReport(const LevelRunReport& report);

@@ -2,11 +2,13 @@
 
 #include <string>  // the log line
 
+#include "engine/core/errors.h"                       // failures of a level visit
 #include "engine/core/log.h"                          // a saved level the listing lost
+#include "engine/scene/node.h"                        // the error screen
+#include "engine/scene/scene.h"                       // ... going
 #include "game/audio/music_manager.h"                 // the song and effects
 #include "game/data/game_data_manager.h"              // level tables
 #include "game/data/level_data.h"                     // how many levels there are
-#include "game/flow/content_error.h"                  // a level that cannot be built
 #include "game/flow/game_enums.h"                     // success sound
 #include "game/framework/savedata/data_manager.h"     // saving
 #include "game/framework/savedata/game_data.h"        // the current level
@@ -18,8 +20,10 @@
 #include "game/track/game_object_manager.h"           // the world
 #include "game/track/material_manager.h"              // colour themes
 #include "game/ui/game_fail_ui.h"                     // screens
+#include "game/ui/game_music_ui.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/game_win_ui.h"
+#include "game/ui/level_error_screen.h"
 #include "game/ui/start_ui.h"
 #include "game/ui/ui_manager.h"
 
@@ -27,16 +31,6 @@ namespace {
 CharacterBase* Runner() { return PlayerManager::ins()->currentCharacter(); }
 UIManager& Screens() { return *UIManager::ins(); }
 
-// The world builder's EnterLevel. A level is built on its first visit, so a damaged table of its
-// own shows only then: why is kept in `error` for whoever drives the game (the window shows it).
-void EnterLevel(int32_t level, std::string& error) {
-  try {
-    GameObjectManager::ins()->EnterLevel(level);
-  } catch (const ContentError& e) {
-    error = e.what();
-    throw;
-  }
-}
 // A save can name a level the listing no longer holds (an imported level removed from the data
 // folder's LevelData.csv): the game then starts at level 1 instead of failing at every start.
 void KeepSavedLevelInListing() {
@@ -94,8 +88,9 @@ void GameManager::GameWin() {
 }
 
 void GameManager::GameAgain() {
+  const int32_t from = GameData::Ins()->Level;
   Runner()->StateInit();
-  GameObjectManager::ins()->SceneInit();
+  if (!Visit(from, [] { GameObjectManager::ins()->SceneInit(); })) return;
   CameraManager::ins()->Init();
   MaterialManager::ins()->SetMaterial(0);
   Vantro::SaveData::DataManager::ins()->SaveAll();
@@ -104,10 +99,11 @@ void GameManager::GameAgain() {
 }
 
 void GameManager::GameNext() {
+  const int32_t from = GameData::Ins()->Level;
   GameObjectManager::ins()->CurrentSceneHide();
   GameData::Ins()->AddLevel();  // 3 wraps to 1, as does anything out of 1..3
   Runner()->StateInit();
-  EnterLevel(GameData::Ins()->Level, loadError);
+  if (!Visit(from, [] { GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level); })) return;
   MaterialManager::ins()->SetMaterial(0);
   Vantro::SaveData::DataManager::ins()->SaveAll();
   Screens().GetUI<GameWinUI>()->Hide();
@@ -115,11 +111,46 @@ void GameManager::GameNext() {
 }
 
 void GameManager::SelectLevel(int32_t level) {
+  const int32_t from = GameData::Ins()->Level;
   GameObjectManager::ins()->CurrentSceneHide();
   GameData::Ins()->Level = level;
   Runner()->StateInit();
-  EnterLevel(GameData::Ins()->Level, loadError);
+  if (!Visit(from, [] { GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level); })) return;
   Vantro::SaveData::DataManager::ins()->SaveAll();
+}
+
+bool GameManager::Visit(int32_t from, const std::function<void()>& visit) {
+  try {
+    visit();
+    return true;
+  } catch (const engine::Error& e) {
+    ComeBack(from, e.what());
+    return false;
+  }
+}
+
+void GameManager::ComeBack(int32_t from, const std::string& why) {
+  engine::Log::Error("beatskate: " + why);
+  levelError = why;
+  // The world builder left everything as it stood; the level the game was on shows again,
+  // reset, with the rows it was bound to.
+  GameData::Ins()->Level = from;
+  Runner()->StateInit();
+  GameObjectManager::ins()->ReturnToLevel(from);
+  MaterialManager::ins()->SetMaterial(0);
+  Screens().GetUI<GameWinUI>()->Hide();
+  Screens().GetUI<GameFailUI>()->Hide();
+  Screens().GetUI<GameMusicUI>()->Hide();
+  Screens().GetUI<StartUI>()->Hide();
+  if (engine::Node* old = errorScreen_.Get()) GetScene().Destroy(old);
+  errorScreen_ = engine::Ref<engine::Node>(LevelErrorScreen::Show(why, from, [this] { CloseLevelError(); }));
+}
+
+void GameManager::CloseLevelError() {
+  if (engine::Node* screen = errorScreen_.Get()) GetScene().Destroy(screen);
+  errorScreen_ = {};
+  levelError.clear();
+  Screens().GetUI<StartUI>()->Show();
 }
 
 void GameManager::OnPause(bool paused) {

@@ -1,12 +1,25 @@
 // GameManager: the game controller. Runs the fixed sequences that move the game between the
 // load, the start screen, a run, a lost run and a won run, and picks the level; saves every
 // record when the application resumes, loses focus or quits. Owns no data of its own.
+//
+// A level that cannot be entered or replayed after the load (AGAIN, NEXT, a song card: a
+// damaged road or cube table, a piece kind or template missing — any failure the world
+// builder raises) does not stop the game: the game goes back to the level it was on (the
+// last one that loaded, still built and bound to the rows it had), that level stays the
+// current and saved one, and the failure, with its file and line, shows on the level error
+// screen, whose Back leads to that level's start screen. The error line goes to the log too.
 #pragma once
 
-#include <cstdint>  // level numbers
-#include <string>   // the load failure
+#include <cstdint>     // level numbers
+#include <functional>  // a level visit
+#include <string>      // failures
 
+#include "engine/core/object.h"                        // the error screen, by liveness
 #include "game/framework/singleton/mono_singleton.h"  // single instance
+
+namespace engine {
+class Node;
+}
 
 class GameManager : public Vantro::Singleton::MonoSingleton<GameManager> {
 public:
@@ -18,13 +31,23 @@ public:
   void GameNext();
   void SelectLevel(int32_t level);
 
-  // Why the load sequence, or the build of a level on its first visit, failed (a damaged
-  // table, a missing template); empty while everything loaded.
+  // Why the load sequence failed (a damaged table, a missing template); empty once it loaded.
   std::string loadError;
+  // Why the last level change failed while its error screen shows; empty otherwise.
+  std::string levelError;
+  // Back from the level error screen: it goes and the start screen shows.
+  void CloseLevelError();
 
 protected:
   void OnCreate() override;
   void OnPause(bool paused) override;
   void OnFocus(bool focused) override;
   void OnQuit() override;
+
+private:
+  // Runs a visit of a level (entered or replayed); on a failure goes back to level `from`.
+  bool Visit(int32_t from, const std::function<void()>& visit);
+  void ComeBack(int32_t from, const std::string& why);
+
+  engine::Ref<engine::Node> errorScreen_;
 };

@@ -4,18 +4,26 @@
 // and cubes to freshly read rows. Holds the current level's lists and the flight curve handed
 // from piece to piece.
 //
+// Row checks, at every read of a level's tables (a build or a rebinding): every piece names a
+// kind of the piece-kind table and a colour theme of the track settings and lasts more than
+// 0 ms, every cube names a cube type of the track settings, the road table is not empty, and
+// a rebinding still covers every piece and cube the level was built with. A fault (these, a
+// row that does not convert, a missing table or template, a length factor that is not a
+// number greater than 0) raises its error naming the file and line, and leaves everything as
+// it was: the tables keep the rows they had, the current lists stay, and a level whose build
+// failed is not built (its half-made root goes). A level counts as built only once all of it
+// was made and placed.
+//
 // A level whose tables were replaced while the game runs (a song imported again) is forgotten:
 // its built track goes at once, or, for the current level, where it is entered or replayed
-// next (a run may be on it now); that visit builds it from the new tables.
-//
-// Faults the tables can hold (a piece kind or cube type that nothing names, a missing template,
-// a table shorter than the built level) raise ContentError naming the table, the row and
-// what is missing, instead of building a broken track.
+// next (a run may be on it now); that visit builds it from the new tables, and the old track
+// goes only once the new one stands.
 #pragma once
 
 #include <cstdint>  // level numbers
 #include <map>      // built levels
 #include <memory>   // lists, curve
+#include <optional> // the level being built
 #include <set>      // levels to build again
 
 #include "game/flow/content_error.h"                     // build faults
@@ -34,11 +42,21 @@ public:
   std::shared_ptr<RoadListType> RoadList = std::make_shared<RoadListType>();
   std::shared_ptr<CubeListType> CubeList = std::make_shared<CubeListType>();
 
+  // Builds the current level from its tables (its first visit, or its tables were replaced).
   void Init();
+  // Rebinds the current, built level to its tables read again.
   void SceneInit();
   void CurrentSceneHide();
+  // Shows and rebinds a built level, or builds it; `level` is the current level. On a fault
+  // the level's root stays hidden.
   void EnterLevel(int32_t level);
+  // The way back after entering or replaying a level failed: shows the built `level` again
+  // and binds it to the rows it was last bound to, reading no table. Raises ContentError when
+  // the level was never built.
+  void ReturnToLevel(int32_t level);
 
+  // The steps of Init, in order, on the level being built (made by CreateScene, registered as
+  // built by CreateInit once all of it is placed).
   void CreateScene();
   void CreateNormalRoad();
   void CreateCube();
@@ -53,11 +71,23 @@ public:
   CubeBase* Cube(std::size_t i) const;
 
 private:
-  SceneInfo& Current();
-  // Destroys a forgotten level's track when it is the one being entered; true when it did.
+  // The rows of the current level's tables and the current lists, as they stood.
+  struct Standing {
+    std::vector<std::shared_ptr<RoadInfo>> roads;
+    std::vector<std::shared_ptr<CubeInfo>> cubes;
+    std::shared_ptr<RoadListType> roadList;
+    std::shared_ptr<CubeListType> cubeList;
+  };
+  Standing Keep() const;
+  void PutBack(const Standing& s);
+  // Reads the current level's road and cube tables and checks their rows (see above).
+  void ReadRows();
+  SceneInfo& Building();
+  // Destroys a forgotten level's track; true when it did.
   bool DropIfForgotten(int32_t level);
 
   std::shared_ptr<engine::AnimCurve> curve_;
   std::map<int32_t, SceneInfo> _levelDic;
+  std::optional<SceneInfo> building_;  // the level Init is making, until all of it stands
   std::set<int32_t> forgotten_;  // built levels to build again on their next visit
 };

@@ -1,5 +1,7 @@
 #include "game/track/road_base.h"
 
+#include <cmath>  // lengths that are no number
+
 #include "engine/scene/node.h"                     // poses
 #include "game/data/game_data_manager.h"           // tables
 #include "game/data/road_data.h"                   // road rows
@@ -39,11 +41,16 @@ void RoadBase::Enter() {
 void RoadBase::Exit() { AddTime = 0.0f; }
 
 float RoadBase::LengthFactor() const {
+  float length = 0.0f;
   try {
-    return Expand::StringExpand::ToFloat(data_->length);
+    length = Expand::StringExpand::ToFloat(data_->length);
   } catch (const engine::Error&) {
     throw ContentError(data_->origin.Where() + ": length \"" + data_->length + "\" is not a number");
   }
+  // Zero would fold the piece to a point, a negative length turn it back on itself.
+  if (!(length > 0.0f) || !std::isfinite(length))
+    throw ContentError(data_->origin.Where() + ": length \"" + data_->length + "\" is not a number greater than 0");
+  return length;
 }
 
 void RoadBase::StretchByLength() { GetNode()->SetLocalScale({1.0f, 1.0f, LengthFactor()}); }

@@ -45,7 +45,8 @@ public:
   float Progress() const;
 
 protected:
-  // The row's length factor; text that is not a number raises ContentError naming the row.
+  // The row's length factor; text that is not a number greater than 0 raises ContentError
+  // naming the row.
   float LengthFactor() const;
   // Stretches the piece along its forward axis by the length factor.
   void StretchByLength();

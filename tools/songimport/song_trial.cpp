@@ -51,6 +51,7 @@ RunFacts RunOnce(const TrialSetup& setup) {
       options.level = setup.level;
       options.autoplay = true;
       facts.report = PlayLevel(runtime, options);
+      if (facts.report.result == "error") facts.error = facts.report.error;
       GameObjectManager* world = GameObjectManager::ins();
       for (std::size_t i = 0; i < world->CubeList->size(); ++i) {
         CubeBase* cube = world->Cube(i);

@@ -1,9 +1,9 @@
 // The game in a real window (Xvfb with Mesa's software renderer), run as the player's program:
 // screenshots of the start screen, the middle of a run steered by the autopilot and the end
-// screen after a short level, the error screen of a damaged table, and the import bar of a
-// file dropped on the window. Each picture is checked
-// where its screen differs from the others (buttons, bars), not pixel for pixel. Without a
-// display every test skips.
+// screen after a short level, the error screens of a damaged table (at the load, and of a level
+// met later, with its way back), and the import bar of a file dropped on the window. Each
+// picture is checked where its screen differs from the others (buttons, bars), not pixel for
+// pixel. Without a display every test skips.
 #include <array>       // reading the program's output
 #include <cstdio>      // popen
 #include <cstdlib>     // getenv
@@ -96,6 +96,7 @@ bool Green(Rgb c) { return c.g > 200 && c.r < 170 && c.b > 120 && c.b < 210; }
 bool Dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 70; }
 bool Red(Rgb c) { return c.r > 150 && c.g < 110 && c.b < 110; }
 bool LightBlue(Rgb c) { return c.b > 200 && c.g > 180 && c.r < 180; }
+bool Blue(Rgb c) { return c.b > 180 && c.r < 100 && c.g > 100 && c.g < 170; }
 
 TEST_F(GameWindow, TheStartScreenShowsItsTwoButtons) {
   const GameRun run = Play({});
@@ -145,16 +146,24 @@ TEST_F(GameWindow, TheNextLevelChosenInTheWindowIsSavedForTheNextStart) {
   EXPECT_NE(second.out.find("level 2: win, score 150, pickups 3/3"), std::string::npos) << second.out;
 }
 
-TEST_F(GameWindow, ALevelThatFailsToBuildOnItsFirstVisitShowsTheErrorScreenToo) {
+TEST_F(GameWindow, ALevelThatFailsOnItsFirstVisitShowsWhyAndBackLeadsToTheStartScreenOfTheLevelBefore) {
   std::ofstream(dir_ / "data" / "road2.csv") << "h\n0,0,straight,1,0,False,4800\n1,4800,loop,1,0,False,4800\n";
   // The short level is won after 144 frames of the run; then the end screen's button is pressed.
   std::ofstream(dir_ / "next.txt") << "180 down 270 660\n181 up\n";
-  const GameRun run = Play({"--autoplay", "--script", (dir_ / "next.txt").string(), "--frames", "200"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("beatskate: road2.csv:3: piece kind \"loop\""), std::string::npos) << run.err;
-  ASSERT_EQ(run.width, 540);
-  EXPECT_TRUE(Dark(run.At(20, 20))) << "the error screen's background";
-  EXPECT_TRUE(Red(run.At(180, 770))) << "the quit button";
+  const GameRun shown = Play({"--autoplay", "--script", (dir_ / "next.txt").string(), "--frames", "200"});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_NE(shown.err.find("beatskate: road2.csv:3: piece kind \"loop\""), std::string::npos) << shown.err;
+  ASSERT_EQ(shown.width, 540);
+  EXPECT_TRUE(Dark(shown.At(20, 20))) << "the error screen's background";
+  EXPECT_TRUE(Blue(shown.At(180, 770))) << "the back button";
+  // Back: the start screen of level 1, which stays the saved level.
+  std::ofstream(dir_ / "back.txt") << "180 down 270 660\n181 up\n200 down 270 780\n201 up\n";
+  const GameRun back = Play({"--autoplay", "--script", (dir_ / "back.txt").string(), "--frames", "230"});
+  EXPECT_EQ(back.exitCode, 0) << back.err;
+  ASSERT_EQ(back.width, 540);
+  EXPECT_TRUE(Yellow(back.At(150, 630))) << "the start button";
+  const GameRun again = Play({"--autoplay", "--screenshot-at", "end"});
+  EXPECT_NE(again.out.find("level 1: win"), std::string::npos) << again.out;
 }
 
 TEST_F(GameWindow, AFileDroppedOnTheWindowShowsTheImportBarAlongTheBottomDuringTheRun) {

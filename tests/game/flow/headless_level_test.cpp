@@ -1,6 +1,7 @@
 // The whole game, headless, on the shipped content: the autopilot wins every level with every
 // pickup in step with the song; steering into an obstacle fails the run; the level flow and the
-// saved level hold; damaged tables stop the load with the file and line.
+// saved level hold; damaged tables stop the load with the file and line (a level met later:
+// level_faults_test.cpp).
 #include <gtest/gtest.h>
 
 #include <fstream>  // damaged tables in the data folder
@@ -10,7 +11,6 @@
 #include "game/autoplay/level_run.h"
 #include "game/data/cube_data.h"
 #include "game/data/game_data_manager.h"
-#include "game/flow/content_error.h"
 #include "game/flow/game_manager.h"
 #include "game/framework/savedata/data_manager.h"
 #include "game/framework/savedata/game_data.h"
@@ -123,6 +123,10 @@ TEST(HeadlessLevel, DamagedTablesStopTheLoadWithTheFileAndLine) {
       {"road1.csv", "h\n0,0,straight,1,0,False\n", "road1.csv:2"},
       {"road1.csv", "index,time,type,length,color,speedup,lasttime\n", "road1.csv"},
       {"Sunrise.csv", "h\n0,9600,-1.5,comet\n", "Sunrise.csv:2: cube type \"comet\""},
+      {"road1.csv", "h\n0,0,straight,1,0,False,4800\n1,4800,straight,1,7,False,4800\n", "road1.csv:3: colour theme 7"},
+      {"road1.csv", "h\n0,0,straight,1,0,False,4800\n1,4800,straight,1,0,False,NaN\n", "road1.csv:3: lasttime nan"},
+      {"road1.csv", "h\n0,0,straight,1,0,False,0\n1,0,straight,1,0,False,4800\n", "road1.csv:2: lasttime 0"},
+      {"road1.csv", "h\n0,0,straight,1,0,False,4800\n1,4800,straight,0,0,False,4800\n", "road1.csv:3: length \"0\""},
   };
   for (const Damage& d : cases) {
     testing_support::ShippedGame game;
@@ -131,14 +135,4 @@ TEST(HeadlessLevel, DamagedTablesStopTheLoadWithTheFileAndLine) {
     const std::string error = game.Load();
     EXPECT_NE(error.find(d.says), std::string::npos) << d.file << ": " << error;
   }
-}
-
-TEST(HeadlessLevel, ALevelDamagedOnItsFirstVisitRaisesAndTheControllerKeepsWhy) {
-  testing_support::ShippedGame game;
-  std::filesystem::create_directories(game.DataFolder());
-  std::ofstream(game.DataFolder() / "road2.csv") << "h\n0,0,straight,1,0,False,4800\n1,4800,loop,1,0,False,4800\n";
-  ASSERT_EQ(game.Load(), "") << "level 1 loads; level 2 is built on its first visit";
-  EXPECT_THROW(GameManager::ins()->SelectLevel(2), ContentError);
-  EXPECT_NE(GameManager::ins()->loadError.find("road2.csv:3: piece kind \"loop\""), std::string::npos)
-      << GameManager::ins()->loadError;
 }
