@@ -86,7 +86,7 @@ void PrintUsage() {
       "  script lines are \"<frame> <verb> [args]\" with verbs down X Y, move X Y, up, key K,\n"
       "  keyup K, touch ID X Y, touchmove ID X Y, touchup ID, pause, resume, blur, focus, quit,\n"
       "  drop FILE (as if FILE were dropped on the window: it is imported as a level)\n"
-      "       beatskate --save show | --save reset\n"
+      "       beatskate --save show | --save reset [--data-dir DIR]\n"
       "       beatskate --import FILE [--name NAME] [--data-dir DIR] | --remove NAME [--data-dir DIR]\n"
       "  --import FILE   make a song (Ogg Vorbis, WAV, FLAC, MP3) a level of the song list\n"
       "  --remove NAME   take an imported song out again\n"
@@ -102,10 +102,36 @@ void RegisterAllTypes() {
   registry.Seal();
 }
 
-// `--save show` and `--save reset`: the player's save, without starting the game.
-int SaveCommand(const std::string& verb) {
+bool IsSaveCommand(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--save") return true;
+  return false;
+}
+
+// `--save show` and `--save reset` [--data-dir DIR]: the player's save (or the one kept in
+// DIR), without starting the game.
+int SaveCommand(int argc, char** argv) {
+  std::string verb, dataDir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--save" && hasValue && verb.empty()) {
+      verb = argv[++i];
+    } else if (a == "--data-dir" && hasValue && dataDir.empty()) {
+      dataDir = argv[++i];
+    } else {
+      verb.clear();
+      break;
+    }
+  }
+  if (verb != "show" && verb != "reset") {
+    PrintUsage();
+    return 2;
+  }
   RegisterAllTypes();
-  const auto file = engine::AppPaths::Default().persistentData / "prefs.json";
+  const std::filesystem::path folder =
+      dataDir.empty() ? engine::AppPaths::Default().persistentData : std::filesystem::path(dataDir);
+  const auto file = folder / "prefs.json";
   if (verb == "show") return Vantro::SaveData::ShowSave(file, std::cout);
   return Vantro::SaveData::ResetSave(file, std::cout);
 }
@@ -113,9 +139,7 @@ int SaveCommand(const std::string& verb) {
 
 int main(int argc, char** argv) {
   const Clock::time_point start = Clock::now();
-  if (argc == 3 && std::string(argv[1]) == "--save" &&
-      (std::string(argv[2]) == "show" || std::string(argv[2]) == "reset"))
-    return SaveCommand(argv[2]);
+  if (IsSaveCommand(argc, argv)) return SaveCommand(argc, argv);
   if (IsImportCommand(argc, argv)) return ImportCommand(argc, argv, RegisterAllTypes);
   engine::HeadlessOptions options;
   options.maxFrames = 180;
@@ -224,7 +248,7 @@ int main(int argc, char** argv) {
     } else {
       WindowRunOptions run;
       run.demo = demo;
-      run.level = levelGiven ? level : 0;
+      if (levelGiven) run.level = level;
       run.autoplay = autoplay;
       run.script = options.script;
       if (framesGiven) run.maxFrames = options.maxFrames;
@@ -254,6 +278,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "beatskate: %s\n", error.c_str());
       return 1;
     }
+    if (const std::string wrong = LevelChoiceError(level); !wrong.empty()) {
+      std::fprintf(stderr, "beatskate: %s\n", wrong.c_str());
+      return 1;
+    }
     LevelRunOptions run;
     run.level = level;
     run.autoplay = autoplay || options.script.empty();
@@ -261,9 +289,11 @@ int main(int argc, char** argv) {
     run.frameTime = options.frameTime;
     if (options.maxSeconds > 0) run.maxSeconds = options.maxSeconds;
     const LevelRunReport r = PlayLevel(runtime, run);
+    runtime.RemoveSystem(&sceneRenderer);
+    // The level could not be entered: the log has the line that says why.
+    if (r.result == "error") return 1;
     std::printf("Beatskate %s (headless): %s\n", runtime.Info().version.c_str(), FormatReport(r).c_str());
     if (timings) std::printf("timings: %lld frames in %.1f ms\n", static_cast<long long>(r.frames), MillisecondsSince(start));
-    runtime.RemoveSystem(&sceneRenderer);
     return r.result == "win" || r.result == "fail" ? 0 : 1;
   }
   DemoReport report = BuildDemoScene(runtime);

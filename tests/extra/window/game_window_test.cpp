@@ -135,6 +135,14 @@ TEST_F(GameWindow, ADamagedTableShowsItsFileAndLineOnAnErrorScreen) {
   EXPECT_TRUE(Red(run.At(180, 770))) << "the quit button";
 }
 
+TEST_F(GameWindow, ALevelTheListingLacksEndsTheProgramWithOneLine) {
+  const GameRun run = Play({"--level", "9"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("beatskate: --level 9: there is no such level; LevelData.csv lists levels 1 to 3"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(GameWindow, TheNextLevelChosenInTheWindowIsSavedForTheNextStart) {
   // The short level is won after 144 frames of the run; then the end screen's button is pressed.
   std::ofstream(dir_ / "next.txt") << "180 down 270 660\n181 up\n190 quit\n";
