@@ -1,12 +1,13 @@
 #include "engine/input/input.h"
 
-#include <algorithm>  // remove_if of lifted touches
+#include <algorithm>  // remove_if of lifted touches, max
 
 namespace engine {
 
 void Input::BeginFrame() {
   pressed_ = false;
   released_ = false;
+  pressTime_.reset();
   keysPressed_.clear();
   dropped_.clear();
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const TouchPoint& t) { return t.releasedThisFrame; }),
@@ -14,9 +15,17 @@ void Input::BeginFrame() {
   for (TouchPoint& t : touches_) t.pressedThisFrame = false;
 }
 
-void Input::SetPointer(bool held, const glm::vec2& position) {
+double Input::PointerPressAge() const {
+  if (!pressed_ || !pressTime_ || !eventClock) return 0.0;
+  return std::max(0.0, eventClock() - *pressTime_);
+}
+
+void Input::SetPointer(bool held, const glm::vec2& position, std::optional<double> at) {
   position_ = position;
-  if (held && !held_) pressed_ = true;
+  if (held && !held_) {
+    pressed_ = true;
+    pressTime_ = at;
+  }
   if (!held && held_) released_ = true;
   held_ = held;
 }
@@ -36,7 +45,7 @@ TouchPoint* Input::FindTouch(int id) {
   return nullptr;
 }
 
-void Input::TouchDown(int id, const glm::vec2& position) {
+void Input::TouchDown(int id, const glm::vec2& position, std::optional<double> at) {
   if (FindTouch(id)) return TouchMove(id, position);  // a repeated down is a move
   const bool first = !primaryActive_;
   if (!first && !multiTouchEnabled) return;  // a second finger, not reported
@@ -44,7 +53,7 @@ void Input::TouchDown(int id, const glm::vec2& position) {
   if (first) {
     primaryTouch_ = id;
     primaryActive_ = true;
-    SetPointer(true, position);
+    SetPointer(true, position, at);
   }
 }
 

@@ -14,10 +14,18 @@
 // is reported at all: a finger put down while another is held is ignored until it lifts.
 // A press and a release fed before the same frame report both edges; held then tells the
 // state after the last change.
+//
+// When a press happened: a platform whose events carry their own time (the browser's event
+// timeStamp) feeds it with the press and sets `eventClock` to the clock it is on; then
+// PointerPressAge tells how long before now the press was. The desktop's window library
+// reports input only when it is polled, once a frame, so there a press has no time of its own
+// and its age is 0: the frame that sees it is its time.
 // Does not: read devices itself, map gestures, queue text input, or look at dropped files
 // (a path is whatever the platform gave: it may not exist or may not be a file).
 #pragma once
 
+#include <functional>  // the event clock
+#include <optional>    // a press's time
 #include <set>     // held and pressed keys
 #include <string>  // dropped files
 #include <utility> // moving a dropped path
@@ -44,6 +52,11 @@ public:
   bool PointerReleasedThisFrame() const { return released_; }
   bool PointerHeld() const { return held_; }
   const glm::vec2& PointerPosition() const { return position_; }
+  // Seconds from the primary pointer's press this frame to now, where the press came with its
+  // time (see above); 0 otherwise.
+  double PointerPressAge() const;
+  // The clock of the press times, in seconds; none: presses carry no time.
+  std::function<double()> eventClock;
 
   // Touch points down now or lifted this frame, in the order they went down.
   const std::vector<TouchPoint>& Touches() const { return touches_; }
@@ -58,10 +71,11 @@ public:
 
   // Feeding, called by backends and scripts between frames.
   void BeginFrame();
-  void SetPointer(bool held, const glm::vec2& position);
+  // `at`: when a press happened, on `eventClock`.
+  void SetPointer(bool held, const glm::vec2& position, std::optional<double> at = std::nullopt);
   void MovePointer(const glm::vec2& position) { position_ = position; }
   void SetKey(int key, bool held);
-  void TouchDown(int id, const glm::vec2& position);
+  void TouchDown(int id, const glm::vec2& position, std::optional<double> at = std::nullopt);
   void TouchMove(int id, const glm::vec2& position);
   void TouchUp(int id);
   void DropFile(std::string path) { dropped_.push_back(std::move(path)); }
@@ -73,6 +87,7 @@ private:
   bool released_ = false;
   bool held_ = false;
   glm::vec2 position_{0.0f};
+  std::optional<double> pressTime_;  // when this frame's press happened, when told
   std::vector<TouchPoint> touches_;
   int primaryTouch_ = -1;  // id of the touch that drives the pointer; -1: none
   bool primaryActive_ = false;

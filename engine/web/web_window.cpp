@@ -50,7 +50,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   Input& input = Of(user).GetRuntime().GetInput();
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
     WebWindow::ResumeSound();
-    input.SetPointer(true, At(e->targetX, e->targetY));
+    input.SetPointer(true, At(e->targetX, e->targetY), e->timestamp / 1000.0);
   } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
     if (input.PointerHeld()) input.SetPointer(false, input.PointerPosition());
   }
@@ -73,7 +73,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     const int id = static_cast<int>(t.identifier);
     const glm::vec2 at = At(t.targetX, t.targetY);
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: input.TouchDown(id, at); break;
+      case EMSCRIPTEN_EVENT_TOUCHSTART: input.TouchDown(id, at, e->timestamp / 1000.0); break;
       case EMSCRIPTEN_EVENT_TOUCHMOVE: input.TouchMove(id, at); break;
       default: input.TouchUp(id); break;  // end and cancel
     }
@@ -120,6 +120,8 @@ std::unique_ptr<WebWindow> WebWindow::Open(Runtime& runtime) {
 }
 
 WebWindow::WebWindow(Runtime& runtime, int context) : runtime_(runtime), context_(context) {
+  // Events carry their timeStamp, on the clock of performance.now().
+  runtime.GetInput().eventClock = [] { return emscripten_get_now() / 1000.0; };
   emscripten_set_mousedown_callback(kCanvasSelector, this, EM_FALSE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnMouse);
   emscripten_set_mousemove_callback(kCanvasSelector, this, EM_FALSE, OnMouseMove);

@@ -6,7 +6,8 @@
 // Display's sizes with it (window coordinates are CSS pixels); feed the mouse's left button and
 // moves to the primary pointer and every touch by its id to the input (the input picks the
 // primary touch and applies the multi-touch switch: the browser's own GLFW reports a touch as a
-// press without moving the cursor, so a drag would not steer); feed keys; the page hidden or
+// press without moving the cursor, so a drag would not steer), each press with its event's
+// timeStamp, on the input's event clock (performance.now()); feed keys; the page hidden or
 // shown (visibilitychange) to pause/resume and the page's focus to focus; resume the page's
 // sound on a user gesture, since browsers keep it suspended until one.
 // Does not: loop (the browser's frame callback calls the app loop), sleep or block; full

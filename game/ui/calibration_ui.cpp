@@ -137,7 +137,10 @@ void CalibrationUI::Done() {
 void CalibrationUI::OnFrame() {
   if (!listening_) return;
   engine::Runtime& runtime = engine::Runtime::Current();
-  if (runtime.GetInput().PointerPressedThisFrame() && audio_->IsPlaying()) taps_.push_back(audio_->Time());
+  // A tap is when the finger went down: where the platform tells that time (the browser),
+  // the press's age is taken off the song's position now; else the frame's time is the tap's.
+  const engine::Input& input = runtime.GetInput();
+  if (input.PointerPressedThisFrame() && audio_->IsPlaying()) taps_.push_back(audio_->Time() - input.PointerPressAge());
   if (audio_->IsPlaying()) return;
   listening_ = false;
   result_ = OffsetCalibration::Measure(ClickTimes(), taps_);

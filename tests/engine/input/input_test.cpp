@@ -1,5 +1,6 @@
 // Input edges: press, hold and release within and across frames; touches and the multi-touch
-// switch; keys; the touch and drop verbs of the headless script.
+// switch; a press's age where it came with its time; keys; the touch and drop verbs of the
+// headless script.
 #include <string>  // case names
 #include <vector>  // event tables
 
@@ -99,6 +100,32 @@ TEST(Input, TapWithinOneFrameAndKeys) {
   EXPECT_FALSE(in.KeyPressedThisFrame('B'));
   EXPECT_TRUE(in.KeyHeld('B'));
   EXPECT_TRUE(in.Touches().empty());
+}
+
+TEST(Input, APressFedWithItsTimeTellsItsAgeForItsFrameOnly) {
+  double now = 10.0;
+  engine::Input in;
+  in.eventClock = [&] { return now; };
+  in.SetPointer(true, {1, 1}, 9.98);  // the mouse, 20 ms ago
+  EXPECT_NEAR(in.PointerPressAge(), 0.02, 1e-9);
+  in.BeginFrame();
+  EXPECT_EQ(in.PointerPressAge(), 0.0) << "no press this frame";
+  in.SetPointer(false, {1, 1});
+  in.BeginFrame();
+  // A first touch carries its time to the pointer; a second finger's time changes nothing.
+  in.TouchDown(4, {2, 2}, 9.99);
+  in.TouchDown(5, {3, 3}, 9.995);
+  EXPECT_NEAR(in.PointerPressAge(), 0.01, 1e-9);
+  in.TouchUp(4);
+  in.BeginFrame();
+  // Without a time (the desktop's polled input, scripts) or a clock, a press is of the frame.
+  in.SetPointer(true, {1, 1});
+  EXPECT_EQ(in.PointerPressAge(), 0.0);
+  in.SetPointer(false, {1, 1});
+  in.BeginFrame();
+  in.eventClock = nullptr;
+  in.SetPointer(true, {1, 1}, 9.9);
+  EXPECT_EQ(in.PointerPressAge(), 0.0);
 }
 
 TEST(Input, ScriptTouchVerbs) {

@@ -1,8 +1,10 @@
 // The calibration screen on the shipped game: opened from the start screen, it plays the click
-// track, stores the offset measured from the player's taps, refuses to measure without them,
-// and goes back to the start screen.
+// track, stores the offset measured from the player's taps (to the frame that sees them, or to
+// the millisecond where a tap comes with its own time), refuses to measure without them, and
+// goes back to the start screen.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,18 +25,26 @@ namespace {
 constexpr float kUiFrame = 1.0f / 60.0f;
 
 // Plays the track through, pressing the pointer once `late` seconds after each click is heard
-// (no presses when `tap` is false).
-void Listen(engine::Runtime& rt, CalibrationUI& screen, bool tap, double late) {
+// (no presses when `tap` is false). A press is fed before the first frame that comes after it;
+// `timed`: as the browser feeds it, with the moment it happened on an event clock that runs
+// with the track.
+void Listen(engine::Runtime& rt, CalibrationUI& screen, bool tap, double late, bool timed = false) {
   auto* audio = screen.GetNode()->GetBehaviour<engine::AudioSource>();
   const std::vector<double> clicks = CalibrationUI::ClickTimes();
+  double now = 0;
+  if (timed) rt.GetInput().eventClock = [&now] { return now; };
   std::size_t next = 0;
   for (int frame = 0; screen.Listening() && frame < 20 * 60; ++frame) {
-    const bool press = tap && next < clicks.size() && audio->Time() >= clicks[next] + late;
+    now = audio->Time();
+    const bool press = tap && next < clicks.size() && now >= clicks[next] + late;
+    std::optional<double> at;
+    if (press && timed) at = clicks[next] + late;
     if (press) ++next;
-    rt.GetInput().SetPointer(press, {270.0f, 480.0f});
+    rt.GetInput().SetPointer(press, {270.0f, 480.0f}, at);
     rt.Frame(kUiFrame);
   }
   rt.GetInput().SetPointer(false, {270.0f, 480.0f});
+  rt.GetInput().eventClock = nullptr;
 }
 
 }  // namespace
@@ -66,10 +76,16 @@ TEST(CalibrationUI, MeasuresAndStoresTheOffsetFromTapsOnTheClickTrack) {
   EXPECT_EQ(SongOffset::LoadMs(rt.Prefs()), r.offsetMs);
   EXPECT_NE(screen->Message().find("saved"), std::string::npos) << screen->Message();
 
+  // Taps that come with their own time (the browser) are measured to the millisecond.
+  screen->Again();
+  Listen(rt, *screen, true, 0.030, true);
+  EXPECT_TRUE(screen->LastResult().measured);
+  EXPECT_NEAR(screen->LastResult().offsetMs, 30, 1);
+
   screen->Again();
   Listen(rt, *screen, false, 0);
   EXPECT_FALSE(screen->LastResult().measured);
-  EXPECT_EQ(SongOffset::LoadMs(rt.Prefs()), r.offsetMs) << "a failed measurement keeps the stored offset";
+  EXPECT_EQ(SongOffset::LoadMs(rt.Prefs()), 30) << "a failed measurement keeps the stored offset";
 
   screen->Done();
   EXPECT_FALSE(screen->GetNode()->ShownSelf());
