@@ -1,6 +1,7 @@
 // The shipped screens driven as a player drives them, by pointer presses where their buttons
-// are drawn: the start screen's level and song, the song list's cards switching the level,
-// and the in-game screen's clock, progress icons and score.
+// are drawn: the start screen's level and song, the song list's cards switching the level (and
+// its close button), the in-game screen's clock, progress icons, score and event handlers, the
+// win screen's level and button, and the safe area's shift.
 #include <gtest/gtest.h>
 
 #include <string>  // texts
@@ -14,13 +15,21 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image_widget.h"
 #include "engine/ui/text_widget.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/anim/anim_controller.h"
 #include "game/data/table_records.h"
+#include "game/flow/game_manager.h"
+#include "game/framework/event/event_dispater.h"
 #include "game/framework/savedata/game_data.h"
 #include "game/support/shipped_game.h"
 #include "game/track/game_object_manager.h"
 #include "game/ui/game_music_ui.h"
+#include "game/runner/character_base.h"
+#include "game/runner/player_manager.h"
 #include "game/ui/game_ui.h"
+#include "game/ui/game_win_ui.h"
 #include "game/ui/music_card.h"
+#include "game/ui/safe_area.h"
 #include "game/ui/start_ui.h"
 #include "game/ui/ui_manager.h"
 
@@ -94,9 +103,10 @@ TEST_F(Screens, ASongCardMakesItsLevelCurrentAndTheStartScreenShowsIt) {
       }
     }
   }
-  // Closing the list without choosing keeps the level.
+  // Closing the list without choosing hides it and keeps the level.
   Tap(start->SelectBtn);
   Tap(list->Close);
+  EXPECT_FALSE(Shown(list));
   EXPECT_EQ(GameData::Ins()->Level, 1);
   EXPECT_TRUE(Shown(start));
   EXPECT_EQ(start->level->text, "Level 1");
@@ -148,4 +158,63 @@ TEST_F(Screens, EachPickupAddsFiftyWithAPulseAndANewRunKeepsTheOldScoreShownUnti
   EXPECT_EQ(ui->Score->text, "100");
   ui->AddScore();
   EXPECT_EQ(ui->Score->text, "50");
+}
+
+TEST_F(Screens, TheClockShowsUpToSevenSignificantDigits) {
+  GameUI* ui = UIManager::ins()->GetUI<GameUI>();
+  ui->Show();
+  Frame(1.0f / 60.0f);
+  EXPECT_EQ(ui->GameTime->text, "16.66667");
+}
+
+TEST_F(Screens, TheInGameScreensEventsReachTheirOwnHandlers) {
+  GameUI* ui = UIManager::ins()->GetUI<GameUI>();
+  ui->Show();
+  Frame();  // the screen finds its animation controller on its first frame
+  ASSERT_NE(ui->_ani, nullptr);
+  Vantro::Event::EventDispater bus;
+  bus.Dispather(engine::Value("AddScore"), {});
+  EXPECT_EQ(ui->_score, 50);
+  EXPECT_NE(ui->_ani->CurrentState(0), "Get");
+  bus.Dispather(engine::Value("GetPrefect"), {});
+  EXPECT_EQ(ui->_score, 50);
+  EXPECT_EQ(ui->_ani->CurrentState(0), "Get");
+  ui->Prefect->GetNode()->SetShown(true);
+  bus.Dispather(engine::Value("GameEnd"), {});
+  EXPECT_FALSE(ui->Prefect->GetNode()->ShownSelf()) << "the perfect cue stays after the run's end";
+  EXPECT_EQ(ui->_score, 50);
+}
+
+TEST_F(Screens, AnEndScreenShowsTheLevelJustPlayedAndTheNextComesOnlyWithItsButton) {
+  GameManager::ins()->SelectLevel(2);
+  Frame();
+  GameManager::ins()->GameStart();
+  auto* runner = PlayerManager::ins()->currentCharacter();
+  runner->MoveType = CharacterMoveType::Win;
+  GameManager::ins()->GameWin();
+  GameWinUI* win = UIManager::ins()->GetUI<GameWinUI>();
+  ASSERT_TRUE(Shown(win));
+  EXPECT_EQ(win->level->text, "Level 2");
+  for (int i = 0; i < 3; ++i) Frame();  // the button is wired on the screen's first frame
+  EXPECT_EQ(GameData::Ins()->Level, 2);
+  Tap(win->Win);
+  EXPECT_EQ(GameData::Ins()->Level, 3);
+  EXPECT_FALSE(Shown(win));
+  EXPECT_EQ(UIManager::ins()->GetUI<StartUI>()->level->text, "Level 3");
+}
+
+TEST_F(Screens, TheSafeAreaShiftsItsElementByTheUnsafeStripOnItsFirstFrame) {
+  engine::Node* canvas = UIManager::ins()->GetNode();
+  for (const float y : {0.0f, 80.0f}) {
+    SCOPED_TRACE(y);
+    game.Runtime().GetDisplay().safeArea = {0.0f, y, 540.0f, 960.0f - y};
+    engine::Node* node = game.Runtime().GetScene().CreateNode("Shifted", canvas);
+    auto* rect = node->AddBehaviour<engine::UiRect>();
+    rect->anchoredPosition = {10.0f, 20.0f};
+    node->AddBehaviour<SafeArea>();
+    Frame();
+    EXPECT_EQ(rect->anchoredPosition, glm::vec2(10.0f, 20.0f - y));
+    Frame();
+    EXPECT_EQ(rect->anchoredPosition, glm::vec2(10.0f, 20.0f - y)) << "moved once, on its first frame";
+  }
 }
