@@ -78,6 +78,23 @@ TEST(CsvRules, ConvertsColumns) {
   EXPECT_EQ(r.Int(6, "g"), 7);
 }
 
+TEST(CsvRules, ABooleanIsTrueOrFalseInAnyLetterCaseAndNothingElse) {
+  struct Case {
+    const char* text;
+    int want;  // 1 true, 0 false, -1 refused
+  } cases[] = {{"True", 1},   {"tRUE", 1},  {" true\t", 1}, {"FALSE", 0}, {"fAlSe", 0}, {"", -1},
+               {"T", -1},     {"Fals", -1}, {"Truee", -1},  {"True1", -1}, {"Tru e", -1}, {"falsetrue", -1}};
+  for (const Case& c : cases) {
+    Csv::Row row{2, {c.text}};
+    Csv::RowReader r("road1.csv", row);
+    if (c.want < 0) {
+      EXPECT_THROW(r.Bool(0, "speedup"), engine::FormatError) << '"' << c.text << '"';
+    } else {
+      EXPECT_EQ(r.Bool(0, "speedup"), c.want == 1) << '"' << c.text << '"';
+    }
+  }
+}
+
 TEST(CsvRules, FailuresNameFileLineAndColumn) {
   Csv::Row row{4, {"1.5", "abc", "1", "0", "yes", ""}};
   Csv::RowReader r("road1.csv", row);
