@@ -23,7 +23,7 @@ double Nearest(const std::vector<double>& times, double t) {
 
 }  // namespace
 
-TEST(SongAnalysis, FindsTheBeatsOfADrumPatternWithinTwentyMilliseconds) {
+TEST(SongAnalysis, FindsTheBeatsOfADrumPatternWithinEightMilliseconds) {
   struct Case {
     const char* style;
     double bpm;
@@ -44,7 +44,9 @@ TEST(SongAnalysis, FindsTheBeatsOfADrumPatternWithinTwentyMilliseconds) {
     ASSERT_EQ(a.refusal, "");
     EXPECT_NEAR(a.duration, 24.0, 1e-3);
     EXPECT_NEAR(a.tempoBpm, c.bpm, 1.5);
-    for (double b : a.beats) EXPECT_LE(Nearest(p.beats, b), 0.020) << "found beat at " << b;
+    // Found beats are refined between the analysis frames (10 ms apart) to within 8 ms; every
+    // beat played is found within 20 ms.
+    for (double b : a.beats) EXPECT_LE(Nearest(p.beats, b), 0.008) << "found beat at " << b;
     for (double b : p.beats) {
       if (b > 1.0 && b < 23.0) {
         EXPECT_LE(Nearest(a.beats, b), 0.020) << "missed beat at " << b;
