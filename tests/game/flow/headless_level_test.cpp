@@ -22,15 +22,18 @@ struct Case {
   int level;
   float fps;
   int64_t awayFrame = 0;  // when set: the window loses focus at this frame of the run, for 2 s
+  float width = 540;      // of the window, in window units
 };
 }  // namespace
 
 TEST(HeadlessLevel, AutoplayWinsEveryLevelWithEveryPickupInStepWithTheSong) {
   // Level 2 loses focus 26.5 s in, on its ramp, with a speed-up, a tilt and a glide running:
   // the autopilot taps to go on, and the run ends as if it had never stopped.
-  for (const Case c : {Case{1, 60}, Case{2, 60}, Case{3, 60}, Case{1, 30}, Case{2, 60, 1590}}) {
+  // Level 3 on a narrow phone at 120 Hz: the steering is the same share of the window.
+  for (const Case c : {Case{1, 60}, Case{2, 60}, Case{3, 60}, Case{1, 30}, Case{2, 60, 1590}, Case{3, 120, 0, 390}}) {
     testing_support::ShippedGame game;
     ASSERT_EQ(game.Load(), "");
+    game.Runtime().GetDisplay().windowSize.x = c.width;
     LevelRunOptions options;
     options.level = c.level;
     options.autoplay = true;
@@ -46,8 +49,8 @@ TEST(HeadlessLevel, AutoplayWinsEveryLevelWithEveryPickupInStepWithTheSong) {
       options.script.push_back(back);
     }
     LevelRunReport r = PlayLevel(game.Runtime(), options);
-    SCOPED_TRACE(FormatReport(r) + " at " + std::to_string(int(c.fps)) + " fps" +
-                 (c.awayFrame ? ", focus lost for a while" : ""));
+    SCOPED_TRACE(FormatReport(r) + " at " + std::to_string(int(c.fps)) + " fps, " + std::to_string(int(c.width)) +
+                 " units wide" + (c.awayFrame ? ", focus lost for a while" : ""));
     EXPECT_EQ(r.result, "win");
     EXPECT_GT(r.totalPickups, 50);
     EXPECT_EQ(r.pickups, r.totalPickups);
