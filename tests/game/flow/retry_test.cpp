@@ -66,7 +66,8 @@ TEST(Retry, AgainAfterAFailAtEveryObstacleCollectsNothingBeforeTheNextRun) {
       ++failPoints;
       const std::string where = "level " + std::to_string(level) + ", obstacle at " + row.origin.Where();
       // The run starts; the runner is put where the obstacle lies, the body swayed onto it, and
-      // meets it there (by its feet, or by hand where the clip's reach falls short of a lane).
+      // meets it there: by its feet, or by hand where the jump there left the model turned
+      // aside (a ramp's tilt, started on the way, still running).
       GameManager::ins()->GameStart();
       runner->Move(row.time / 1000.0f);
       runner->aniStep = FeetModel::SwayFor(FeetModel::LateralOf(row.location));
