@@ -31,8 +31,9 @@ private:
 void CheckFormat(int channels, int rate, const char* what) {
   if (channels != 1 && channels != 2)
     throw FormatError(std::string(what) + ": " + std::to_string(channels) + " channels; only mono and stereo clips play");
-  if (rate < 8000 || rate > 192000)
-    throw FormatError(std::string(what) + ": sample rate " + std::to_string(rate) + " is outside 8000..192000");
+  if (rate < AudioClip::LowestRate || rate > AudioClip::HighestRate)
+    throw FormatError(std::string(what) + ": sample rate " + std::to_string(rate) + " is outside " +
+                      std::to_string(AudioClip::LowestRate) + ".." + std::to_string(AudioClip::HighestRate));
 }
 
 std::shared_ptr<AudioClip> FromPcm(std::string name, Pcm pcm, const char* what) {

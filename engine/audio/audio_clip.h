@@ -33,8 +33,11 @@ class AudioClip : public Object {
 public:
   // Encoded clips at least this long are kept encoded and decoded as they play.
   static constexpr double StreamSeconds = 8.0;
+  // The sample rates a clip plays at, in Hz.
+  static constexpr int LowestRate = 8000;
+  static constexpr int HighestRate = 192000;
 
-  // Decoded samples, interleaved; channels 1 or 2, rate 8000..192000 (else ArgumentError).
+  // Decoded samples, interleaved; channels 1 or 2, rate LowestRate..HighestRate (else ArgumentError).
   static std::shared_ptr<AudioClip> FromSamples(std::string name, int channels, int sampleRate,
                                                 std::vector<std::int16_t> samples);
   // A RIFF WAVE file: PCM 8/16/24/32-bit, 32-bit float, plain or extensible header.

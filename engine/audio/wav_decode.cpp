@@ -22,15 +22,19 @@ std::uint16_t U16(std::string_view b, std::size_t at) {
   return std::uint16_t(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8);
 }
 
-struct Format {
-  std::uint16_t tag = 0;
-  int channels = 0;
-  int rate = 0;
-  int bits = 0;
-  int blockAlign = 0;
-};
+// A chunk id as a message may show it: bytes that are not printable ASCII as '?'.
+std::string PrintableId(std::string_view id) {
+  std::string out(id);
+  for (char& c : out)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  return out;
+}
 
-Format ReadFormat(std::string_view chunk) {
+using Format = WavFormat;
+
+}  // namespace
+
+WavFormat ReadWavFormat(std::string_view chunk) {
   if (chunk.size() < 16) throw FormatError("WAV: the fmt chunk is shorter than 16 bytes");
   Format f;
   f.tag = U16(chunk, 0);
@@ -53,6 +57,30 @@ Format ReadFormat(std::string_view chunk) {
                       std::to_string(f.channels) + " channels of " + std::to_string(f.bits) + " bits");
   return f;
 }
+
+float WavSampleValue(const WavFormat& f, const char* p) {
+  switch (f.bits) {
+    case 8: return float(int(std::uint8_t(p[0])) - 128) / 128.0f;
+    case 16: return float(std::int16_t(std::uint16_t(std::uint8_t(p[0]) | std::uint8_t(p[1]) << 8))) / 32768.0f;
+    case 24: {
+      const std::int32_t v = std::int32_t(std::uint32_t(std::uint8_t(p[0])) << 8 | std::uint32_t(std::uint8_t(p[1])) << 16 |
+                                          std::uint32_t(std::uint8_t(p[2])) << 24);
+      return float(v) / 2147483648.0f;
+    }
+    default:
+      if (f.tag == FormatFloat) {
+        float v;
+        std::memcpy(&v, p, 4);  // little-endian hosts only, as every target of the game is
+        if (!(v == v)) return 0.0f;  // NaN plays as silence
+        return std::clamp(v, -1.0f, 1.0f);
+      }
+      const std::int32_t v = std::int32_t(std::uint32_t(std::uint8_t(p[0])) | std::uint32_t(std::uint8_t(p[1])) << 8 |
+                                          std::uint32_t(std::uint8_t(p[2])) << 16 | std::uint32_t(std::uint8_t(p[3])) << 24);
+      return float(v) / 2147483648.0f;
+  }
+}
+
+namespace {
 
 std::int16_t Sample(const Format& f, const char* p) {
   switch (f.bits) {
@@ -84,11 +112,11 @@ Pcm DecodeWav(std::string_view bytes) {
     const std::uint64_t size = U32(bytes, at + 4);
     const std::size_t body = at + 8;
     if (size > bytes.size() - body)
-      throw FormatError("WAV: chunk \"" + std::string(id) + "\" at byte " + std::to_string(at) +
+      throw FormatError("WAV: chunk \"" + PrintableId(id) + "\" at byte " + std::to_string(at) +
                         " runs past the end of the file");
     const std::string_view chunk = bytes.substr(body, std::size_t(size));
     if (id == "fmt ") {
-      format = ReadFormat(chunk);
+      format = ReadWavFormat(chunk);
       haveFormat = true;
     } else if (id == "data") {
       data = chunk;

@@ -40,8 +40,13 @@ void WritePage(const ogg_page& page, FILE* out, const std::filesystem::path& fil
 }  // namespace
 
 void WriteOgg(const Audio& audio, const std::filesystem::path& file, float quality) {
+  WriteOgg(audio.samples, audio.channels, audio.rate, file, quality);
+}
+
+void WriteOgg(std::span<const float> samples, int channels, int rate, const std::filesystem::path& file, float quality,
+              const std::function<void(double)>& progress) {
   Encoder enc;
-  if (vorbis_encode_init_vbr(&enc.info, audio.channels, audio.rate, quality) != 0)
+  if (channels <= 0 || vorbis_encode_init_vbr(&enc.info, channels, rate, quality) != 0)
     throw std::runtime_error(file.string() + ": the encoder refused the format");
   vorbis_comment_add_tag(&enc.comment, "ENCODER", "beatskate render_songs");
   vorbis_analysis_init(&enc.dsp, &enc.info);
@@ -60,7 +65,7 @@ void WriteOgg(const Audio& audio, const std::filesystem::path& file, float quali
   ogg_page page;
   while (ogg_stream_flush(&enc.stream, &page) != 0) WritePage(page, out.get(), file);
 
-  const std::size_t frames = audio.samples.size() / std::size_t(audio.channels);
+  const std::size_t frames = samples.size() / std::size_t(channels);
   const std::size_t chunk = 4096;
   bool eos = false;
   for (std::size_t at = 0; !eos;) {
@@ -70,10 +75,11 @@ void WriteOgg(const Audio& audio, const std::filesystem::path& file, float quali
     } else {
       float** buffer = vorbis_analysis_buffer(&enc.dsp, int(n));
       for (std::size_t i = 0; i < n; ++i)
-        for (int c = 0; c < audio.channels; ++c)
-          buffer[c][i] = audio.samples[(at + i) * std::size_t(audio.channels) + std::size_t(c)];
+        for (int c = 0; c < channels; ++c)
+          buffer[c][i] = samples[(at + i) * std::size_t(channels) + std::size_t(c)];
       vorbis_analysis_wrote(&enc.dsp, int(n));
       at += n;
+      if (progress) progress(double(at) / double(frames));
     }
     while (vorbis_analysis_blockout(&enc.dsp, &enc.block) == 1) {
       vorbis_analysis(&enc.block, nullptr);

@@ -2,6 +2,13 @@
 
 #include <cstdio>   // stage lines
 #include <fstream>  // the song file
+#include <optional> // the original file's bytes
+
+#include "engine/audio/audio_clip.h"         // the rates the game plays
+#include "engine/audio/ogg_decode.h"         // an Ogg Vorbis file checked as the game reads it
+#include "engine/core/errors.h"              // ... and its faults
+#include "engine/core/log.h"                 // the trial's own words, for developers
+#include "engine/files/file_access.h"        // the original file
 
 #include "game/songimport/song_analysis.h"   // beats, onsets, sections
 #include "tools/content/level_checker.h"     // the writer's rules, checked again
@@ -29,9 +36,14 @@ std::string Fixed(double v, int decimals) {
   return buf;
 }
 
-std::string Length(double seconds) {
-  if (seconds < 120) return Fixed(seconds, 1) + " s";
-  return Fixed(seconds / 60.0, 1) + " minutes";
+std::string Length(double seconds) { return SongLength(seconds); }
+
+// 4:56 for 296.6 s.
+std::string Clock(double seconds) {
+  const int whole = int(seconds);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d:%02d", whole / 60, whole % 60);
+  return buf;
 }
 
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
@@ -52,7 +64,7 @@ struct SongImport::Staging {
 };
 
 SongImport::SongImport(std::vector<float> mono, int sampleRate, engine::AppPaths paths, ImportOptions options,
-                       std::string original, ImportLock held)
+                       std::filesystem::path original, ImportLock held)
     : lock_(std::move(held)), mono_(std::move(mono)), sampleRate_(sampleRate), paths_(std::move(paths)),
       options_(std::move(options)), original_(std::move(original)) {
   if (!lock_.Held()) lock_ = ImportLock::Take(paths_.persistentData);
@@ -60,12 +72,18 @@ SongImport::SongImport(std::vector<float> mono, int sampleRate, engine::AppPaths
   SongLibrary library(paths_);
   library.Tidy();
   library.CheckName(result_.name);
-  if (sampleRate_ <= 0) throw SongImportError("The song has no sample rate.");
+  library.CheckWritable();
+  if (sampleRate_ < engine::AudioClip::LowestRate || sampleRate_ > engine::AudioClip::HighestRate)
+    throw SongImportError("The song's sample rate is " + std::to_string(sampleRate_) + " Hz; the game plays songs at " +
+                          std::to_string(engine::AudioClip::LowestRate) + " to " +
+                          std::to_string(engine::AudioClip::HighestRate) + " Hz.");
   result_.seconds = double(mono_.size()) / sampleRate_;
   if (result_.seconds < kShortestSong)
-    throw SongImportError("The song lasts " + Length(result_.seconds) + "; a level needs at least 20 s of music.");
-  if (result_.seconds > kLongestSong)
-    throw SongImportError("The song lasts " + Length(result_.seconds) + "; a level takes at most 20 minutes of music.");
+    throw SongImportError("The song lasts " + Length(result_.seconds) + "; a level needs at least " +
+                          Length(kShortestSong) + " of music.");
+  if (result_.seconds > options_.longestSong)
+    throw SongImportError("The song lasts " + Length(result_.seconds) + "; a level takes at most " +
+                          Length(options_.longestSong) + " of music.");
 }
 
 SongImport::~SongImport() = default;
@@ -95,7 +113,14 @@ void SongImport::Say(const std::string& line) const {
 }
 
 void SongImport::Analyse() {
-  song_ = options_.analyse ? options_.analyse(mono_, sampleRate_) : AnalyseSong(mono_, sampleRate_);
+  // A line now and then, so that a window following the import sees it is alive.
+  float said = 0;
+  const AnalysisProgress progress = [&](const char*, float fraction) {
+    if (fraction - said < 0.2f || fraction >= 1.0f) return;
+    said = fraction;
+    Say("analysing the song: " + Fixed(100.0 * fraction, 0) + "%");
+  };
+  song_ = options_.analyse ? options_.analyse(mono_, sampleRate_) : AnalyseSong(mono_, sampleRate_, progress);
   if (!song_.refusal.empty()) throw SongImportError(song_.refusal);
   result_.bpm = song_.tempoBpm;
   result_.beats = song_.beats.size();
@@ -127,33 +152,55 @@ void SongImport::StoreSong() {
   staging_ = std::make_unique<Staging>();
   staging_->path = library.MakeStaging();
   const std::filesystem::path stem = staging_->path / "Music" / "BGM" / SongLibrary::RowFor(result_.name).musicName;
-  if (!original_.empty()) {
-    storedSong_ = stem.string() + ".ogg";
-    WriteBytes(storedSong_, original_);
-    Say("song kept as it is: " + Fixed(double(original_.size()) / 1e6, 1) + " MB of Ogg Vorbis");
-    original_ = {};
+  if (!original_.empty() && KeepOriginal(stem)) {
   } else if (options_.storeAsWav) {
     storedSong_ = stem.string() + ".wav";
-    WriteBytes(storedSong_, MonoWavBytes(mono_, sampleRate_));
+    WriteMonoWav(mono_, sampleRate_, storedSong_);
     Say("song stored: " + Fixed(double(std::filesystem::file_size(storedSong_)) / 1e6, 1) + " MB of WAV");
   } else {
-#if BEATSKATE_SONG_ENCODER
-    storedSong_ = stem.string() + ".ogg";
-    content::Audio audio;
-    audio.rate = sampleRate_;
-    audio.channels = 1;
-    audio.samples.assign(mono_.begin(), mono_.end());
-    try {
-      content::WriteOgg(audio, storedSong_);
-    } catch (const std::exception& e) {
-      throw SongImportError(std::string("The song could not be encoded: ") + e.what() + ".");
-    }
-    Say("song encoded: " + Fixed(double(std::filesystem::file_size(storedSong_)) / 1e6, 1) + " MB of Ogg Vorbis");
-#else
-    throw SongImportError("This build has no Ogg Vorbis encoder; the song can only be stored as WAV.");
-#endif
+    Encode(stem);
   }
   mono_ = {};  // the stored song is all the later stages use
+}
+
+// The original Ogg Vorbis file, when the game's own reader takes it as it is now.
+bool SongImport::KeepOriginal(const std::filesystem::path& stem) {
+  std::optional<std::string> bytes;
+  try {
+    bytes = engine::ReadWholeFile(original_);
+    if (!bytes) throw engine::IOError("it is gone");
+    const engine::OggFacts facts = engine::InspectOgg(*bytes);
+    if (facts.channels < 1 || facts.channels > 2) throw engine::FormatError(std::to_string(facts.channels) + " channels");
+  } catch (const engine::Error& e) {
+    engine::Log::Info("import: " + original_.string() + " is encoded again: " + e.what());
+    return false;
+  }
+  mono_ = {};  // not needed any more: the file is the song
+  storedSong_ = stem.string() + ".ogg";
+  WriteBytes(storedSong_, *bytes);
+  Say("song kept as it is: " + Fixed(double(bytes->size()) / 1e6, 1) + " MB of Ogg Vorbis");
+  return true;
+}
+
+void SongImport::Encode(const std::filesystem::path& stem) {
+#if BEATSKATE_SONG_ENCODER
+  storedSong_ = stem.string() + ".ogg";
+  double said = 0;
+  const auto progress = [&](double fraction) {
+    if (fraction - said < 0.2) return;
+    said = fraction;
+    Say("encoding the song: " + Fixed(100.0 * fraction, 0) + "%");
+  };
+  try {
+    content::WriteOgg(mono_, 1, sampleRate_, storedSong_, 0.4f, progress);  // straight from the samples kept
+  } catch (const std::exception& e) {
+    throw SongImportError(std::string("The song could not be encoded: ") + e.what() + ".");
+  }
+  Say("song encoded: " + Fixed(double(std::filesystem::file_size(storedSong_)) / 1e6, 1) + " MB of Ogg Vorbis");
+#else
+  (void)stem;
+  throw SongImportError("This build has no Ogg Vorbis encoder; the song can only be stored as WAV.");
+#endif
 }
 
 void SongImport::PlayThroughStage() {
@@ -165,8 +212,17 @@ void SongImport::PlayThroughStage() {
   trial.listing = SongLibrary::ListingCsv(library.ListingWith(result_.name, &trial.level));
   trial.roadFile = names.roadName + ".csv";
   trial.cubeFile = names.songName + ".csv";
+  trial.say = [this](const std::string& line) { Say(line); };
   const TrialResult played = PlayThrough(level_, trial);
-  if (!played.won) throw SongImportError(played.reason);
+  if (!played.won) {
+    // The trial's own account is for developers (the log); the player gets what it means.
+    engine::Log::Error("import: the trial run: " + played.reason);
+    if (!played.loaded) throw SongImportError("The level laid along this song could not be loaded: " + played.reason);
+    throw SongImportError("The game could not lay a level along this song that can be finished with every pickup "
+                          "(its trial run stopped at " + Clock(played.report.runSeconds) + " of " +
+                          Clock(played.report.songSeconds) + " after " + std::to_string(played.mends) +
+                          " changes); try another recording of the song, or another song.");
+  }
   result_.mends = played.mends;
   for (const content::WrittenCube& c : level_.cubes) (c.type == "dead" ? result_.obstacles : result_.pickups)++;
   Say("played through by the autopilot: " + FormatReport(played.report) +

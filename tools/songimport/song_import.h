@@ -23,6 +23,7 @@
 #include "game/songimport/song_analysis.h"       // the analysis
 #include "tools/content/level_writer.h"          // the level laid
 #include "tools/songimport/song_import_error.h"  // SongImportError
+#include "tools/songimport/song_limits.h"        // lengths
 
 namespace songimport {
 
@@ -38,6 +39,8 @@ struct ImportOptions {
   std::function<SongAnalysis(std::span<const float>, int)> analyse;
   // The song is stored as WAV rather than encoded to Ogg Vorbis.
   bool storeAsWav = !kSongEncoderBuilt;
+  // The longest song taken, in seconds (tests use a short one).
+  double longestSong = kLongestSong;
 };
 
 struct ImportResult {
@@ -49,18 +52,16 @@ struct ImportResult {
   int mends = 0;
 };
 
-constexpr double kShortestSong = 20.0;        // seconds
-constexpr double kLongestSong = 20.0 * 60.0;  // seconds
-
 class SongImport {
 public:
   // Takes the data folder's import lock (unless `held` is it already) and keeps it until the
-  // import is over; tidies what interrupted imports left; checks the name and the song's
-  // length (raising SongImportError) before anything is written. `options.name` is required.
-  // `original` holds the file's own bytes when it is Ogg Vorbis, which the game plays as it is
-  // (encoding again would cost time and sound).
+  // import is over; tidies what interrupted imports left; checks the name, that the data
+  // folder can be written, the song's rate and its length (raising SongImportError) before
+  // any work. `options.name` is required. `original` names the song's own file when it is an
+  // Ogg Vorbis file the game plays as it is (encoding again would cost time and sound); it is
+  // copied when the song is stored, and encoded from the samples if the game's reader refuses it.
   SongImport(std::vector<float> mono, int sampleRate, engine::AppPaths paths, ImportOptions options,
-             std::string original = {}, ImportLock held = {});
+             std::filesystem::path original = {}, ImportLock held = {});
   ~SongImport();
   SongImport(const SongImport&) = delete;
   SongImport& operator=(const SongImport&) = delete;
@@ -75,6 +76,8 @@ public:
 
 private:
   void Say(const std::string& line) const;
+  bool KeepOriginal(const std::filesystem::path& stem);
+  void Encode(const std::filesystem::path& stem);
   void Analyse();
   void Lay();
   void StoreSong();
@@ -86,7 +89,7 @@ private:
   int sampleRate_ = 0;
   engine::AppPaths paths_;
   ImportOptions options_;
-  std::string original_;
+  std::filesystem::path original_;
   std::size_t next_ = 0;
   SongAnalysis song_;
   content::WrittenLevel level_;

@@ -157,11 +157,39 @@ std::string SongLibrary::ListingCsv(const std::vector<LevelRow>& rows) {
 LevelRow SongLibrary::RowFor(const std::string& name) { return {name + " road", name, name}; }
 
 void SongLibrary::CheckName(const std::string& name) const {
-  std::vector<LevelRow> others = Shipped();
-  for (const std::string& imported : ImportedNames())
-    if (imported != name) others.push_back(RowFor(imported));  // its own name replaces it
-  if (Takes(name, TakenNames(others)))
-    throw SongImportError("The name \"" + name + "\" is taken by a level of the game; give another with --name.");
+  const LevelRow mine = RowFor(name);
+  const std::vector<std::string> own = TakenNames({});
+  for (const std::string* s : {&mine.roadName, &mine.songName})
+    if (std::find(own.begin(), own.end(), Lower(*s)) != own.end())
+      throw SongImportError("The name \"" + name + "\" is the name of one of the game's own files; give another with "
+                            "--name, or rename the file.");
+  // The levels in listing order, so that the sentence can name the level by its number.
+  std::vector<LevelRow> rows = Shipped();
+  for (const std::string& imported : ImportedNames()) rows.push_back(RowFor(imported));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].songName == name && rows[i].roadName == mine.roadName) continue;  // its own name replaces it
+    if (!Takes(name, TakenNames({rows[i]}))) continue;
+    bool sameCase = false;
+    for (const std::string* a : {&mine.roadName, &mine.songName})
+      for (const std::string* b : {&rows[i].roadName, &rows[i].songName, &rows[i].musicName}) sameCase |= *a == *b;
+    throw SongImportError("The name \"" + name + "\" is taken by level " + std::to_string(i + 1) + ", \"" +
+                          rows[i].songName + "\"" +
+                          (sameCase ? "" : " (the game tells no upper from lower case in names)") +
+                          "; give another with --name, or rename the file.");
+  }
+}
+
+void SongLibrary::CheckWritable() const {
+  const fs::path probe = Data() / (std::string(kStaging) + "-" + std::to_string(::getpid()));
+  std::error_code ec;
+  fs::create_directories(probe, ec);
+  if (ec) throw SongImportError(UnwritableSentence(ec.message()));
+  fs::remove_all(probe, ec);
+}
+
+std::string SongLibrary::UnwritableSentence(const std::string& why) const {
+  return "The game's data folder " + Data().string() + " cannot be written (" + why +
+         "), so no song can be imported into it.";
 }
 
 std::string SongLibrary::FreeName(const std::string& wanted) const {
@@ -182,7 +210,7 @@ fs::path SongLibrary::MakeStaging() const {
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder / SongFolder(), ec);
-  if (ec) throw SongImportError("Could not make the folder " + folder.string() + ": " + ec.message() + ".");
+  if (ec) throw SongImportError(UnwritableSentence(ec.message()));
   return folder;
 }
 

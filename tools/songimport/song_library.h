@@ -49,8 +49,11 @@ public:
   static std::string ListingCsv(const std::vector<LevelRow>& rows);
   static LevelRow RowFor(const std::string& name);
 
-  // Raises SongImportError when `name` would stand for a file another level uses.
+  // Raises SongImportError when `name` would stand for a file another level uses (names that
+  // differ only in case count as the same), naming that level.
   void CheckName(const std::string& name) const;
+  // Raises SongImportError when nothing can be written in the data folder, before any work.
+  void CheckWritable() const;
   // SongName(wanted), or when that is taken it with " 2", " 3", ... (for a player who picks a
   // file and cannot type a name). Raises SongImportError as SongName does.
   std::string FreeName(const std::string& wanted) const;
@@ -81,6 +84,7 @@ public:
 
 private:
   bool IsOurs(const std::string& name, const std::vector<LevelRow>& shipped) const;
+  std::string UnwritableSentence(const std::string& why) const;
   void Step(const char* name) const {
     if (beforeStep) beforeStep(name);
   }

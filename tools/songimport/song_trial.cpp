@@ -84,6 +84,7 @@ TrialResult PlayThrough(content::WrittenLevel& level, const TrialSetup& setup) {
     result.report = facts.report;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!facts.error.empty()) {
+      result.loaded = false;
       result.reason = "The game could not load the level: " + facts.error;
       return result;
     }
@@ -119,6 +120,9 @@ TrialResult PlayThrough(content::WrittenLevel& level, const TrialSetup& setup) {
       return result;
     }
     ++result.mends;
+    if (setup.say)
+      setup.say("playing it through again after " + std::to_string(result.mends) +
+                (result.mends == 1 ? " change" : " changes"));
   }
 }
 

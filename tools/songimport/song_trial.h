@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>  // the staging folder
+#include <functional>  // lines
 #include <string>      // file names, reasons
 
 #include "engine/app/app_info.h"          // the game's folders
@@ -26,10 +27,12 @@ struct TrialSetup {
   int level = 0;                      // the level's row
   std::string roadFile, cubeFile;     // the level's table files
   int maxMends = 6;
+  std::function<void(const std::string&)> say;  // a line before each run after the first
 };
 
 struct TrialResult {
   bool won = false;
+  bool loaded = true;          // false: the game could not load the level (the reason says why)
   int mends = 0;               // obstacles or pickups taken out
   std::string reason;          // why not, when not won
   LevelRunReport report;       // the last run
