@@ -1,6 +1,7 @@
 #include "app/import_command.h"
 
 #include <cstdio>  // stage lines
+#include <new>     // running out of memory
 #include <string>  // arguments
 
 #include "engine/app/app_info.h"            // the player's data folder
@@ -70,6 +71,8 @@ int ImportCommand(int argc, char** argv, const std::function<void()>& registerTy
   } catch (const songimport::SongImportError& e) {
     std::fprintf(stderr, "beatskate: %s\n", e.what());
     showErrors();
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "beatskate: There was not enough memory to import the song; close other programs and try again.\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "beatskate: the import failed: %s\n", e.what());
     showErrors();

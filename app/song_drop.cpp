@@ -3,6 +3,7 @@
 #include <algorithm>  // where a long sentence breaks
 #include <cerrno>     // EINTR, ECHILD
 #include <csignal>    // stopping the child with the game
+#include <cstdio>     // seconds in a sentence
 #include <cstring>    // strerror
 #include <exception>  // a listing that cannot be read
 #include <fcntl.h>    // pipe flags, /dev/null
@@ -19,6 +20,7 @@
 #include "engine/input/input.h"              // dropped files
 #include "engine/scene/node.h"               // the bar's nodes
 #include "engine/scene/scene.h"              // making them
+#include "engine/ui/button.h"                // a tap on the bar cancels
 #include "engine/ui/canvas.h"                // the bar's canvas
 #include "engine/ui/image_widget.h"          // the bar
 #include "engine/ui/text_widget.h"           // the stage
@@ -104,7 +106,8 @@ ImportLine ReadImportLine(const std::string& line) {
   return out;
 }
 
-SongDrop::SongDrop(std::string program) : program_(std::move(program)) {}
+SongDrop::SongDrop(std::string program, float stallSeconds)
+    : program_(std::move(program)), stallSeconds_(stallSeconds) {}
 
 SongDrop::~SongDrop() {
   if (child_ > 0) {
@@ -129,6 +132,17 @@ void SongDrop::Step(engine::Runtime& runtime, float dt) {
   }
   if (Busy()) {
     Read();
+    const double quiet = std::chrono::duration<double>(std::chrono::steady_clock::now() - lastLine_).count();
+    if (runtime.GetInput().KeyPressedThisFrame(engine::KeyEscape) || cancelAsked_) {
+      Stop("The import of " + file_ + " was cancelled.");
+    } else if (quiet > stallSeconds_) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.0f s", double(stallSeconds_));
+      Stop("The import of " + file_ + " was ended: it showed no progress for " + seconds + ".");
+    }
+  }
+  cancelAsked_ = false;
+  if (Busy()) {
     int status = 0;
     const pid_t done = ::waitpid(child_, &status, WNOHANG);
     if (done == child_ || (done < 0 && errno == ECHILD)) {
@@ -189,6 +203,7 @@ void SongDrop::Start(engine::Runtime& runtime, const std::string& file) {
   ::fcntl(pipe[0], F_SETFL, ::fcntl(pipe[0], F_GETFL) | O_NONBLOCK);
   child_ = pid;
   output_ = pipe[0];
+  lastLine_ = std::chrono::steady_clock::now();
   status_ = "Importing " + file_;
   hideIn_ = 0;
   ShowBar(runtime, true);
@@ -200,6 +215,7 @@ void SongDrop::Read() {
   for (;;) {
     const ssize_t n = ::read(output_, buf, sizeof buf);
     if (n > 0) {
+      lastLine_ = std::chrono::steady_clock::now();
       pending_.append(buf, static_cast<std::size_t>(n));
       for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
         Take(pending_.substr(0, end));
@@ -252,6 +268,21 @@ void SongDrop::Finish(int status) {
   hideIn_ = kShowRefusal;
 }
 
+void SongDrop::Stop(const std::string& sentence) {
+  // Killed outright: the import holds nothing that a kill leaves broken.
+  ::kill(child_, SIGKILL);
+  ::waitpid(child_, nullptr, 0);
+  child_ = -1;
+  if (output_ >= 0) {
+    ::close(output_);
+    output_ = -1;
+  }
+  failed_ = true;
+  status_ = sentence;
+  engine::Log::Error("import: " + sentence);
+  hideIn_ = kShowRefusal;
+}
+
 void SongDrop::Refuse(engine::Runtime& runtime, const std::string& sentence) {
   failed_ = true;
   status_ = sentence;
@@ -269,6 +300,9 @@ void SongDrop::ShowBar(engine::Runtime& runtime, bool shown) {
     bar->AddBehaviour<engine::Canvas>();
     engine::Node* back = Child(scene, bar, "Back", {0.5f, 0}, {0.5f, 0}, {0, 48}, {500, 64});
     back->AddBehaviour<engine::ImageWidget>()->colour = kBack;
+    back->AddBehaviour<engine::Button>()->AddClickListener(back, [this] {
+      if (Busy()) cancelAsked_ = true;
+    });
     engine::Node* fill = Child(scene, back, "Fill", {0, 0}, {1, 1}, {0, 0}, {-8, -8});
     fill_ = engine::Ref<engine::ImageWidget>(fill->AddBehaviour<engine::ImageWidget>());
     engine::Node* text = Child(scene, back, "Stage", {0, 0}, {1, 1}, {0, 0}, {-16, 0});

@@ -8,9 +8,13 @@
 // sentence in the bar for a few seconds. One import at a time: files dropped meanwhile are
 // passed over with a log line, and an import into a data folder that another window or the
 // command line is importing into is refused by the child at once (its sentence in the bar).
+// An import that says nothing for a while (kStallSeconds: no stage, no progress line) is ended
+// with a sentence, and the player can end one with Esc or a tap on the bar; the child is
+// killed, which leaves the data folder as it was (the import installs as one change set).
 // Does not: decode or analyse anything itself, or remove levels (the command line does).
 #pragma once
 
+#include <chrono>       // the child's last sign of life
 #include <cstdint>      // level numbers
 #include <string>       // the program, the status
 #include <sys/types.h>  // the child's id
@@ -36,8 +40,11 @@ ImportLine ReadImportLine(const std::string& line);
 
 class SongDrop : public engine::FrameSystem {
 public:
-  // `program`: this program's file, run for each import.
-  explicit SongDrop(std::string program);
+  // Seconds an import may go without a line before it is ended.
+  static constexpr float kStallSeconds = 60.0f;
+
+  // `program`: this program's file, run for each import; `stallSeconds`: see kStallSeconds.
+  explicit SongDrop(std::string program, float stallSeconds = kStallSeconds);
   // An import still running is stopped (it leaves nothing behind: the import writes atomically).
   ~SongDrop() override;
   SongDrop(const SongDrop&) = delete;
@@ -61,10 +68,14 @@ private:
   void Read();
   void Take(const std::string& line);
   void Finish(int status);  // the child's exit status
+  void Stop(const std::string& sentence);  // ends the child's import before it is done
   void ShowBar(engine::Runtime& runtime, bool shown);
   void Refuse(engine::Runtime& runtime, const std::string& sentence);
 
   std::string program_;
+  float stallSeconds_;
+  std::chrono::steady_clock::time_point lastLine_;  // when the child last said something
+  bool cancelAsked_ = false;                        // a tap on the bar
   pid_t child_ = -1;
   int output_ = -1;      // the child's stdout and stderr
   std::string pending_;  // output not yet ended by a line break

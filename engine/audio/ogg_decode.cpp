@@ -15,9 +15,9 @@
 namespace engine {
 namespace {
 
-// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, starting at 0,
-// over the whole page with its checksum field taken as zero.
-std::uint32_t PageCrc(std::string_view page) {
+}  // namespace
+
+std::uint32_t OggPageCrc(std::string_view page) {
   static const auto table = [] {
     std::array<std::uint32_t, 256> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -36,6 +36,8 @@ std::uint32_t PageCrc(std::string_view page) {
   add(page.substr(26));
   return crc;
 }
+
+namespace {
 
 // Walks the file's pages and checks each one's length and checksum. stb_vorbis reads pages
 // without checking them, and some damaged files make it free memory it never had (found by
@@ -58,7 +60,7 @@ void CheckPages(std::string_view bytes) {
     const std::string_view p = bytes.substr(at, length);
     const std::uint32_t stored = std::uint32_t(std::uint8_t(p[22])) | std::uint32_t(std::uint8_t(p[23])) << 8 |
                                  std::uint32_t(std::uint8_t(p[24])) << 16 | std::uint32_t(std::uint8_t(p[25])) << 24;
-    if (PageCrc(p) != stored) throw FormatError(where + " fails its checksum (the file is damaged)");
+    if (OggPageCrc(p) != stored) throw FormatError(where + " fails its checksum (the file is damaged)");
     at += length;
     ++page;
   }

@@ -25,6 +25,9 @@ struct OggFacts {
 };
 
 OggFacts InspectOgg(std::string_view bytes);
+// The Ogg page checksum of a whole page (CRC-32, polynomial 0x04C11DB7, not reflected,
+// starting at 0, with the page's checksum field taken as zero).
+std::uint32_t OggPageCrc(std::string_view page);
 Pcm DecodeOgg(std::string_view bytes);
 std::unique_ptr<ClipReader> OpenOggReader(std::shared_ptr<const std::string> bytes);
 

@@ -93,7 +93,7 @@ DecodedSong DecodeFlacSong(SongSource& source, const DecodeLimits& limits) {
   // fallback for sound it cannot pack), with room for frame headers; the pictures and tags
   // read so far come on top.
   const double perSecond = double(r.rate) * r.channels * (r.bits + 7) / 8;
-  CheckFileSize(source, source.Tell() + std::uint64_t(limits.longestSeconds * perSecond * 1.05) + (1u << 20), "FLAC",
+  CheckFileSize(source, source.Tell() + std::uint64_t(limits.longestSeconds * perSecond * 1.05) + (1u << 16), "FLAC",
                 limits);
   const bool ok = FLAC__stream_decoder_process_until_end_of_stream(dec.get());
   if (r.fault) std::rethrow_exception(r.fault);

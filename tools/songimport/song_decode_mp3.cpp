@@ -29,7 +29,7 @@ std::uint64_t TagLength(const std::string& b) {
 DecodedSong DecodeMp3Song(SongSource& source, const DecodeLimits& limits) {
   // A tag at the start (pictures, lyrics) and tags at the end come on top of the frames.
   CheckFileSize(source, TagLength(source.Head(10)) + std::uint64_t(limits.longestSeconds * kMostBitsPerSecond / 8 * 1.02) +
-                            (1u << 20),
+                            (1u << 16),
                 "MP3", limits);
 #if MPG123_API_VERSION < 46
   mpg123_init();

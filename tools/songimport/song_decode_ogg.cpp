@@ -1,6 +1,6 @@
 // Ogg Vorbis for the import, through libvorbisfile reading the source as a stream (no
-// seeking: only the part being decoded is held). A walk over the page headers comes first: it
-// finds pages cut short or not where they should be, counts the chained parts (songs one
+// seeking: only the part being decoded is held). A walk over the pages comes first: it finds
+// pages cut short, damaged or not where they should be, counts the chained parts (songs one
 // after another in one file, each decoded in turn) and tells what each part holds, so an Ogg
 // file of another kind (Opus, FLAC, Speex, a video) is named as what it is.
 #include <vorbis/vorbisfile.h>  // the decoder
@@ -10,6 +10,7 @@
 #include <optional>   // the sink, once the format is known
 #include <string>     // sentences
 
+#include "engine/audio/ogg_decode.h"         // page checksums
 #include "engine/core/errors.h"              // FormatError
 #include "tools/songimport/mono_sink.h"      // the samples kept
 #include "tools/songimport/song_decoders.h"  // the contract
@@ -45,43 +46,47 @@ std::string OtherKind(const std::string& packet) {
          "import that.";
 }
 
-// Walks the page headers (the bodies are skipped): raises FormatError for a page that is not
-// where it should be or is cut short, SongImportError for a part that is no Vorbis sound or
+// Walks the pages: raises FormatError for a page that is not where it should be, is cut short
+// or fails its checksum, SongImportError for a part that is no Vorbis sound or
 // for streams interleaved (a video with its sound, several tracks at once).
 OggParts WalkPages(SongSource& source) {
   OggParts out;
   bool lastEnded = true;   // the page before ended a stream (or there was none)
   bool lastBegan = false;  // the page before began one
-  for (int page = 0; !source.AtEnd(); ++page) {
+  std::string page;
+  for (int index = 0; !source.AtEnd(); ++index) {
     const std::uint64_t at = source.Tell();
-    const std::string where = "Ogg: page " + std::to_string(page) + " at byte " + std::to_string(at);
-    unsigned char h[kPageHeader + 255];
-    if (source.Read(h, kPageHeader) < kPageHeader) throw engine::FormatError(where + " is cut short");
-    if (std::memcmp(h, "OggS", 4) != 0) throw engine::FormatError(where + " does not start with \"OggS\"");
-    const std::size_t segments = h[26];
-    if (source.Read(h + kPageHeader, segments) < segments) throw engine::FormatError(where + " is cut short");
-    std::uint64_t body = 0;
-    for (std::size_t i = 0; i < segments; ++i) body += h[kPageHeader + i];
-    if (body > source.Size() - source.Tell()) throw engine::FormatError(where + " is cut short");
+    const std::string where = "Ogg: page " + std::to_string(index) + " at byte " + std::to_string(at);
+    page.resize(kPageHeader);
+    if (source.Read(page.data(), kPageHeader) < kPageHeader) throw engine::FormatError(where + " is cut short");
+    if (page.compare(0, 4, "OggS") != 0) throw engine::FormatError(where + " does not start with \"OggS\"");
+    const std::size_t segments = std::uint8_t(page[26]);
+    page.resize(kPageHeader + segments);
+    if (source.Read(page.data() + kPageHeader, segments) < segments) throw engine::FormatError(where + " is cut short");
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += std::uint8_t(page[kPageHeader + i]);
+    page.resize(kPageHeader + segments + body);
+    if (source.Read(page.data() + kPageHeader + segments, body) < body) throw engine::FormatError(where + " is cut short");
+    std::uint32_t stored = 0;
+    for (int i = 0; i < 4; ++i) stored |= std::uint32_t(std::uint8_t(page[std::size_t(22 + i)])) << (8 * i);
+    if (engine::OggPageCrc(page) != stored) throw engine::FormatError(where + " fails its checksum (the file is damaged)");
+    const unsigned char* h = reinterpret_cast<const unsigned char*>(page.data());
     const bool begins = (h[5] & 2) != 0, ends = (h[5] & 4) != 0;
     if (begins) {
       if (lastBegan) throw SongImportError("The Ogg file holds several streams at once (a video or several tracks); the "
                                            "game imports songs of one stream: save its sound as Ogg Vorbis, FLAC, WAV or "
                                            "MP3 and import that.");
       if (!lastEnded) throw engine::FormatError(where + " begins a stream before the one before it ended");
-      std::string packet(std::size_t(std::min<std::uint64_t>(body, 8)), '\0');
-      packet.resize(source.Read(packet.data(), packet.size()));
+      const std::string packet = page.substr(kPageHeader + segments, 8);
       if (const std::string other = OtherKind(packet); !other.empty()) {
         if (out.parts == 0) throw SongImportError(other);
         throw SongImportError("Part " + std::to_string(out.parts + 1) + " of the chained Ogg file is no Vorbis sound: " +
                               other);
       }
       ++out.parts;
-      source.Seek(at + kPageHeader + segments);
     }
     lastBegan = begins;
     lastEnded = ends;
-    source.Seek(source.Tell() + body);
   }
   if (out.parts == 0) throw engine::FormatError("Ogg: the file begins no stream");
   return out;
@@ -153,6 +158,8 @@ DecodedSong DecodeOggSong(SongSource& source, const DecodeLimits& limits) {
     const long n = ov_read_float(&file.vf, &pcm, 4096, &link);
     if (read.fault) std::rethrow_exception(read.fault);
     if (n == 0) break;
+    // Every page is whole (the walk saw to that): a hole is where one part ends and the next begins.
+    if (n == OV_HOLE) continue;
     if (n < 0) throw engine::FormatError("Ogg Vorbis: " + VorbisError(n));
     info = ov_info(&file.vf, -1);
     if (int(info->rate) != sink.FileRate())

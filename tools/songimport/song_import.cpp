@@ -78,12 +78,12 @@ SongImport::SongImport(std::vector<float> mono, int sampleRate, engine::AppPaths
                           std::to_string(engine::AudioClip::LowestRate) + " to " +
                           std::to_string(engine::AudioClip::HighestRate) + " Hz.");
   result_.seconds = double(mono_.size()) / sampleRate_;
-  if (result_.seconds < kShortestSong)
-    throw SongImportError("The song lasts " + Length(result_.seconds) + "; a level needs at least " +
-                          Length(kShortestSong) + " of music.");
   if (result_.seconds > options_.longestSong)
     throw SongImportError("The song lasts " + Length(result_.seconds) + "; a level takes at most " +
                           Length(options_.longestSong) + " of music.");
+  if (result_.seconds < kShortestSong)
+    throw SongImportError("The song lasts " + Length(result_.seconds) + "; a level needs at least " +
+                          Length(kShortestSong) + " of music.");
 }
 
 SongImport::~SongImport() = default;

@@ -14,12 +14,14 @@ constexpr double kLongestSong = 20.0 * 60.0;  // seconds
 // at this rate take 230 MB.
 constexpr int kHighestKeptRate = 48000;
 
-// "12.5 s" under two minutes, else "3.2 minutes".
+// "12.5 s" under two minutes, else "3.2 minutes"; "20 s", not "20.0 s".
 inline std::string SongLength(double seconds) {
   char buf[48];
-  if (seconds < 120) std::snprintf(buf, sizeof buf, "%.1f s", seconds);
-  else std::snprintf(buf, sizeof buf, "%.1f minutes", seconds / 60.0);
-  return buf;
+  const bool minutes = seconds >= 120;
+  std::snprintf(buf, sizeof buf, "%.1f", minutes ? seconds / 60.0 : seconds);
+  std::string out = buf;
+  if (out.size() > 2 && out.compare(out.size() - 2, 2, ".0") == 0) out.resize(out.size() - 2);
+  return out + (minutes ? " minutes" : " s");
 }
 
 }  // namespace songimport

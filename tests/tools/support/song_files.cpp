@@ -115,6 +115,65 @@ std::string SilentMp3(int frames) {
   return out;
 }
 
+namespace {
+
+std::uint32_t OggCrc(const std::string& page) {
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const std::uint8_t byte = (i >= 22 && i < 26) ? 0 : std::uint8_t(page[i]);
+    crc ^= std::uint32_t(byte) << 24;
+    for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+void SetCrc(std::string& page) {
+  const std::uint32_t crc = OggCrc(page);
+  for (int i = 0; i < 4; ++i) page[std::size_t(22 + i)] = char((crc >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string OggPage(std::uint8_t flags, std::uint64_t granule, std::uint32_t serial, std::uint32_t sequence,
+                    const std::string& body) {
+  std::string page = "OggS";
+  page += '\0';
+  page += char(flags);
+  Put(page, std::uint32_t(granule), 4);
+  Put(page, std::uint32_t(granule >> 32), 4);
+  Put(page, serial, 4);
+  Put(page, sequence, 4);
+  Put(page, 0, 4);
+  std::string lacing;
+  std::size_t left = body.size();
+  do {
+    const std::size_t lace = std::min<std::size_t>(left, 255);
+    lacing += char(lace);
+    left -= lace;
+    if (lace < 255) break;
+  } while (true);
+  page += char(lacing.size());
+  page += lacing + body;
+  SetCrc(page);
+  return page;
+}
+
+std::string ChangeOggPages(const std::string& file, const std::function<void(std::string& page, int index)>& change) {
+  std::string out;
+  std::size_t at = 0;
+  for (int index = 0; at + 27 <= file.size(); ++index) {
+    const std::size_t segments = std::uint8_t(file[at + 26]);
+    std::size_t length = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) length += std::uint8_t(file[at + 27 + i]);
+    std::string page = file.substr(at, length);
+    change(page, index);
+    SetCrc(page);
+    out += page;
+    at += length;
+  }
+  return out;
+}
+
 engine::AppPaths GamePaths(const std::filesystem::path& data) {
   engine::AppPaths p;
   p.assets = BEATSKATE_SOURCE_ASSETS;

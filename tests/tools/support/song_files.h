@@ -2,8 +2,10 @@
 // and the bytes of the file formats the import reads, written with their own encoders.
 #pragma once
 
-#include <string>  // file bytes
-#include <vector>  // samples
+#include <cstdint>     // Ogg page fields
+#include <functional>  // page changes
+#include <string>      // file bytes
+#include <vector>      // samples
 
 #include "engine/app/app_info.h"  // the game's folders
 
@@ -19,6 +21,14 @@ std::string OggBytes(const std::vector<float>& samples, int channels, int rate);
 std::string FlacBytes(const std::vector<float>& samples, int channels, int rate);
 // An MP3 file of `frames` silent MPEG-1 layer III frames (44100 Hz, stereo, 128 kbit/s).
 std::string SilentMp3(int frames);
+
+// One Ogg page holding `body` (at most 255 * 255 bytes) with its checksum; flags 2 begins a
+// stream, 4 ends it.
+std::string OggPage(std::uint8_t flags, std::uint64_t granule, std::uint32_t serial, std::uint32_t sequence,
+                    const std::string& body);
+// An Ogg file with `change` applied to each of its pages (the page's bytes, its index), the
+// checksums made right again.
+std::string ChangeOggPages(const std::string& file, const std::function<void(std::string& page, int index)>& change);
 
 // The game's folders from the source tree, with the player's data in `data`.
 engine::AppPaths GamePaths(const std::filesystem::path& data);
