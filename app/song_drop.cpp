@@ -137,7 +137,7 @@ void SongDrop::Step(engine::Runtime& runtime, float dt) {
       Stop("The import of " + file_ + " was cancelled.");
     } else if (quiet > stallSeconds_) {
       char seconds[32];
-      std::snprintf(seconds, sizeof seconds, "%.0f s", double(stallSeconds_));
+      std::snprintf(seconds, sizeof seconds, "%g s", double(stallSeconds_));
       Stop("The import of " + file_ + " was ended: it showed no progress for " + seconds + ".");
     }
   }

@@ -14,9 +14,15 @@
 #include <thread>      // leaving the import the processor
 #include <vector>      // arguments, cards
 
+#include <csignal>  // whether the child is gone
+
 #include "app/song_drop.h"
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
 #include "game/autoplay/level_run.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/level_data.h"
@@ -74,8 +80,8 @@ protected:
     drop_.reset();
   }
 
-  SongDrop& Drop(const std::string& program) {
-    drop_ = std::make_unique<SongDrop>(program);
+  SongDrop& Drop(const std::string& program, float stallSeconds = SongDrop::kStallSeconds) {
+    drop_ = std::make_unique<SongDrop>(program, stallSeconds);
     game_.Runtime().AddSystem(engine::FrameStage::Tweens, drop_.get());
     return *drop_;
   }
@@ -175,6 +181,58 @@ TEST_F(SongDropTest, AnImportThatRefusesDiesCannotStartOrLeavesABadListingShowsW
     Frames(SongDrop::kShowRefusal + 0.1f);
     EXPECT_FALSE(drop.BarShown());
     game_.Runtime().RemoveSystem(drop_.get());
+  }
+}
+
+// An import that hangs (a child that says nothing more) is ended after the quiet time with a
+// sentence; one the player ends with Esc or a tap on the bar likewise. The child is gone, the
+// game's levels are as they were and the next drop is taken.
+TEST_F(SongDropTest, AnImportThatHangsIsEndedAndThePlayerCanCancelOne) {
+  const std::string hangs = Program("echo \"import: reading $2 (0.1 MB)\"\necho \"$$\" > \"$4/pid\"\nexec sleep 600\n");
+  struct Case {
+    const char* what;
+    std::function<void()> end;  // empty: wait for the quiet time
+    std::string status;
+  };
+  const Case cases[] = {
+      {"quiet", {}, "The import of song.wav was ended: it showed no progress for 0.5 s."},
+      {"Esc", [&] { game_.Runtime().GetInput().SetKey(engine::KeyEscape, true); }, "The import of song.wav was cancelled."},
+      {"a tap on the bar",
+       [&] {
+         engine::Node* bar = game_.Runtime().GetScene().FindNode("ImportBar");
+         engine::Node* back = bar ? bar->FindChild("Back") : nullptr;
+         ASSERT_NE(back, nullptr);
+         back->GetBehaviour<engine::Button>()->Click();
+       },
+       "The import of song.wav was cancelled."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::LogCapture log;
+    std::filesystem::remove(data_.Path() / "pid");
+    SongDrop& drop = Drop(hangs, 0.5f);
+    DropFile((files_.Path() / "song.wav").string());
+    ASSERT_TRUE(FramesUntil([&] { return fs::exists(data_.Path() / "pid") && drop.Progress() > 0; }));
+    if (c.end) {
+      c.end();
+      game_.Runtime().Frame(kFrame);
+      game_.Runtime().GetInput().SetKey(engine::KeyEscape, false);
+      EXPECT_FALSE(drop.Busy()) << "at once";
+    }
+    ASSERT_TRUE(FramesUntil([&] { return !drop.Busy(); }));
+    EXPECT_EQ(drop.Status(), c.status);
+    EXPECT_TRUE(drop.BarShown());
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"import: " + c.status});
+    std::ifstream pidFile(data_.Path() / "pid");
+    pid_t child = 0;
+    pidFile >> child;
+    ASSERT_GT(child, 0);
+    EXPECT_NE(::kill(child, 0), 0) << "the import's process is gone";
+    EXPECT_EQ(Levels(), 3u);
+    DropFile((files_.Path() / "next.wav").string());
+    EXPECT_TRUE(drop.Busy()) << "the next drop is taken";
+    game_.Runtime().RemoveSystem(drop_.get());
+    drop_.reset();
   }
 }
 

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>    // fabs
-#include <fstream>  // song files
-#include <set>      // card titles
+#include <fcntl.h>       // the folder made unwritable
+#include <fstream>       // song files
+#include <linux/fs.h>    // ... as even its owner cannot write it
+#include <set>           // card titles
+#include <sys/ioctl.h>   // ... by its flags
+#include <sys/stat.h>    // a named pipe
+#include <unistd.h>      // ... and closing
 
 #include "engine/audio/audio_clip.h"
 #include "engine/prefs/pref_store.h"
@@ -160,13 +165,28 @@ TEST(SongImport, BadInputGivesOneClearSentenceAndWritesNothing) {
                     paths);
        },
        "at least 20 s"},
-      {"longer than 20 minutes",
+      {"longer than the limit (2 s here, 20 minutes in the game)",
        [&] {
          ImportOptions o;
          o.name = "long";
-         ImportSamples(std::vector<float>(20 * 60 * 50 + 100, 0.1f), 50, paths, o);
+         o.longestSong = 2;
+         ImportSamples(std::vector<float>(3 * kRate, 0.1f), kRate, paths, o);
        },
-       "at most 20 minutes"},
+       "The song lasts 3 s; a level takes at most 2 s of music."},
+      {"longer than the limit, from a file",
+       [&] {
+         ImportOptions o;
+         o.longestSong = 2;
+         ImportSong(WriteFile(files.Path(), "long.wav", testing_support::WavBytes(silence, 1, kRate)), paths, o);
+       },
+       "The song lasts 25 s; a level takes at most 2 s of music."},
+      {"a rate the game does not play, from samples",
+       [&] {
+         ImportOptions o;
+         o.name = "low";
+         ImportSamples(std::vector<float>(25 * 4000, 0.1f), 4000, paths, o);
+       },
+       "The song's sample rate is 4000 Hz; the game plays songs at 8000 to 192000 Hz."},
       {"silent",
        [&] { ImportSong(WriteFile(files.Path(), "silence.wav", testing_support::WavBytes(silence, 1, kRate)), paths); },
        AnalyseSong(silence, kRate).refusal},
@@ -287,3 +307,93 @@ TEST(SongImport, SamplesImportedBesideARunningGameAreStoredAsWavAndPlayedAtOnce)
   ASSERT_NE(MusicManager::ins()->BGM, nullptr);
   EXPECT_NEAR(MusicManager::ins()->BGM->Length(), 30.0, 0.1) << "the WAV song, from the data folder";
 }
+
+namespace import_refusals {
+
+// Makes `folder` unwritable for as long as this lives: immutable where the file system allows
+// it (as it does for the root user, whom permissions do not stop), else read-only.
+class Unwritable {
+public:
+  explicit Unwritable(const std::filesystem::path& folder) : folder_(folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      immutable_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (!immutable_) std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  ~Unwritable() {
+    int flags = 0;
+    if (immutable_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd_ >= 0) ::close(fd_);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+  }
+  // False where neither stops this process (then there is nothing to test).
+  bool Holds() const {
+    std::error_code ec;
+    const bool made = std::filesystem::create_directory(folder_ / "probe", ec);
+    if (made) std::filesystem::remove(folder_ / "probe", ec);
+    return !made;
+  }
+
+private:
+  std::filesystem::path folder_;
+  int fd_ = -1;
+  bool immutable_ = false;
+};
+
+// What the import cannot take is told before a byte of the song is decoded (the "reading"
+// line never comes), and every later import still works.
+TEST(SongImportRefusals, WhatCannotBeImportedIsToldBeforeAnyWork) {
+  testing_support::ScratchFolder data("refuse-data"), files("refuse-files");
+  const engine::AppPaths paths = testing_support::GamePaths(data.Path());
+  const auto song = WriteFile(files.Path(), "Tune.wav", testing_support::WavBytes(testing_support::BeatSong(120, 25, kRate), 1, kRate));
+  const std::filesystem::path pipe = files.Path() / "song.fifo";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_directories(files.Path() / "Album.wav");
+  struct Case {
+    const char* what;
+    std::filesystem::path file;
+    std::string name;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a named pipe", pipe, "",
+       pipe.string() + " is a named pipe, not a song file; save the song to a file first and import that."},
+      {"a folder", files.Path() / "Album.wav", "", (files.Path() / "Album.wav").string() + " is a folder, not a song file; pick a sound file."},
+      {"a device", "/dev/zero", "", "/dev/zero is a device, not a song file; pick a sound file."},
+      {"a shipped level's name in other letters", song, "sunrise",
+       "The name \"sunrise\" is taken by level 1, \"Sunrise\" (the game tells no upper from lower case in names); give "
+       "another with --name, or rename the file."},
+      {"a shipped level's name", song, "Neon", "The name \"Neon\" is taken by level 2, \"Neon\"; give another with --name, or rename the file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines;
+    ImportOptions options;
+    options.name = c.name;
+    options.say = [&](const std::string& line) { lines.push_back(line); };
+    EXPECT_EQ(ImportError([&] { ImportSong(c.file, paths, options); }), c.says);
+    EXPECT_EQ(lines, std::vector<std::string>{}) << "told before the reading";
+  }
+  {
+    Unwritable locked(data.Path());  // the lock's file is there from the imports above
+    if (locked.Holds()) {
+      std::vector<std::string> lines;
+      ImportOptions options;
+      options.say = [&](const std::string& line) { lines.push_back(line); };
+      const std::string error = ImportError([&] { ImportSong(song, paths, options); });
+      EXPECT_EQ(error.rfind("The game's data folder " + data.Path().string() + " cannot be written (", 0), 0u) << error;
+      EXPECT_EQ(lines, std::vector<std::string>{}) << "told before the reading";
+    }
+  }
+  ImportOptions options;
+  options.analyse = [](std::span<const float>, int) { return KnownAnalysis(120, 25); };
+  EXPECT_EQ(ImportSong(song, paths, options).level, 4) << "and the next import goes in";
+}
+
+}  // namespace import_refusals
