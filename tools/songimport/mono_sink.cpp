@@ -22,7 +22,7 @@ MonoSink::MonoSink(std::string format, int fileRate, double longestSeconds)
                           " Hz; the game plays songs at " + std::to_string(engine::AudioClip::LowestRate) + " to " +
                           std::to_string(engine::AudioClip::HighestRate) + " Hz.");
   mostFrames_ = std::uint64_t(longestSeconds * fileRate);
-  while (fileRate / factor_ > kHighestKeptRate) ++factor_;
+  while (double(fileRate) / factor_ > kHighestKeptRate) ++factor_;
   rate_ = int(std::lround(double(fileRate) / factor_));
   if (factor_ > 1) {
     // A windowed sinc cutting at 0.45 of the kept rate.

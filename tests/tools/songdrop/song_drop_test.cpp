@@ -60,6 +60,10 @@ TEST(SongDropLines, EachImportLineMovesTheBarOrSaysWhatCameOfIt) {
       {"beatskate: The song is shorter than 20 seconds.", Kind::Refusal, -1, "The song is shorter than 20 seconds.", 0},
       {"  RES: [Music/BGM/x] not found", Kind::Other, -1, "", 0},
       {"import: removed \"Own Tune\" from /d", Kind::Other, -1, "", 0},
+      // Progress within a long stage keeps the bar where it is (and tells the window the import lives).
+      {"import: analysing the song: 40%", Kind::Other, -1, "", 0},
+      {"import: encoding the song: 60%", Kind::Other, -1, "", 0},
+      {"import: playing it through again after 1 change", Kind::Other, -1, "", 0},
   };
   for (const Case& c : cases) {
     const ImportLine got = ReadImportLine(c.line);
