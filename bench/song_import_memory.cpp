@@ -197,7 +197,10 @@ void Measure(const std::string& program, const fs::path& file, const fs::path& d
   std::ifstream said(log);
   while (std::getline(said, line))
     if (!line.empty() && line[0] != ' ') last = line;
-  std::printf("%-34s %8.1f MB peak  %s\n", file.filename().c_str(), double(usage.ru_maxrss) / 1024.0, last.c_str());
+  const std::string end = WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                             : "killed by signal " + std::to_string(WTERMSIG(status));
+  std::printf("%-32s %7.1f MB peak  %-7s %s\n", file.filename().c_str(), double(usage.ru_maxrss) / 1024.0, end.c_str(),
+              last.c_str());
   std::fflush(stdout);
   fs::remove_all(data);
   fs::remove(log);
@@ -211,7 +214,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path dir = argv[1];
-  Make(dir);
+  // Made in a process of its own: a child's peak counts the memory of the process it came from.
+  if (const pid_t maker = ::fork(); maker == 0) {
+    Make(dir);
+    std::_Exit(0);
+  } else {
+    ::waitpid(maker, nullptr, 0);
+  }
   std::vector<fs::path> files;
   for (int i = 2; i < argc; ++i) files.emplace_back(argv[i]);
   if (files.empty()) {
