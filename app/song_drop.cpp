@@ -110,6 +110,8 @@ SongDrop::SongDrop(std::string program, float stallSeconds)
     : program_(std::move(program)), stallSeconds_(stallSeconds) {}
 
 SongDrop::~SongDrop() {
+  // The bar's tap would call this object: the bar goes with it.
+  if (engine::Node* bar = bar_.Get()) bar->GetScene().Destroy(bar);
   if (child_ > 0) {
     ::kill(child_, SIGTERM);
     ::waitpid(child_, nullptr, 0);

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const songimport::DecodedSong song = Decode(source, limits);
     if (song.fileRate < 8000 || song.fileRate > 192000 || song.sampleRate < 8000 || song.sampleRate > 48000) std::abort();
-    const double most = kLongest * song.sampleRate + 2;
+    // The kept rate is the file's over a whole factor, to the nearest hertz.
+    const double most = kLongest * (song.sampleRate + 0.5) + 2;
     if (double(song.mono.size()) > most || double(song.mono.capacity()) > most) std::abort();
     for (float s : song.mono)
       if (!std::isfinite(s)) std::abort();
