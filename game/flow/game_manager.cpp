@@ -7,18 +7,23 @@
 #include "engine/scene/node.h"                        // the error screen
 #include "engine/scene/scene.h"                       // ... going
 #include "game/audio/music_manager.h"                 // the song and effects
+#include "game/audio/music_setting.h"                 // settings every run reads
 #include "game/data/game_data_manager.h"              // level tables
 #include "game/data/level_data.h"                     // how many levels there are
+#include "game/flow/content_error.h"                  // a setting that does not load
 #include "game/flow/game_enums.h"                     // success sound
 #include "game/framework/savedata/data_manager.h"     // saving
 #include "game/framework/savedata/game_data.h"        // the current level
 #include "game/platform/platform_util.h"              // device bridge
 #include "game/runner/camera_manager.h"               // camera rig
 #include "game/runner/character_base.h"               // the runner
+#include "game/runner/game_setting.h"                 // settings every run reads
+#include "game/runner/particle_setting.h"
 #include "game/runner/particle_manager.h"             // hit effects
 #include "game/runner/player_manager.h"               // the runner
 #include "game/track/game_object_manager.h"           // the world
 #include "game/track/material_manager.h"              // colour themes
+#include "game/track/road_setting.h"                  // settings every run reads
 #include "game/ui/game_fail_ui.h"                     // screens
 #include "game/ui/game_music_ui.h"
 #include "game/ui/game_ui.h"
@@ -33,6 +38,22 @@ UIManager& Screens() { return *UIManager::ins(); }
 
 // A save can name a level the listing no longer holds (an imported level removed from the data
 // folder's LevelData.csv): the game then starts at level 1 instead of failing at every start.
+// The setting assets a run reads (camera poses, track themes and cubes, hit effects, sounds).
+// One that does not load stops the load here, naming it (the resource store's line above gives
+// the file, position and reason), instead of a crash at the first camera move or pickup.
+template <class T>
+void RequireSetting() {
+  if (!T::ins())
+    throw ContentError("Setting/" + Vantro::Singleton::SimpleClassName<T>() + ".json does not load (see the line before)");
+}
+
+void RequireSettings() {
+  RequireSetting<GameSetting>();
+  RequireSetting<RoadSetting>();
+  RequireSetting<ParticleSetting>();
+  RequireSetting<MusicSetting>();
+}
+
 void KeepSavedLevelInListing() {
   const int32_t level = GameData::Ins()->Level;
   const std::size_t levels = GameDataManager::ins()->Get<LevelData>()->levelList.size();
@@ -54,6 +75,7 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::GameLoad() {
+  RequireSettings();
   Vantro::SaveData::DataManager::ins()->DataInit();
   GameDataManager::ins()->Init();
   KeepSavedLevelInListing();

@@ -8,10 +8,11 @@
 
 namespace testing_support {
 namespace {
-engine::RuntimeConfig Config(const std::filesystem::path& data, std::shared_ptr<engine::Mixer> mixer) {
+engine::RuntimeConfig Config(const std::filesystem::path& assets, const std::filesystem::path& data,
+                             std::shared_ptr<engine::Mixer> mixer) {
   engine::RuntimeConfig c;
   c.mixer = std::move(mixer);
-  c.paths.assets = BEATSKATE_SOURCE_ASSETS;
+  c.paths.assets = assets.empty() ? std::filesystem::path(BEATSKATE_SOURCE_ASSETS) : assets;
   c.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
   c.paths.streamingAssets = c.paths.assets / "streaming";
   c.paths.persistentData = data;
@@ -19,13 +20,14 @@ engine::RuntimeConfig Config(const std::filesystem::path& data, std::shared_ptr<
 }
 }  // namespace
 
-ShippedGame::ShippedGame(std::shared_ptr<engine::Mixer> mixer) : mixer_(std::move(mixer)) {
+ShippedGame::ShippedGame(std::shared_ptr<engine::Mixer> mixer, std::filesystem::path assets)
+    : mixer_(std::move(mixer)), assets_(std::move(assets)) {
   static std::atomic<int> counter{0};
   data_ = std::filesystem::temp_directory_path() /
           ("beatskate-game-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(data_);
   // Slots are emptied while an engine runs: emptying a save record's slot reads the settings.
-  runtime_ = std::make_unique<engine::Runtime>(Config(data_, mixer_));
+  runtime_ = std::make_unique<engine::Runtime>(Config(assets_, data_, mixer_));
   Vantro::Singleton::ProcessSlots::ClearAll();
 }
 
@@ -41,7 +43,7 @@ void ShippedGame::Restart() {
   runtime_->Quit();
   Vantro::Singleton::ProcessSlots::ClearAll();
   runtime_.reset();
-  runtime_ = std::make_unique<engine::Runtime>(Config(data_, mixer_));
+  runtime_ = std::make_unique<engine::Runtime>(Config(assets_, data_, mixer_));
   Vantro::Singleton::ProcessSlots::ClearAll();
 }
 

@@ -13,8 +13,9 @@ namespace testing_support {
 
 class ShippedGame {
 public:
-  // mixer: the sound backend to run on; none: the headless twin.
-  explicit ShippedGame(std::shared_ptr<engine::Mixer> mixer = nullptr);
+  // mixer: the sound backend to run on; none: the headless twin. assets: the content folder
+  // (empty: the shipped one), for a test that damages a copy of it.
+  explicit ShippedGame(std::shared_ptr<engine::Mixer> mixer = nullptr, std::filesystem::path assets = {});
   ~ShippedGame();
   engine::Runtime& Runtime() { return *runtime_; }
   // The player's data folder: tables placed here replace the shipped ones.
@@ -26,6 +27,7 @@ public:
 
 private:
   std::shared_ptr<engine::Mixer> mixer_;
+  std::filesystem::path assets_;
   std::filesystem::path data_;
   std::unique_ptr<engine::Runtime> runtime_;
 };
