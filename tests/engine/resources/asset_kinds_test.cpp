@@ -7,6 +7,8 @@
 #include <memory>      // assets
 #include <string>      // texts
 
+#include <unistd.h>  // the process id in the folder's name
+
 #include <gtest/gtest.h>  // tests
 
 #include "engine/core/errors.h"               // loader failures
@@ -26,7 +28,7 @@ class UnknownAsset : public engine::Object {};
 class AssetKindsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() / ("asset_kinds_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    root = std::filesystem::temp_directory_path() / ("asset_kinds_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root / "Words");
     engine::AssetKinds::Main().Register<WordAsset>("word", {".word", ".txt"}, [this](const engine::AssetSource& s) {
       ++loads;

@@ -4,6 +4,8 @@
 #include <string>      // recorded clicks
 #include <vector>      // recorded clicks
 
+#include <unistd.h>  // the process id in the folder's name
+
 #include <gtest/gtest.h>  // tests
 
 #include "engine/app/headless_loop.h"         // scripted frames
@@ -23,7 +25,7 @@ protected:
   CanvasRuntimeTest() {
     config_.paths.assets = BEATSKATE_SOURCE_ASSETS;
     config_.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
-    config_.paths.persistentData = std::filesystem::temp_directory_path() / ("canvas_runtime_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    config_.paths.persistentData = std::filesystem::temp_directory_path() / ("canvas_runtime_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     runtime_ = std::make_unique<engine::Runtime>(config_);
     renderer_ = std::make_unique<engine::SceneRenderer>(backend_);
     overlay_ = std::make_unique<engine::CanvasOverlay>(runtime_->GetScene());

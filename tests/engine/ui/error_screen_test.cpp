@@ -6,6 +6,8 @@
 #include <string>      // texts
 #include <vector>      // lines
 
+#include <unistd.h>  // the process id in the folder's name
+
 #include <gtest/gtest.h>  // tests
 
 #include "engine/app/headless_loop.h"   // scripted frames
@@ -30,7 +32,7 @@ struct ErrorScreenRig {
   explicit ErrorScreenRig(const std::string& message) {
     config.paths.assets = BEATSKATE_SOURCE_ASSETS;
     config.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
-    config.paths.persistentData = std::filesystem::temp_directory_path() / ("error_screen_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    config.paths.persistentData = std::filesystem::temp_directory_path() / ("error_screen_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     runtime = std::make_unique<engine::Runtime>(config);
     screen = engine::ShowErrorScreen(runtime->GetScene(), "The game could not load", message, [this] { ++quits; });
   }

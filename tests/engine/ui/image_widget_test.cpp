@@ -5,6 +5,8 @@
 #include <fstream>     // writing fixtures
 #include <limits>      // NaN
 
+#include <unistd.h>  // the process id in the folder's name
+
 #include <gtest/gtest.h>       // tests
 #include <stb_image_write.h>   // a PNG fixture made on the spot
 
@@ -68,7 +70,7 @@ TEST(ImageWidgetTest, AnimationDrivesItsColourThroughTinted) {
 class SpriteFilesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() / ("sprites_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    root = std::filesystem::temp_directory_path() / ("sprites_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root / "Sprites");
     engine::RegisterEngineAssetKinds(engine::AssetKinds::Main());
   }
