@@ -66,6 +66,8 @@ Runtime::Runtime(RuntimeConfig config)
 
 Runtime::~Runtime() {
   SaveDirtyPrefs(true);
+  // The single instances end while this runtime is current and its scene and services live.
+  slots_.Clear();
   if (CurrentSlot() == this) CurrentSlot() = previous_;
 }
 

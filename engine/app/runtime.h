@@ -14,7 +14,8 @@
 // constructor; other systems of a stage run after them, in the order they were added.
 //
 // Does: own the engine services, expose the current instance to code that has no other way
-// in (singleton bases, resource loads), forward pause, focus and quit to behaviours.
+// in (singleton bases, resource loads), forward pause, focus and quit to behaviours, keep the
+// slots of the code above it (RuntimeSlots: the game's single instances), destroyed with it.
 // Does not: open windows; other backends plug in as FrameSystems. The sound backend is the
 // one OpenMixer picks for RuntimeConfig::audio.
 #pragma once
@@ -28,6 +29,7 @@
 
 #include "engine/app/app_info.h"  // version, platform, folders
 #include "engine/app/display.h"   // window and framebuffer sizes
+#include "engine/app/runtime_slots.h"  // the single instances of the code above
 #include "engine/audio/open_mixer.h"  // sound output choice
 #include "engine/input/input.h"   // pointer and keys
 #include "engine/prefs/save_backoff.h"  // when a failed save is tried again
@@ -93,6 +95,9 @@ public:
   Display& GetDisplay() { return display_; }
   // The scene-wide look: fog, skybox, ambient light and sun.
   RenderSettings& GetRenderSettings() { return renderSettings_; }
+  // The single instances of the code above the engine, one per type and runtime. They are
+  // destroyed first when the runtime ends, while it is still current.
+  RuntimeSlots& Slots() { return slots_; }
 
   // Work for the main thread, run after the delayed calls of the frame in progress or, when
   // posted later in a frame, of the next one. Safe to call from any thread (an SDK finishing on
@@ -130,6 +135,7 @@ private:
   std::vector<std::function<void()>> mainThreadWork_;
   std::unique_ptr<FrameSystem> tweenStage_;      // steps the scene's Tweens
   std::unique_ptr<FrameSystem> animationStage_;  // steps the scene's AnimSystem
+  RuntimeSlots slots_;
   Runtime* previous_ = nullptr;
 };
 
