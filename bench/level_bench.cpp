@@ -18,7 +18,6 @@
 #include "engine/scene/scene.h"                      // removing it
 #include "game/autoplay/level_run.h"                 // loading and playing
 #include "game/flow/game_manager.h"                  // choosing a level
-#include "game/framework/singleton/process_slots.h"  // a clean start per game
 #include "game/track/game_object_manager.h"          // the world builder
 #include "game/ui/game_ui.h"                         // the in-game texts
 #include "game/ui/ui_manager.h"                      // the screens
@@ -26,7 +25,7 @@
 namespace {
 
 // The shipped game loaded in a fresh engine on a data folder of its own (removed afterwards),
-// every process-wide slot emptied first, as on a first run.
+// as on a first run (its single instances are its runtime's).
 class LoadedGame {
 public:
   LoadedGame() {
@@ -37,11 +36,9 @@ public:
     engine::RuntimeConfig c;
     c.paths = GameBenchPaths(data_);
     runtime_ = std::make_unique<engine::Runtime>(c);
-    Vantro::Singleton::ProcessSlots::ClearAll();
     error_ = LoadStartScene(*runtime_);
   }
   ~LoadedGame() {
-    Vantro::Singleton::ProcessSlots::ClearAll();
     runtime_.reset();
     std::filesystem::remove_all(data_);
   }

@@ -40,7 +40,6 @@
 #include "game/autoplay/level_run.h"                 // loading
 #include "game/flow/game_manager.h"                  // choosing and starting a level
 #include "game/framework/singleton/debug_setting.h"  // passing through obstacles
-#include "game/framework/singleton/process_slots.h"  // a clean start
 #include "game/runner/normal_character.h"            // the runner's clock
 #include "game/runner/player_manager.h"              // the runner
 #include "game/track/game_object_manager.h"          // the level's length
@@ -67,7 +66,6 @@ void BM_HeardSongToTrack(benchmark::State& state) {
     c.paths = GameBenchPaths(data);
     c.audio = engine::AudioOutput::Device;
     auto runtime = std::make_unique<engine::Runtime>(c);
-    Vantro::Singleton::ProcessSlots::ClearAll();
     const engine::MixerFacts facts = runtime->AudioMixer()->Facts();
     if (facts.device == "headless" || !LoadStartScene(*runtime).empty()) {
       state.SkipWithError("no sound device, or the game did not load");
@@ -129,7 +127,6 @@ void BM_HeardSongToTrack(benchmark::State& state) {
     const double mean = samples ? sum / samples : 0;
     state.counters["heard_jitter_ms"] = samples ? 1000.0 * std::sqrt(std::max(sumSq / samples - mean * mean, 0.0)) : 0;
     state.counters["latency_ms"] = 1000.0 * facts.outputLatencySeconds;
-    Vantro::Singleton::ProcessSlots::ClearAll();
     runtime.reset();
     std::filesystem::remove_all(data);
   }

@@ -2,12 +2,16 @@
 
 #include <utility>  // std::move
 
-#include "game/framework/singleton/process_slots.h"  // emptied with the other single instances
+#include "engine/app/runtime.h"  // the current runtime's slots
+
+namespace {
+struct PlatformHeld {
+  std::unique_ptr<PlatformUtil> instance;
+};
+}  // namespace
 
 std::unique_ptr<PlatformUtil>& PlatformUtil::s_instance() {
-  static std::unique_ptr<PlatformUtil> instance;
-  [[maybe_unused]] static const bool tracked = Vantro::Singleton::TrackSlot<&PlatformUtil::s_instance>();
-  return instance;
+  return engine::Runtime::Current().Slots().Get<PlatformHeld>().instance;
 }
 
 PlatformUtil* PlatformUtil::getInstance() {

@@ -5,7 +5,7 @@
 //
 // getInstance() makes, on first use, the variant of the platform the program was built for
 // (platform_for_build.cpp holds that choice) without calling init; the game controller calls
-// init while the game loads. Main thread only; no lock.
+// init while the game loads. The instance is the current runtime's. Main thread only; no lock.
 #pragma once
 
 #include <cstdint>   // 64-bit memory size

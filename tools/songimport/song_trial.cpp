@@ -10,7 +10,6 @@
 #include "engine/app/runtime.h"                      // the trial's engine
 #include "engine/scene/node.h"                       // cubes left on the track
 #include "game/data/table_records.h"                 // cube rows
-#include "game/framework/singleton/process_slots.h"  // a fresh game per run
 #include "game/platform/platform_util.h"              // quiet device answers
 #include "game/track/cube_base.h"                    // cubes
 #include "game/track/game_object_manager.h"          // the built level
@@ -41,8 +40,7 @@ RunFacts RunOnce(const TrialSetup& setup) {
   std::error_code ec;
   std::filesystem::remove(setup.folder / "prefs.json", ec);  // every run starts as a first one
   {
-    engine::Runtime runtime(c);
-    Vantro::Singleton::ProcessSlots::ClearAll();
+    engine::Runtime runtime(c);  // a game of its own: its single instances are its runtime's
     // Quiet device answers: every pickup of the trial would otherwise vibrate the player's phone.
     PlatformUtil::Use(std::make_unique<PlatformUtil>());
     facts.error = LoadStartScene(runtime);
@@ -59,7 +57,6 @@ RunFacts RunOnce(const TrialSetup& setup) {
           facts.missed.insert(cube->CubeInfo->index);
       }
     }
-    Vantro::Singleton::ProcessSlots::ClearAll();
   }
   return facts;
 }
@@ -69,8 +66,6 @@ RunFacts RunOnce(const TrialSetup& setup) {
 TrialResult PlayThrough(content::WrittenLevel& level, const TrialSetup& setup) {
   const auto start = std::chrono::steady_clock::now();
   TrialResult result;
-  // A game running in this process (the browser's) gets its single instances back afterwards.
-  Vantro::Singleton::ProcessSlots::Aside runningGame;
   Write(setup.folder / "LevelData.csv", setup.listing);
   for (;;) {
     Write(setup.folder / setup.roadFile, level.RoadCsv());

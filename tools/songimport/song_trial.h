@@ -4,9 +4,9 @@
 // played again: the obstacle it ran into is taken out, or the pickups it could not reach. After
 // a few mends without a clean win the level is refused with the reason.
 //
-// A game running in this process keeps its state: its single instances are set aside for the
-// trial and brought back, the trial's engine is current only while it runs, and the trial keeps
-// its preferences in its own folder.
+// A game running in this process keeps its state: each run is a runtime of its own, whose
+// single instances live and end with it, current only while it runs; the trial keeps its
+// preferences in its own folder.
 // Does not: run inside a frame of a running game (call it between frames).
 #pragma once
 

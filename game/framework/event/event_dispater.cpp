@@ -1,20 +1,22 @@
 #include "game/framework/event/event_dispater.h"
 
+#include "engine/app/runtime.h"  // the current runtime's slots
 #include "engine/core/errors.h"  // ArgumentNullError
 #include "engine/core/log.h"     // skipped subscribers
-#include "game/framework/singleton/process_slots.h"  // the table is emptied with the other slots
 
 namespace Vantro::Event {
 namespace {
 void RequireName(const engine::Value& name) {
   if (name.IsNone()) throw engine::ArgumentNullError("event name is missing");
 }
+
+struct EventTable {
+  std::unordered_map<engine::Value, GuardedList<MethodData>> table;
+};
 }  // namespace
 
 std::unordered_map<engine::Value, GuardedList<MethodData>>& EventDispater::dic() {
-  static std::unordered_map<engine::Value, GuardedList<MethodData>> table;
-  [[maybe_unused]] static const bool tracked = Vantro::Singleton::TrackSlot<&EventDispater::dic>();
-  return table;
+  return engine::Runtime::Current().Slots().Get<EventTable>().table;
 }
 
 void EventDispater::AddListen(const engine::Value& name, MethodData data) {

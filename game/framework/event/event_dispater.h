@@ -1,4 +1,6 @@
-// EventDispater: the name-keyed listener table of the whole process and the dispatch walk.
+// EventDispater: the name-keyed listener table of the running game and the dispatch walk. The
+// table is the current runtime's (engine::RuntimeSlots), so a second game in the process (the
+// trial run of an imported song) has a table of its own.
 //
 // Every dispatcher instance shares the one table, so whichever dispatcher a sender holds, a
 // dispatch reaches every subscription made under the name, in subscription order. Entries are
@@ -23,7 +25,7 @@ public:
   void AddListen(const engine::Value& name, MethodData data);
   void Dispather(const engine::Value& name, const std::vector<engine::Value>& args);
 
-  // The shared table: event name -> subscriptions.
+  // The shared table of the current runtime: event name -> subscriptions.
   static std::unordered_map<engine::Value, GuardedList<MethodData>>& dic();
 };
 

@@ -18,13 +18,16 @@ public:
   SingletonRewrite() = delete;
 };
 
-// The current-record slot every record class keeps, as it is (emptying it or setting it aside
-// makes no record).
+// The current record of class T, kept in the current runtime's slots.
+template <class T>
+struct CurrentRecordHeld {
+  std::shared_ptr<T> current;
+};
+
+// The current-record slot every record class keeps, as it is (reading it makes no record).
 template <class T>
 std::shared_ptr<T>& CurrentRecordSlot() {
-  static std::shared_ptr<T> current;
-  [[maybe_unused]] static const bool tracked = Vantro::Singleton::TrackSlot<&CurrentRecordSlot<T>>();
-  return current;
+  return engine::Runtime::Current().Slots().template Get<CurrentRecordHeld<T>>().current;
 }
 
 // The current record: the slot above, first filled from the holder above.

@@ -3,13 +3,13 @@
 // ins() answers the held behaviour while it lives; otherwise the first shown behaviour of
 // class T (or derived) in the scene; otherwise a new node named after T, kept across scene
 // loads, carrying a new T. A behaviour whose node was destroyed counts as absent.
+// The slot is the current runtime's (engine::RuntimeSlots): each runtime holds its own.
 #pragma once
 
-#include "engine/app/runtime.h"                      // the scene to search and extend
-#include "engine/core/object.h"                      // Ref liveness handle
-#include "engine/scene/behaviour.h"                  // base class
-#include "game/framework/singleton/class_name.h"     // node name
-#include "game/framework/singleton/process_slots.h"  // emptied all at once for tests
+#include "engine/app/runtime.h"                   // the scene to search and extend, the slot
+#include "engine/core/object.h"                   // Ref liveness handle
+#include "engine/scene/behaviour.h"               // base class
+#include "game/framework/singleton/class_name.h"  // node name
 
 namespace Vantro::Singleton {
 
@@ -17,9 +17,10 @@ template <class T>
 class MonoSingleton : public engine::Behaviour {
 public:
   static T* ins() {
-    engine::Ref<T>& slot = Slot();
+    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::Ref<T>& slot = runtime.Slots().template Get<Held>().instance;
     if (T* held = slot.Get()) return held;
-    engine::Scene& scene = engine::Runtime::Current().GetScene();
+    engine::Scene& scene = runtime.GetScene();
     slot = engine::Ref<T>(scene.FindBehaviour<T>());
     if (!slot.IsAlive()) {
       engine::Node* node = scene.CreateNode(SimpleClassName<T>());
@@ -33,11 +34,10 @@ public:
   static void set_ins(T* value) { Slot() = engine::Ref<T>(value); }
 
 private:
-  static engine::Ref<T>& Slot() {
-    static engine::Ref<T> instance;
-    [[maybe_unused]] static const bool tracked = TrackSlot<&Slot>();
-    return instance;
-  }
+  struct Held {
+    engine::Ref<T> instance;
+  };
+  static engine::Ref<T>& Slot() { return engine::Runtime::Current().Slots().template Get<Held>().instance; }
 };
 
 }  // namespace Vantro::Singleton

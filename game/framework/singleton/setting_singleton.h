@@ -2,17 +2,16 @@
 //
 // ins() answers the loaded asset; while none is loaded every read tries the load again and a
 // missing asset answers null (the resource store logs the missing file). Setting assets are
-// read-only at run time.
+// read-only at run time. The slot is the current runtime's: each runtime loads its own.
 #pragma once
 
 #include <memory>  // shared_ptr slot
 #include <string>  // resource names
 
-#include "engine/app/runtime.h"                   // the resource store
+#include "engine/app/runtime.h"                   // the resource store, the slot
 #include "engine/core/object.h"                   // setting assets are objects
 #include "engine/resources/resource_store.h"      // LoadSetting
 #include "game/framework/singleton/class_name.h"  // resource name
-#include "game/framework/singleton/process_slots.h"  // emptied all at once for tests
 
 namespace Vantro::Singleton {
 
@@ -32,11 +31,10 @@ public:
   }
 
 private:
-  static std::shared_ptr<T>& Slot() {
-    static std::shared_ptr<T> instance;
-    [[maybe_unused]] static const bool tracked = TrackSlot<&Slot>();
-    return instance;
-  }
+  struct Held {
+    std::shared_ptr<T> instance;
+  };
+  static std::shared_ptr<T>& Slot() { return engine::Runtime::Current().Slots().template Get<Held>().instance; }
 };
 
 }  // namespace Vantro::Singleton

@@ -1,11 +1,13 @@
 // Singleton<T>: the single-instance base of managers that are plain objects, and the holder
 // SingletonRewrite<T> that gives any default-constructible class one shared instance.
 // ins() makes the instance by its parameterless constructor on first read; a plain emptiness
-// test, no lock (main thread only).
+// test, no lock (main thread only). The slot is the current runtime's: each runtime makes its
+// own instance, which ends with it.
 #pragma once
 
 #include <memory>  // shared_ptr slot
-#include "game/framework/singleton/process_slots.h"  // emptied all at once for tests
+
+#include "engine/app/runtime.h"  // the current runtime's slots
 
 namespace Vantro::Singleton {
 
@@ -20,11 +22,10 @@ struct LazyInstance {
   static void set_ins(std::shared_ptr<T> value) { Slot() = std::move(value); }
 
 private:
-  static std::shared_ptr<T>& Slot() {
-    static std::shared_ptr<T> instance;
-    [[maybe_unused]] static const bool tracked = TrackSlot<&Slot>();
-    return instance;
-  }
+  struct Held {
+    std::shared_ptr<T> instance;
+  };
+  static std::shared_ptr<T>& Slot() { return engine::Runtime::Current().Slots().template Get<Held>().instance; }
 };
 
 template <class T>

@@ -12,10 +12,10 @@
 #include "engine/bridge/desktop_java_bridge.h"  // a build without a Java side
 #include "engine/bridge/fake_java_bridge.h"     // the scripted Java side
 #include "engine/core/log.h"                    // captured lines
-#include "game/framework/singleton/process_slots.h"  // a fresh single instance
 #include "game/platform/platform_android.h"     // under test
 #include "game/platform/platform_pc.h"          // under test
 #include "game/platform/platform_web.h"         // under test
+#include "game/support/game_runtime.h"          // a runtime holds the single instance
 
 namespace {
 
@@ -81,13 +81,12 @@ TEST(PlatformUtil, BrowserWithoutVibrationOnThePageVibrateIsQuiet) {
 }
 
 TEST(PlatformUtil, OneInstanceOfTheBuildsVariantMadeWithoutInit) {
-  Vantro::Singleton::ProcessSlots::ClearAll();
+  testing_support::GameRuntime rt;
   engine::LogCapture log;
   PlatformUtil* first = PlatformUtil::getInstance();
   EXPECT_EQ(PlatformUtil::getInstance(), first);
   EXPECT_NE(dynamic_cast<Platform_PC*>(first), nullptr);  // this is a desktop build
   EXPECT_EQ(log.Texts(), Texts{});  // init is the game controller's call
-  Vantro::Singleton::ProcessSlots::ClearAll();
 }
 
 class AndroidBridge : public ::testing::Test {

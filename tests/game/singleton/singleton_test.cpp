@@ -1,9 +1,9 @@
-// Single instances: found in the scene, made on a kept node, replaced after destruction;
-// setting assets loaded from "Setting/" + class name, retried while missing.
+// Single instances: found in the scene, made on a kept node, replaced after destruction; one
+// per (class, holder) and per runtime, never seen by another runtime; setting assets loaded
+// from "Setting/" + class name, retried while missing.
 #include <gtest/gtest.h>  // tests
 
-#include <memory>     // the second game's instance, watched
-#include <stdexcept>  // a set-aside out of turn
+#include <memory>  // the second game's instances, watched
 
 #include "engine/core/log.h"                           // missing-asset line
 #include "engine/reflect/class_builder.h"              // fixture registration
@@ -12,9 +12,9 @@
 #include "game/framework/savedata/singleton_rewrite.h"
 #include "game/framework/singleton/debug_setting.h"    // a setting asset
 #include "game/framework/singleton/mono_singleton.h"   // under test
-#include "game/framework/singleton/process_slots.h"    // setting a game aside
 #include "game/framework/singleton/setting_singleton.h"
 #include "game/framework/singleton/singleton.h"
+#include "game/platform/platform_util.h"               // the device's single instance
 #include "support/fixture_types.h"                     // registration hook
 #include "game/support/game_runtime.h"                      // scene and assets
 
@@ -78,50 +78,50 @@ TEST(Singleton, EachClassAndEachHolderHasItsOwnInstance) {
   EXPECT_EQ(RecordRewrite::ins(), inRecordRewrite);
 }
 
-// One reset empties every process-wide slot: what a test leaves behind never reaches the next.
-TEST(ProcessSlots, ClearAllEmptiesSingletonsSettingsRecordsAndTheEventTable) {
-  std::shared_ptr<Vantro::Event::EventManager> manager;
-  std::shared_ptr<DebugSetting> debug;
-  {
-    testing_support::GameRuntime rt;
-    manager = Vantro::Event::EventManager::ins();
-    debug = DebugSetting::ins();
-    debug->IsOpenDebug = true;
-    GameData::Ins()->Level = 3;
-    Vantro::Event::EventDispater::dic()["t.Left"];
-  }
-  testing_support::GameRuntime rt;  // clears at its start
-  EXPECT_NE(Vantro::Event::EventManager::ins(), manager);
-  EXPECT_EQ(Vantro::Event::EventManager::ins()->DispatcherCount(), 0u);
-  EXPECT_NE(DebugSetting::ins(), debug);
-  EXPECT_FALSE(DebugSetting::ins()->IsOpenDebug);
-  EXPECT_EQ(GameData::Ins()->Level, 1);
-  EXPECT_TRUE(Vantro::Event::EventDispater::dic().empty());
-}
-
-// A second game in the process (the trial run of an imported song) starts from empty slots and
-// leaves the first game's instances as they were, its own ended.
-TEST(ProcessSlots, ASetAsideGameGetsItsInstancesBackAndTheSecondGamesAreGone) {
-  testing_support::GameRuntime rt;
+// The single instances are the current runtime's: a second runtime in the process (the trial
+// run of an imported song beside the player's game) starts from none of the first one's and
+// leaves them as they were; its own end with it.
+TEST(SingleInstances, TwoRuntimesNeverSeeEachOthersInstances) {
+  testing_support::GameRuntime player;
   const auto manager = Vantro::Event::EventManager::ins();
+  const auto debug = DebugSetting::ins();
+  debug->Level = 3;
   GameData::Ins()->Level = 3;
   Vantro::Event::EventDispater::dic()["t.Left"];
-  std::weak_ptr<Vantro::Event::EventManager> secondManager;
+  ToneManager* tone = ToneManager::ins();
+  PlatformUtil* platform = PlatformUtil::getInstance();
+
+  std::weak_ptr<Vantro::Event::EventManager> trialManager;
+  std::weak_ptr<DebugSetting> trialDebug;
+  std::weak_ptr<GameData> trialRecord;
   {
-    Vantro::Singleton::ProcessSlots::Aside aside;
-    EXPECT_THROW(Vantro::Singleton::ProcessSlots::SetAside(), std::logic_error) << "one set-aside at a time";
+    testing_support::GameRuntime trial;
     EXPECT_NE(Vantro::Event::EventManager::ins(), manager);
-    secondManager = Vantro::Event::EventManager::ins();
+    EXPECT_EQ(Vantro::Event::EventManager::ins()->DispatcherCount(), 0u);
+    EXPECT_NE(DebugSetting::ins(), debug) << "a runtime loads its own setting assets";
+    EXPECT_EQ(DebugSetting::ins()->Level, 1);
     EXPECT_EQ(GameData::Ins()->Level, 1) << "the second game starts as a fresh one";
     EXPECT_TRUE(Vantro::Event::EventDispater::dic().empty());
+    ASSERT_NE(ToneManager::ins(), tone);
+    EXPECT_EQ(&ToneManager::ins()->GetNode()->GetScene(), &trial.Scene());
+    EXPECT_NE(PlatformUtil::getInstance(), platform);
+    PlatformUtil::Use(std::make_unique<PlatformUtil>());  // the trial's quiet device
     GameData::Ins()->Level = 2;
-    DebugSetting::ins();  // a slot first used while the first game is aside
+    Vantro::Event::EventDispater::dic()["t.Right"];
+    trialManager = Vantro::Event::EventManager::ins();
+    trialDebug = DebugSetting::ins();
+    trialRecord = GameData::Ins();
   }
+  EXPECT_TRUE(trialManager.expired() && trialDebug.expired() && trialRecord.expired())
+      << "the second game's instances end with its runtime";
   EXPECT_EQ(Vantro::Event::EventManager::ins(), manager);
-  EXPECT_TRUE(secondManager.expired()) << "the second game's instances end";
+  EXPECT_EQ(DebugSetting::ins(), debug);
+  EXPECT_EQ(DebugSetting::ins()->Level, 3);
   EXPECT_EQ(GameData::Ins()->Level, 3);
   EXPECT_EQ(Vantro::Event::EventDispater::dic().size(), 1u);
-  EXPECT_THROW(Vantro::Singleton::ProcessSlots::PutBack(), std::logic_error) << "nothing is held now";
+  EXPECT_EQ(Vantro::Event::EventDispater::dic().count(engine::Value("t.Left")), 1u);
+  EXPECT_EQ(ToneManager::ins(), tone);
+  EXPECT_EQ(PlatformUtil::getInstance(), platform);
 }
 
 TEST(SettingSingleton, LoadsByClassNameAndRetriesWhileMissing) {

@@ -1,6 +1,6 @@
 // A running engine for game tests: its own empty data folder (removed afterwards) and the
-// test assets under tests/game/fixtures/assets. Empties every process-wide slot (single
-// instances, setting assets, current records, the event table) and resets the debug switches,
+// test assets under tests/game/fixtures/assets, the debug switches off. The game's single
+// instances (managers, setting assets, current records, the event table) are the runtime's,
 // so every test starts like a first run whatever ran before it.
 #pragma once
 

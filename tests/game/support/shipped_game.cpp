@@ -4,7 +4,6 @@
 #include <unistd.h>  // getpid
 
 #include "game/autoplay/level_run.h"                 // loading the start scene
-#include "game/framework/singleton/process_slots.h"  // a clean start per test
 
 namespace testing_support {
 namespace {
@@ -26,13 +25,10 @@ ShippedGame::ShippedGame(std::shared_ptr<engine::Mixer> mixer, std::filesystem::
   data_ = std::filesystem::temp_directory_path() /
           ("beatskate-game-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(data_);
-  // Slots are emptied while an engine runs: emptying a save record's slot reads the settings.
   runtime_ = std::make_unique<engine::Runtime>(Config(assets_, data_, mixer_));
-  Vantro::Singleton::ProcessSlots::ClearAll();
 }
 
 ShippedGame::~ShippedGame() {
-  Vantro::Singleton::ProcessSlots::ClearAll();
   runtime_.reset();
   std::filesystem::remove_all(data_);
 }
@@ -41,10 +37,8 @@ std::string ShippedGame::Load() { return LoadStartScene(*runtime_); }
 
 void ShippedGame::Restart() {
   runtime_->Quit();
-  Vantro::Singleton::ProcessSlots::ClearAll();
   runtime_.reset();
   runtime_ = std::make_unique<engine::Runtime>(Config(assets_, data_, mixer_));
-  Vantro::Singleton::ProcessSlots::ClearAll();
 }
 
 }  // namespace testing_support

@@ -1,6 +1,6 @@
 // The shipped game in a running engine for end-to-end tests: the real assets and tables, the
-// songs the build rendered, a fresh data folder of its own (removed afterwards) and every
-// process-wide slot emptied first, so each test starts like a first run.
+// songs the build rendered and a fresh data folder of its own (removed afterwards); its single
+// instances are its runtime's, so each test starts like a first run.
 #pragma once
 
 #include <filesystem>  // the data folder

@@ -19,11 +19,17 @@
 #include "engine/scene/node.h"
 #include "game/audio/music_manager.h"
 #include "game/autoplay/level_run.h"
+#include "game/autoplay/state_report.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/level_data.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_listing_reload.h"
+#include "game/framework/event/event_dispater.h"
+#include "game/framework/event/event_manager.h"
 #include "game/framework/savedata/game_data.h"
+#include "game/framework/singleton/debug_setting.h"
+#include "game/platform/platform_util.h"
+#include "game/track/game_object_manager.h"
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
 #include "game/ui/ui_manager.h"
@@ -57,6 +63,30 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
     if (e.path().filename() != ".import-lock") out.push_back(std::filesystem::relative(e.path(), folder).string());
   return out;
+}
+
+// What a running game is made of, as its single instances and its screen show it.
+struct GameState {
+  engine::Runtime* runtime = nullptr;
+  std::vector<const void*> instances;
+  std::size_t eventNames = 0, dispatchers = 0, nodes = 0;
+  int level = 0;
+  std::string state;  // the page's view: screen, level, score, sway
+  bool operator==(const GameState&) const = default;
+};
+
+GameState StateOfTheGame() {
+  GameState g;
+  g.runtime = &engine::Runtime::Current();
+  g.instances = {GameManager::ins(),          UIManager::ins(),           MusicManager::ins(),
+                 GameObjectManager::ins(),    GameDataManager::ins().get(), Vantro::Event::EventManager::ins().get(),
+                 GameData::Ins().get(),       DebugSetting::ins().get(),  PlatformUtil::getInstance()};
+  g.eventNames = Vantro::Event::EventDispater::dic().size();
+  g.dispatchers = Vantro::Event::EventManager::ins()->DispatcherCount();
+  g.nodes = g.runtime->GetScene().NodeCount();
+  g.level = GameData::Ins()->Level;
+  g.state = StateReportJson(ReadStateReport(0));
+  return g;
 }
 
 std::string ImportError(const std::function<void()>& run) {
@@ -258,17 +288,17 @@ TEST(SongImport, ADamagedListingNeitherStopsTheGameNorLosesAnImportedLevel) {
 
 // The browser's way in: samples the page decoded, imported while the player's game runs (between
 // its frames), the song stored as WAV. The running game keeps its engine, its single instances
-// and its preferences; re-reading the listing gives the song list a card, and the level plays
+// (the trial's are its own runtime's), its event table, scene and screen, and its preferences; re-reading the listing gives the song list a card, and the level plays
 // its WAV song and is won there and then.
 TEST(SongImport, SamplesImportedBesideARunningGameAreStoredAsWavAndPlayedAtOnce) {
   testing_support::ScratchFolder data("import-samples");
   const engine::AppPaths paths = testing_support::GamePaths(data.Path());
   GameOn game(data.Path());
   ASSERT_EQ(LoadStartScene(game.Runtime()), "");
+  game.Runtime().Frame(1.0f / 60.0f);  // the screens wire themselves
   GameData::Ins()->Level = 2;
   game.Runtime().Prefs().SetString("player", "kept");
-  UIManager* ui = UIManager::ins();
-  GameDataManager* tables = GameDataManager::ins().get();
+  const GameState before = StateOfTheGame();
 
   ImportOptions options;
   options.name = "Picked Song";
@@ -286,8 +316,7 @@ TEST(SongImport, SamplesImportedBesideARunningGameAreStoredAsWavAndPlayedAtOnce)
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "Music" / "BGM" / "Picked Song.ogg"));
 
   EXPECT_EQ(&engine::Runtime::Current(), &game.Runtime()) << "the game's engine is current again";
-  EXPECT_EQ(UIManager::ins(), ui);
-  EXPECT_EQ(GameDataManager::ins().get(), tables);
+  EXPECT_TRUE(StateOfTheGame() == before) << "the game's single instances, event table, scene and screen are as they were";
   EXPECT_EQ(GameData::Ins()->Level, 2);
   EXPECT_EQ(game.Runtime().Prefs().GetString("player"), "kept");
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "prefs.json")) << "the trial's preferences stayed in its folder";

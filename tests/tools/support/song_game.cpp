@@ -1,7 +1,6 @@
 #include "tools/support/song_game.h"
 
 #include "engine/scene/node.h"                        // the list's cards
-#include "game/framework/singleton/process_slots.h"  // clearing the single instances
 #include "game/ui/game_music_ui.h"                   // the song list
 #include "game/ui/music_card.h"                      // its cards
 #include "game/ui/ui_manager.h"                      // finding it
@@ -28,13 +27,9 @@ GameOn::GameOn(const std::filesystem::path& data) {
   engine::RuntimeConfig c;
   c.paths = GamePaths(data);
   runtime_ = std::make_unique<engine::Runtime>(c);
-  Vantro::Singleton::ProcessSlots::ClearAll();
 }
 
-GameOn::~GameOn() {
-  Vantro::Singleton::ProcessSlots::ClearAll();
-  runtime_.reset();
-}
+GameOn::~GameOn() { runtime_.reset(); }
 
 std::vector<std::string> SongListTitles() {
   std::vector<std::string> out;

@@ -17,8 +17,8 @@ namespace testing_support {
 // each (the melody on every second one, rising and falling) and two sections, the second loud.
 SongAnalysis KnownAnalysis(double bpm, double seconds, double firstBeat = 0.5);
 
-// The game on the source tree's assets with the player's data in `data`; the single instances
-// are cleared before and after.
+// The game on the source tree's assets with the player's data in `data`, in a runtime of its
+// own (its single instances start empty and end with it).
 class GameOn {
 public:
   explicit GameOn(const std::filesystem::path& data);
