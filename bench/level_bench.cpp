@@ -13,11 +13,10 @@
 
 #include "bench/support/game_bench_main.h"           // main: the catalogue, the harness
 #include "bench/support/game_bench_paths.h"          // where the game is
-#include "engine/app/runtime.h"                      // the engine
 #include "engine/scene/node.h"                       // the built level's root
 #include "engine/scene/scene.h"                      // removing it
-#include "game/autoplay/level_run.h"                 // loading and playing
-#include "game/flow/game_manager.h"                  // choosing a level
+#include "game/game_session.h"                       // loading and playing
+#include "game/flow/game_manager.h"                  // choosing a level (measured: the build)
 #include "game/track/game_object_manager.h"          // the world builder
 #include "game/ui/game_ui.h"                         // the in-game texts
 #include "game/ui/ui_manager.h"                      // the screens
@@ -33,22 +32,22 @@ public:
     data_ = std::filesystem::temp_directory_path() /
             ("beatskate-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(data_);
-    engine::RuntimeConfig c;
-    c.paths = GameBenchPaths(data_);
-    runtime_ = std::make_unique<engine::Runtime>(c);
-    error_ = LoadStartScene(*runtime_);
+    SessionConfig c;
+    c.runtime.paths = GameBenchPaths(data_);
+    session_ = std::make_unique<GameSession>(c);
+    session_->Load();
   }
   ~LoadedGame() {
-    runtime_.reset();
+    session_.reset();
     std::filesystem::remove_all(data_);
   }
-  engine::Runtime& Runtime() { return *runtime_; }
-  const std::string& Error() const { return error_; }
+  GameSession& Session() { return *session_; }
+  engine::Runtime& Runtime() { return session_->Runtime(); }
+  const std::string& Error() const { return session_->LoadError(); }
 
 private:
   std::filesystem::path data_;
-  std::unique_ptr<engine::Runtime> runtime_;
-  std::string error_;
+  std::unique_ptr<GameSession> session_;
 };
 
 // The world builder's Init for one level: reading its road and cube tables and building its
@@ -99,7 +98,7 @@ void BM_PlayLevel(benchmark::State& state) {
     LevelRunOptions options;
     options.level = level;
     options.autoplay = true;
-    const LevelRunReport report = PlayLevel(game.Runtime(), options);
+    const LevelRunReport report = game.Session().PlayLevel(options);
     if (report.result != "win" || report.pickups != report.totalPickups) {
       state.SkipWithError(("the autopilot did not win with every pickup: " + FormatReport(report)).c_str());
       break;

@@ -26,7 +26,7 @@
 #include <chrono>      // wall time, pacing
 #include <cmath>       // fabs, sqrt
 #include <filesystem>  // the data folder
-#include <memory>      // the runtime
+#include <memory>      // the session
 #include <string>      // folder names
 #include <thread>      // pacing
 
@@ -34,12 +34,10 @@
 
 #include "bench/support/game_bench_main.h"           // main: the catalogue, the harness
 #include "bench/support/game_bench_paths.h"          // where the game is
-#include "engine/app/runtime.h"                      // the engine
 #include "engine/audio/mixer.h"                      // device facts
 #include "game/audio/music_manager.h"                // the song as heard
-#include "game/autoplay/level_run.h"                 // loading
 #include "game/flow/game_manager.h"                  // choosing and starting a level
-#include "game/framework/singleton/debug_setting.h"  // passing through obstacles
+#include "game/game_session.h"                       // the game in an engine
 #include "game/runner/normal_character.h"            // the runner's clock
 #include "game/runner/player_manager.h"              // the runner
 #include "game/track/game_object_manager.h"          // the level's length
@@ -62,17 +60,17 @@ void BM_HeardSongToTrack(benchmark::State& state) {
                     ("beatskate-sync-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   for (auto _ : state) {
     std::filesystem::remove_all(data);
-    engine::RuntimeConfig c;
-    c.paths = GameBenchPaths(data);
-    c.audio = engine::AudioOutput::Device;
-    auto runtime = std::make_unique<engine::Runtime>(c);
+    SessionConfig c;
+    c.runtime.paths = GameBenchPaths(data);
+    c.runtime.audio = engine::AudioOutput::Device;
+    auto session = std::make_unique<GameSession>(c);
+    engine::Runtime* runtime = &session->Runtime();
     const engine::MixerFacts facts = runtime->AudioMixer()->Facts();
-    if (facts.device == "headless" || !LoadStartScene(*runtime).empty()) {
+    if (facts.device == "headless" || !session->Load().empty()) {
       state.SkipWithError("no sound device, or the game did not load");
       break;
     }
-    DebugSetting::ins()->IsOpenDebug = true;
-    DebugSetting::ins()->IsInvincible = true;
+    session->SetDebug(true, 1, true);  // the runner passes through obstacles
     runtime->Frame(1.0f / 60.0f);
     GameManager::ins()->SelectLevel(level);
     auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
@@ -127,7 +125,7 @@ void BM_HeardSongToTrack(benchmark::State& state) {
     const double mean = samples ? sum / samples : 0;
     state.counters["heard_jitter_ms"] = samples ? 1000.0 * std::sqrt(std::max(sumSq / samples - mean * mean, 0.0)) : 0;
     state.counters["latency_ms"] = 1000.0 * facts.outputLatencySeconds;
-    runtime.reset();
+    session.reset();
     std::filesystem::remove_all(data);
   }
 }

@@ -2,14 +2,10 @@
 
 #include <benchmark/benchmark.h>  // the harness
 
-#include "engine/app/engine_setup.h"       // the engine's classes
-#include "engine/reflect/type_registry.h"  // the catalogue
-#include "game/game_types.h"               // the game's classes
+#include "game/game_session.h"  // the catalogue
 
 int RunGameBenchmarks(int argc, char** argv) {
-  engine::RegisterEngineTypes(engine::TypeRegistry::Main());
-  RegisterGameTypes(engine::TypeRegistry::Main());
-  engine::TypeRegistry::Main().Seal();
+  GameSession::RegisterTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

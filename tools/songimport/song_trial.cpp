@@ -4,16 +4,10 @@
 #include <chrono>     // trial time
 #include <cmath>      // fabs
 #include <fstream>    // tables
-#include <memory>     // the quiet platform
 #include <set>        // missed pickups
 
-#include "engine/app/runtime.h"                      // the trial's engine
-#include "engine/scene/node.h"                       // cubes left on the track
-#include "game/data/table_records.h"                 // cube rows
-#include "game/platform/platform_util.h"              // quiet device answers
-#include "game/track/cube_base.h"                    // cubes
-#include "game/track/game_object_manager.h"          // the built level
-#include "tools/songimport/song_import_error.h"      // faults
+#include "game/game_session.h"                   // the trial's game
+#include "tools/songimport/song_import_error.h"  // faults
 
 namespace songimport {
 namespace {
@@ -31,33 +25,24 @@ struct RunFacts {
 };
 
 RunFacts RunOnce(const TrialSetup& setup) {
-  engine::RuntimeConfig c;
-  c.paths = setup.paths;
-  c.paths.persistentData = setup.folder;
-  c.audio = engine::AudioOutput::Headless;
-  c.prefsInDataFolder = true;  // the trial's own, never the player's
+  SessionConfig c;
+  c.runtime.paths = setup.paths;
+  c.runtime.paths.persistentData = setup.folder;
+  c.runtime.audio = engine::AudioOutput::Headless;
+  c.runtime.prefsInDataFolder = true;  // the trial's own, never the player's
+  c.quietDevice = true;  // every pickup of the trial would otherwise vibrate the player's phone
   RunFacts facts;
   std::error_code ec;
   std::filesystem::remove(setup.folder / "prefs.json", ec);  // every run starts as a first one
-  {
-    engine::Runtime runtime(c);  // a game of its own: its single instances are its runtime's
-    // Quiet device answers: every pickup of the trial would otherwise vibrate the player's phone.
-    PlatformUtil::Use(std::make_unique<PlatformUtil>());
-    facts.error = LoadStartScene(runtime);
-    if (facts.error.empty()) {
-      LevelRunOptions options;
-      options.level = setup.level;
-      options.autoplay = true;
-      facts.report = PlayLevel(runtime, options);
-      if (facts.report.result == "error") facts.error = facts.report.error;
-      GameObjectManager* world = GameObjectManager::ins();
-      for (std::size_t i = 0; i < world->CubeList->size(); ++i) {
-        CubeBase* cube = world->Cube(i);
-        if (cube && cube->CubeInfo->type != "dead" && cube->GetNode()->ShownSelf())
-          facts.missed.insert(cube->CubeInfo->index);
-      }
-    }
-  }
+  GameSession game(c);  // a game of its own: its single instances are its runtime's
+  facts.error = game.Load();
+  if (!facts.error.empty()) return facts;
+  LevelRunOptions options;
+  options.level = setup.level;
+  options.autoplay = true;
+  facts.report = game.PlayLevel(options);
+  if (facts.report.result == "error") facts.error = facts.report.error;
+  for (int index : game.PickupsLeft()) facts.missed.insert(index);
   return facts;
 }
 

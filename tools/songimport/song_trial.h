@@ -15,7 +15,7 @@
 #include <string>      // file names, reasons
 
 #include "engine/app/app_info.h"          // the game's folders
-#include "game/autoplay/level_run.h"      // the run's report
+#include "game/game_session.h"           // the run's report
 #include "tools/content/level_writer.h"   // the level under trial
 
 namespace songimport {

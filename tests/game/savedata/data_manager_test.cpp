@@ -72,15 +72,15 @@ TEST_F(DataManagerTest, DebugLevelOverridesWhatIsStoredOnlyWhileTheSwitchIsOn) {
   GameData::Ins()->Level = 2;
   DataManager::ins()->SaveAll();
   rt.Restart();
-  testing_support::GameRuntime::SetDebug(false, 3);
+  rt.SetDebug(false, 3);
   Start();
   EXPECT_EQ(GameData::Ins()->Level, 2);  // switch off: the level field changes nothing
   rt.Restart();
-  testing_support::GameRuntime::SetDebug(true, 3);
+  rt.SetDebug(true, 3);
   Start();
   EXPECT_EQ(GameData::Ins()->Level, 3);
   DataManager::ins()->SaveAll();
-  testing_support::GameRuntime::SetDebug(false, 1);
+  rt.SetDebug(false, 1);
   rt.Restart();
   Start();
   EXPECT_EQ(GameData::Ins()->Level, 3);  // the next save stored the debug level

@@ -3,15 +3,13 @@
 #include <atomic>   // unique folder names
 #include <unistd.h> // getpid
 
-#include "game/framework/singleton/debug_setting.h"  // debug switches
-
 namespace testing_support {
 namespace {
-engine::RuntimeConfig Config(const std::filesystem::path& data) {
-  engine::RuntimeConfig c;
-  c.paths.assets = std::filesystem::path(BEATSKATE_TEST_FIXTURES) / "game" / "fixtures" / "assets";
-  c.paths.streamingAssets = c.paths.assets / "streaming";
-  c.paths.persistentData = data;
+SessionConfig Config(const std::filesystem::path& data) {
+  SessionConfig c;
+  c.runtime.paths.assets = std::filesystem::path(BEATSKATE_TEST_FIXTURES) / "game" / "fixtures" / "assets";
+  c.runtime.paths.streamingAssets = c.runtime.paths.assets / "streaming";
+  c.runtime.paths.persistentData = data;
   return c;
 }
 }  // namespace
@@ -21,27 +19,19 @@ GameRuntime::GameRuntime() {
   data_ = std::filesystem::temp_directory_path() /
           ("beatskate-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(data_);
-  runtime_ = std::make_unique<engine::Runtime>(Config(data_));
+  session_ = std::make_unique<GameSession>(Config(data_));
   SetDebug(false, 1);
 }
 
 GameRuntime::~GameRuntime() {
-  runtime_.reset();
+  session_.reset();
   std::filesystem::remove_all(data_);
 }
 
 void GameRuntime::Restart() {
-  runtime_->Quit();
-  runtime_.reset();
-  runtime_ = std::make_unique<engine::Runtime>(Config(data_));
-}
-
-void GameRuntime::SetDebug(bool open, int level, bool invincible) {
-  auto debug = DebugSetting::ins();
-  if (!debug) return;
-  debug->IsOpenDebug = open;
-  debug->Level = level;
-  debug->IsInvincible = invincible;
+  Runtime().Quit();
+  session_.reset();
+  session_ = std::make_unique<GameSession>(Config(data_));
 }
 
 }  // namespace testing_support

@@ -3,18 +3,16 @@
 #include <atomic>    // unique folder names
 #include <unistd.h>  // getpid
 
-#include "game/autoplay/level_run.h"                 // loading the start scene
-
 namespace testing_support {
 namespace {
-engine::RuntimeConfig Config(const std::filesystem::path& assets, const std::filesystem::path& data,
-                             std::shared_ptr<engine::Mixer> mixer) {
-  engine::RuntimeConfig c;
-  c.mixer = std::move(mixer);
-  c.paths.assets = assets.empty() ? std::filesystem::path(BEATSKATE_SOURCE_ASSETS) : assets;
-  c.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
-  c.paths.streamingAssets = c.paths.assets / "streaming";
-  c.paths.persistentData = data;
+SessionConfig Config(const std::filesystem::path& assets, const std::filesystem::path& data,
+                     std::shared_ptr<engine::Mixer> mixer) {
+  SessionConfig c;
+  c.runtime.mixer = std::move(mixer);
+  c.runtime.paths.assets = assets.empty() ? std::filesystem::path(BEATSKATE_SOURCE_ASSETS) : assets;
+  c.runtime.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
+  c.runtime.paths.streamingAssets = c.runtime.paths.assets / "streaming";
+  c.runtime.paths.persistentData = data;
   return c;
 }
 }  // namespace
@@ -25,20 +23,18 @@ ShippedGame::ShippedGame(std::shared_ptr<engine::Mixer> mixer, std::filesystem::
   data_ = std::filesystem::temp_directory_path() /
           ("beatskate-game-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(data_);
-  runtime_ = std::make_unique<engine::Runtime>(Config(assets_, data_, mixer_));
+  session_ = std::make_unique<GameSession>(Config(assets_, data_, mixer_));
 }
 
 ShippedGame::~ShippedGame() {
-  runtime_.reset();
+  session_.reset();
   std::filesystem::remove_all(data_);
 }
 
-std::string ShippedGame::Load() { return LoadStartScene(*runtime_); }
-
 void ShippedGame::Restart() {
-  runtime_->Quit();
-  runtime_.reset();
-  runtime_ = std::make_unique<engine::Runtime>(Config(assets_, data_, mixer_));
+  Runtime().Quit();
+  session_.reset();
+  session_ = std::make_unique<GameSession>(Config(assets_, data_, mixer_));
 }
 
 }  // namespace testing_support

@@ -1,8 +1,8 @@
 // The content test program registers the game's own classes first (priority 0): the song
 // import's trial runs play the whole game.
-#include "game/game_types.h"        // the game's catalogue
+#include "game/game_session.h"      // the game's catalogue
 #include "support/fixture_types.h"  // registration hook
 
 namespace {
-const bool registeredGameTypes = testing_support::AddRegistration(0, RegisterGameTypes);
+const bool registeredGameTypes = testing_support::AddRegistration(0, GameSession::RegisterGameTypes);
 }  // namespace

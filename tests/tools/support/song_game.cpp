@@ -24,12 +24,12 @@ SongAnalysis KnownAnalysis(double bpm, double seconds, double firstBeat) {
 }
 
 GameOn::GameOn(const std::filesystem::path& data) {
-  engine::RuntimeConfig c;
-  c.paths = GamePaths(data);
-  runtime_ = std::make_unique<engine::Runtime>(c);
+  SessionConfig c;
+  c.runtime.paths = GamePaths(data);
+  session_ = std::make_unique<GameSession>(c);
 }
 
-GameOn::~GameOn() { runtime_.reset(); }
+GameOn::~GameOn() = default;
 
 std::vector<std::string> SongListTitles() {
   std::vector<std::string> out;

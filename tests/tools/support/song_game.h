@@ -8,7 +8,7 @@
 #include <string>      // card titles
 #include <vector>      // ... in list order
 
-#include "engine/app/runtime.h"            // the engine
+#include "game/game_session.h"             // the game and its engine
 #include "game/songimport/song_analysis.h"  // what the analysis finds
 
 namespace testing_support {
@@ -17,18 +17,19 @@ namespace testing_support {
 // each (the melody on every second one, rising and falling) and two sections, the second loud.
 SongAnalysis KnownAnalysis(double bpm, double seconds, double firstBeat = 0.5);
 
-// The game on the source tree's assets with the player's data in `data`, in a runtime of its
-// own (its single instances start empty and end with it).
+// The game on the source tree's assets with the player's data in `data`, in a session of its
+// own (its single instances start empty and end with it); nothing loaded yet.
 class GameOn {
 public:
   explicit GameOn(const std::filesystem::path& data);
   ~GameOn();
   GameOn(const GameOn&) = delete;
   GameOn& operator=(const GameOn&) = delete;
-  engine::Runtime& Runtime() { return *runtime_; }
+  GameSession& Session() { return *session_; }
+  engine::Runtime& Runtime() { return session_->Runtime(); }
 
 private:
-  std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<GameSession> session_;
 };
 
 // The titles of the song list's cards, in list order (the game is loaded).

@@ -1,0 +1,192 @@
+// GameSession: the one contract between the game and what runs it — the desktop window and the
+// headless run (app/), the browser page (app/web_main.cpp), the benchmarks (bench/), the tests'
+// support and the song import's trial run. They include this header and no other of the game's;
+// every call has one comment saying what it does.
+//
+// A session is one running game: an engine runtime (scene, resources, preferences, sound) with
+// the game's single instances, which live in that runtime and end with it, so two sessions in
+// one process (the trial run of an imported song beside the player's game) never share one. A
+// new session's runtime is current from its start to its end, and the session made before it
+// is current again afterwards; the calls below act on the current one, so a session made
+// beside another ends before the other is called again. The class catalogue (type registry) is
+// the process's: it is filled and sealed once, before the first session.
+//
+// The order of calls: RegisterTypes (once per process); a session made; Load; then frames,
+// which the caller runs — a shell's loop calls Runtime().Frame (through the engine's AppLoop),
+// PlayLevel runs them itself. Around the frames a caller may select a level, drive a run, read
+// the game's state, take in an imported level.
+// Does not: open windows, draw, pace frames or choose the sound device (the caller plugs the
+// engine's window, renderer and loop into Runtime()); decode, analyse or install songs (the song
+// import does, and plays its trial run in a session of its own).
+#pragma once
+
+#include <cstdint>     // frames, levels
+#include <filesystem>  // the save's folder
+#include <functional>  // a caller's own classes
+#include <memory>      // the runtime, the driven run
+#include <ostream>     // the save report
+#include <string>      // errors, names
+#include <vector>      // scripts, songs, pickups
+
+#include "engine/app/headless_loop.h"  // scripted input events
+#include "engine/app/runtime.h"        // the engine instance and its configuration
+
+namespace engine {
+class TypeRegistry;
+}
+class LevelDriver;
+class SwayPlan;
+
+// How to play a level the way a player would: the start control pressed through the interface,
+// then the run steered by the autopilot or by a script of input events.
+struct LevelRunOptions {
+  int level = 1;
+  bool autoplay = false;
+  const SwayPlan* plan = nullptr;  // with autoplay: this plan instead of the level's pickups
+  float frameTime = 1.0f / 60.0f;
+  std::vector<engine::InputEvent> script;  // frames count from the press of the start control
+  double maxSeconds = 0;                   // of frames, held ones too; 0: the level's length plus a minute
+};
+
+// The summary of a run.
+struct LevelRunReport {
+  int level = 0;
+  // "win", "fail", "timeout", "quit" (the script said so), "not started" or "error" (the level
+  // could not be entered: `error` says why, with its file and line)
+  std::string result;
+  std::string error;
+  int score = 0;
+  int pickups = 0;       // collected
+  int totalPickups = 0;  // cubes and diamonds of the level
+  double runSeconds = 0;   // from the start of the run to its end
+  double songSeconds = 0;  // the level's length: the start of its last piece
+  int64_t frames = 0;
+  int gameEndEvents = 0;
+  float sway = 0;          // the runner's sway at the end
+  double loopSeconds = 0;  // wall-clock time the run's frames took (steering included)
+};
+
+// "level 1: win, score 4350, pickups 87/87, run 67.183 s (song 67.200 s), 4031 frames, sway
+// 0.375": the line the headless run prints.
+std::string FormatReport(const LevelRunReport& report);
+
+// Where a run that a caller's frames drive stands (DriveRun).
+struct RunProgress {
+  bool driven = false;        // a run is being driven
+  bool done = false;          // it ended: `report` is complete
+  bool quitRequested = false; // its script said quit
+  int64_t framesSinceEnd = 0; // frames since the end screen first showed (0 while none shows)
+  LevelRunReport report;      // what happened so far
+};
+
+// The game's state in a few numbers, as the browser page hands it to whoever drives the page.
+struct StateReport {
+  int64_t frames = 0;
+  std::string screen;     // the class name of the screen shown, e.g. "StartUI"; empty: none
+  int level = 0;
+  double runSeconds = 0;  // track time reached: the start of the runner's piece plus its time in it
+  double songSeconds = 0; // the song's position as heard; 0 while no song plays
+  int score = 0;
+  double x = 0;           // the runner's feet across the track, world x (their middle)
+  double sway = 0;        // the sway the drags have set, 0..1
+};
+
+// {"frames":..,"screen":"..","level":..,"runSeconds":..,"songSeconds":..,"score":..,"x":..,"sway":..}
+std::string StateReportJson(const StateReport& report);
+
+// A level's song the browser page fetches: its name (the file "<name>.ogg" beside the page)
+// and the resource path the game loads it by.
+struct SongToFetch {
+  std::string name;
+  std::string assetPath;
+};
+
+struct SessionConfig {
+  engine::RuntimeConfig runtime;  // folders, sound output, preferences
+  // The device answers quietly and never vibrates (the trial run: every pickup would otherwise
+  // vibrate the player's phone).
+  bool quietDevice = false;
+};
+
+class GameSession {
+public:
+  // Fills the class catalogue with the engine's classes, the game's and then `extra` (a
+  // shell's own, such as the demo scene's behaviours), in that order, and seals it. Once per
+  // process, before the first session.
+  static void RegisterTypes(const std::function<void(engine::TypeRegistry&)>& extra = {});
+  // Registers the game's classes only, after the engine's, for a caller that fills and seals
+  // the catalogue itself (a test program, which adds its fixture classes after them).
+  static void RegisterGameTypes(engine::TypeRegistry& registry);
+  // Prints the save kept in `dataFolder` decoded, or why a value is not read (`--save show`);
+  // answers the exit code (1: the file could not be read). Needs no session.
+  static int ShowSave(const std::filesystem::path& dataFolder, std::ostream& out);
+  // Moves the save in `dataFolder` aside, so the next start has none (`--save reset`).
+  static int ResetSave(const std::filesystem::path& dataFolder, std::ostream& out);
+
+  // Runs the start-up hook that comes before the first load, then makes the session's runtime,
+  // which is current from now on.
+  explicit GameSession(SessionConfig config = {});
+  // Ends the runtime: dirty preferences saved, the single instances ended, the runtime that was
+  // current before this one current again.
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // The engine instance the game runs in, for the window, the renderer and the frames.
+  engine::Runtime& Runtime() { return *runtime_; }
+
+  // Loads the start scene, which runs the game's load sequence, then the start-up hooks that
+  // come after it. Empty when the game loaded, else why not (a damaged table's file and line, a
+  // missing template); the game then stays unloaded.
+  std::string Load();
+  // The last Load's failure; empty while it has not failed.
+  const std::string& LoadError() const { return loadError_; }
+  bool Loaded() const { return loaded_; }
+
+  // Empty when the level listing has `level`, else one line naming the levels there are.
+  std::string LevelChoiceError(int level) const;
+  // The current level, as saved.
+  int CurrentLevel() const;
+  // Makes `level` current (it is saved) and shows its start screen; a level that cannot be
+  // entered shows the level error screen and leaves the one before current.
+  void SelectLevel(int level);
+
+  // Plays one level on the loaded game, running the frames itself until the win or fail screen
+  // shows (or the time limit); a level that cannot be entered ends the run as "error".
+  LevelRunReport PlayLevel(const LevelRunOptions& options);
+  // Starts a run that the caller's frames drive (the window): from now on call BeforeFrame
+  // before each Runtime().Frame and AfterFrame after it. The level is chosen and its start
+  // control pressed in the first frames; the run goes on until Progress() says done.
+  void DriveRun(const LevelRunOptions& options);
+  // Feeds the input of the coming frame of `dt` seconds to the driven run (none: nothing).
+  void BeforeFrame(float dt);
+  // Looks at what the frame did: the run's start, its end, its time.
+  void AfterFrame(float dt);
+  // Where the driven run stands.
+  RunProgress Progress() const;
+  // The cube table indices of the current level's pickups still on the track.
+  std::vector<int> PickupsLeft() const;
+
+  // The game's state now, with the frames the caller counted; zeros and no screen while the
+  // game is not loaded.
+  StateReport State(int64_t frames) const;
+  // Every level's song the browser page must fetch, the current level's first, each once;
+  // songs in the player's data folder (imported ones) are not fetched.
+  std::vector<SongToFetch> SongsToFetch() const;
+
+  // A song imported as `level` while the game runs: the game reads its level listing again and
+  // the song list gets a card for each new row; a level whose song and tables were replaced is
+  // played from the new files. Raises the listing's error when it cannot be read (the one read
+  // before stays).
+  void TakeInImportedLevel(int level);
+
+  // The developer switches: with `open`, `level` replaces the saved level of records made from
+  // now on and `invincible` lets the runner pass through obstacles.
+  void SetDebug(bool open, int level, bool invincible = false);
+
+private:
+  std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<LevelDriver> driver_;  // the run the caller's frames drive
+  std::string loadError_;
+  bool loaded_ = false;
+};
