@@ -13,29 +13,20 @@
 #include <cstdio>      // the failure line
 #include <filesystem>  // the songs' folder
 #include <memory>      // the game's parts
-#include <set>         // song names
+#include <set>         // colours seen in a frame
 #include <string>      // paths
 #include <vector>      // songs still to fetch
 
 #include "app/web_song_import.h"              // the player's own songs
 #include "engine/app/app_loop.h"              // one frame per callback
-#include "engine/app/engine_setup.h"          // the engine's classes
 #include "engine/app/runtime.h"               // the engine
 #include "engine/audio/openal/openal_mixer.h" // the page's output latency
-#include "engine/reflect/type_registry.h"     // the catalogue
 #include "engine/render/gl/gl_renderer.h"     // drawing with WebGL 2
 #include "engine/render/scene_renderer.h"     // the scene side of drawing
 #include "engine/resources/resource_store.h"  // songs on their way
 #include "engine/ui/canvas_overlay.h"         // the interface over the 3D view
 #include "engine/web/web_window.h"            // the canvas and its events
-#include "game/audio/music_manager.h"         // the songs' resource paths
-#include "game/autoplay/level_run.h"          // loading the start scene
-#include "game/autoplay/state_report.h"       // beatskate_state
-#include "game/data/game_data_manager.h"      // the songs the levels use
-#include "game/data/level_data.h"
-#include "game/framework/expand/game_load_attribute.h"  // start-up hooks
-#include "game/framework/savedata/game_data.h"  // the current level
-#include "game/game_types.h"                  // the game's classes
+#include "game/game_session.h"                // the game
 
 // The page's output latency in seconds: AudioContext.outputLatency, else baseLatency; -1 when
 // there is no context yet or it tells neither.
@@ -91,27 +82,20 @@ namespace {
 constexpr const char* SongFolder = "/generated/Music/BGM";
 constexpr const char* DataFolder = "/data";
 
-// The running game: the engine, the canvas, the drawing and the loop, made once by main and
-// kept for the page's lifetime (the browser calls back into it).
+// The running game: its session (the engine inside), the canvas, the drawing and the loop, made
+// once by beatskate_start and kept for the page's lifetime (the browser calls back into it).
 struct WebGame {
-  explicit WebGame(engine::RuntimeConfig config) : runtime(std::move(config)) {}
-  engine::Runtime runtime;
+  explicit WebGame(SessionConfig config) : session(std::move(config)) {}
+  GameSession session;
   std::unique_ptr<engine::WebWindow> window;
   std::unique_ptr<engine::GlRenderer> gl;
   std::unique_ptr<engine::SceneRenderer> sceneRenderer;
   std::unique_ptr<engine::CanvasOverlay> canvases;
   std::unique_ptr<engine::AppLoop> loop;
   std::unique_ptr<PageSongImport> songImport;
-  std::vector<std::string> songsToFetch;  // next first
+  std::vector<SongToFetch> songsToFetch;  // next first
+  std::vector<SongToFetch> fetched;       // every song asked for, by name
 };
-
-// Whether the player's data folder holds the song (an imported one): it is not fetched.
-bool InDataFolder(const std::string& name) {
-  std::error_code ec;
-  for (const char* extension : {".ogg", ".wav"})
-    if (std::filesystem::exists(std::string(DataFolder) + "/" + SongAssetPath(name) + extension, ec)) return true;
-  return false;
-}
 
 WebGame* game = nullptr;
 
@@ -124,45 +108,45 @@ std::string SongUrl(const std::string& name) {
 
 void FetchNextSong();
 
-void SongFetched(const char* file) {
+// The fetched song's resource path, from its file's name.
+std::string FetchedAssetPath(const char* file) {
   const std::string name = std::filesystem::path(file).stem().string();
-  game->runtime.Resources().AssetArrived(SongAssetPath(name));
+  for (const SongToFetch& song : game->fetched)
+    if (song.name == name) return song.assetPath;
+  return name;
+}
+
+void SongFetched(const char* file) {
+  game->session.Runtime().Resources().AssetArrived(FetchedAssetPath(file));
   FetchNextSong();
 }
 
 void SongFailed(const char* file) {
-  const std::string name = std::filesystem::path(file).stem().string();
-  std::fprintf(stderr, "RES: [%s] could not be fetched from %s\n", SongAssetPath(name).c_str(), SongUrl(name).c_str());
-  game->runtime.Resources().AssetArrived(SongAssetPath(name));  // not coming: the run goes on without it
+  const std::string path = FetchedAssetPath(file);
+  std::fprintf(stderr, "RES: [%s] could not be fetched from %s\n", path.c_str(),
+               SongUrl(std::filesystem::path(file).stem().string()).c_str());
+  game->session.Runtime().Resources().AssetArrived(path);  // not coming: the run goes on without it
   FetchNextSong();
 }
 
 // One song at a time, so the one the start screen shows arrives first.
 void FetchNextSong() {
   if (game->songsToFetch.empty()) return;
-  const std::string name = game->songsToFetch.front();
+  const SongToFetch song = game->songsToFetch.front();
   game->songsToFetch.erase(game->songsToFetch.begin());
-  const std::string file = std::string(SongFolder) + "/" + name + ".ogg";
-  emscripten_async_wget(SongUrl(name).c_str(), file.c_str(), SongFetched, SongFailed);
+  const std::string file = std::string(SongFolder) + "/" + song.name + ".ogg";
+  emscripten_async_wget(SongUrl(song.name).c_str(), file.c_str(), SongFetched, SongFailed);
 }
 
 // Every level's song is on its way from now; the current level's first.
 void StartSongFetches() {
   std::error_code ec;
   std::filesystem::create_directories(SongFolder, ec);
-  const auto& rows = GameDataManager::ins()->Get<LevelData>()->levelList;
-  std::set<std::string> seen;
-  const int current = GameData::Ins()->Level;
-  if (current >= 1 && static_cast<std::size_t>(current) <= rows.size()) {
-    game->songsToFetch.push_back(rows[static_cast<std::size_t>(current - 1)]->musicName);
-    seen.insert(game->songsToFetch.back());
-  }
-  for (const auto& row : rows)
-    if (seen.insert(row->musicName).second) game->songsToFetch.push_back(row->musicName);
-  std::erase_if(game->songsToFetch, InDataFolder);
-  engine::ResourceStore& store = game->runtime.Resources();
-  for (const auto& name : game->songsToFetch)
-    if (!std::filesystem::exists(std::string(SongFolder) + "/" + name + ".ogg", ec)) store.ExpectAsset(SongAssetPath(name));
+  game->songsToFetch = game->session.SongsToFetch();
+  game->fetched = game->songsToFetch;
+  engine::ResourceStore& store = game->session.Runtime().Resources();
+  for (const SongToFetch& song : game->songsToFetch)
+    if (!std::filesystem::exists(std::string(SongFolder) + "/" + song.name + ".ogg", ec)) store.ExpectAsset(song.assetPath);
   FetchNextSong();
 }
 
@@ -195,7 +179,7 @@ void Frame() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* beatskate_state() {
   static std::string text;
-  text = StateReportJson(ReadStateReport(game && game->loop ? game->loop->Frames() : 0));
+  text = StateReportJson(game ? game->session.State(game->loop ? game->loop->Frames() : 0) : StateReport{});
   return text.c_str();
 }
 
@@ -218,21 +202,16 @@ int main() {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int beatskate_start() {
-  engine::TypeRegistry& registry = engine::TypeRegistry::Main();
-  engine::RegisterEngineTypes(registry);
-  RegisterGameTypes(registry);
-  registry.Seal();
-  GameLoadAttribute::BeforeGameLoad();
-
-  engine::RuntimeConfig config;
-  config.audio = engine::AudioOutput::Device;
-  config.paths.assets = "/assets";
-  config.paths.generatedAssets = "/generated";
-  config.paths.streamingAssets = "/assets/streaming";
-  config.paths.persistentData = DataFolder;
+  GameSession::RegisterTypes();
+  SessionConfig config;
+  config.runtime.audio = engine::AudioOutput::Device;
+  config.runtime.paths.assets = "/assets";
+  config.runtime.paths.generatedAssets = "/generated";
+  config.runtime.paths.streamingAssets = "/assets/streaming";
+  config.runtime.paths.persistentData = DataFolder;
   game = new WebGame(std::move(config));
-  game->songImport = std::make_unique<PageSongImport>(game->runtime.Paths());
-  engine::Runtime& runtime = game->runtime;
+  engine::Runtime& runtime = game->session.Runtime();
+  game->songImport = std::make_unique<PageSongImport>(runtime.Paths());
   if (auto* al = dynamic_cast<engine::OpenAlMixer*>(runtime.AudioMixer().get()))
     al->SetReportedLatency([] { return beatskate_page_latency(); });
 
@@ -243,12 +222,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int beatskate_start() {
   game->canvases = std::make_unique<engine::CanvasOverlay>(runtime.GetScene());
   game->sceneRenderer->AddOverlaySource(game->canvases.get());
   runtime.AddSystem(engine::FrameStage::Rendering, game->sceneRenderer.get());
-  if (const std::string error = LoadStartScene(runtime); !error.empty()) {
+  if (const std::string error = game->session.Load(); !error.empty()) {
     std::fprintf(stderr, "beatskate: %s\n", error.c_str());
     return 1;
   }
-  GameLoadAttribute::AfterGameLoad();
-  GameLoadAttribute::GameLoad();
   game->loop = std::make_unique<engine::AppLoop>(runtime, *game->window, *game->gl);
   // 0: at the display's rate through requestAnimationFrame; main returns, the game stays.
   emscripten_set_main_loop(Frame, 0, 0);
