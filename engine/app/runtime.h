@@ -1,11 +1,13 @@
-// Runtime: the one engine instance of the process — scene, input, resources, preferences,
-// application facts — and the frame loop in its single documented order.
+// Runtime: an engine instance — scene, input, resources, preferences, application facts, the
+// slots of the code above it — and the frame loop in its single documented order. The newest
+// runtime is the current one until it ends (a trial run's beside the player's game).
 //
 // One frame (Frame):
 //   1. clock advance         5. delayed calls that fell due, then posted main-thread work
-//   2. (input was fed)       6. frame systems by stage: tweens, animation, trigger contacts,
-//   3. first-frame calls        rendering, audio — the mixer steps last, after every system
-//   4. every-frame calls     7. safe point: destroyed nodes unlinked; dirty preferences saved
+//   2. (input was fed)       6. frame systems by stage: the program's tasks (an import under
+//   3. first-frame calls        way), tweens, animation, trigger contacts, rendering, audio —
+//   4. every-frame calls        the mixer steps last, after every system
+//                            7. safe point: destroyed nodes unlinked; dirty preferences saved
 //                               (after a failed save, only once its back-off wait is over)
 // While the scene is held (Scene::SetHeld) its delayed calls wait and the tween and animation
 // stages are left out; every other step runs.
@@ -43,7 +45,11 @@ class PrefStore;
 class ResourceStore;
 class Runtime;
 
-enum class FrameStage { Tweens, Animation, Contacts, Rendering, Audio, Count };
+// The stages of a frame's systems, in the order they run. Tasks: the program's own work of a
+// frame (a song import followed or run a stage further), after the behaviours and before the
+// tweens, so what it changes is drawn in the same frame; a task may run a second runtime
+// through whole frames of its own, which ends before the task returns.
+enum class FrameStage { Tasks, Tweens, Animation, Contacts, Rendering, Audio, Count };
 
 // A per-frame engine system (tweens, animation, physics, renderer, mixer).
 class FrameSystem {
@@ -78,7 +84,8 @@ public:
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  // The live instance; Current() raises InvalidOperationError when there is none.
+  // The current instance: the newest runtime that has not ended (when it ends, the one that
+  // was current before it is again). Current() raises InvalidOperationError when there is none.
   static Runtime& Current();
   static Runtime* TryCurrent();
 

@@ -1,4 +1,5 @@
 // The runtime's frame order and the headless loop's scripted input and events.
+#include <algorithm>   // counting frames
 #include <filesystem>  // a data folder per test
 #include <string>      // recorded order
 #include <vector>      // recorded order
@@ -55,9 +56,10 @@ TEST(Runtime, ScriptedInputAndEventsReachBehavioursInFrameOrder) {
   {
     engine::Runtime rt(config);
     Probe* probe = rt.GetScene().CreateNode("probe")->AddBehaviour<Probe>();
-    StageProbe audio("audio"), tweens("tweens");
+    StageProbe audio("audio"), tweens("tweens"), tasks("tasks");
     rt.AddSystem(engine::FrameStage::Audio, &audio);
     rt.AddSystem(engine::FrameStage::Tweens, &tweens);
+    rt.AddSystem(engine::FrameStage::Tasks, &tasks);
     engine::HeadlessOptions options;
     options.maxFrames = 10;
     options.script = engine::ParseInputScript(
@@ -73,9 +75,55 @@ TEST(Runtime, ScriptedInputAndEventsReachBehavioursInFrameOrder) {
     EXPECT_EQ(result.frames, 10);
     EXPECT_NEAR(result.seconds, 10.0 / 60.0, 1e-6);  // frames are float seconds
     EXPECT_EQ(probe->seen, (std::vector<std::string>{"down@540", "up", "key1", "pause", "resume", "blur", "quit"}));
-    EXPECT_EQ((std::vector<std::string>(order.begin(), order.begin() + 3)),
-              (std::vector<std::string>{"frame", "tweens", "audio"}));
+    EXPECT_EQ((std::vector<std::string>(order.begin(), order.begin() + 4)),
+              (std::vector<std::string>{"frame", "tasks", "tweens", "audio"}));
     EXPECT_TRUE(std::filesystem::exists(rt.Prefs().File()));  // dirty preferences saved at the safe point
+  }
+  std::filesystem::remove_all(config.paths.persistentData);
+}
+
+// A task of one runtime's frame runs a second runtime through frames of its own (the trial run
+// of an imported song, inside a frame of the player's game): the second is current while it
+// lives, the first again afterwards, and the first's frame goes on with its later stages.
+struct SecondRuntimeTask : engine::FrameSystem {
+  struct Noted {
+    int value = 0;
+  };
+  void Step(engine::Runtime& outer, float) override {
+    engine::RuntimeConfig c = TempConfig();
+    c.paths.persistentData += "-second";
+    {
+      engine::Runtime inner(c);
+      inner.Slots().Get<Noted>().value = 2;
+      Probe* probe = inner.GetScene().CreateNode("probe")->AddBehaviour<Probe>();
+      inner.Frame(1.0f / 60.0f);
+      inner.Frame(1.0f / 60.0f);
+      innerFrames = static_cast<int>(std::count(order.begin(), order.end(), "frame"));
+      seenInside = &engine::Runtime::Current() == &inner && probe->seen.empty();
+    }
+    std::filesystem::remove_all(c.paths.persistentData);
+    currentAfter = &engine::Runtime::Current() == &outer;
+  }
+  int innerFrames = 0;
+  bool seenInside = false, currentAfter = false;
+};
+
+TEST(Runtime, ATaskMayRunASecondRuntimeThroughFramesOfItsOwn) {
+  order.clear();
+  auto config = TempConfig();
+  {
+    engine::Runtime rt(config);
+    rt.Slots().Get<SecondRuntimeTask::Noted>().value = 1;
+    SecondRuntimeTask task;
+    StageProbe tweens("tweens");
+    rt.AddSystem(engine::FrameStage::Tasks, &task);
+    rt.AddSystem(engine::FrameStage::Tweens, &tweens);
+    rt.Frame(1.0f / 60.0f);
+    EXPECT_EQ(task.innerFrames, 2) << "the second runtime's behaviours ran its two frames";
+    EXPECT_TRUE(task.seenInside) << "the second runtime is current while it lives";
+    EXPECT_TRUE(task.currentAfter) << "the first is current again when it ends";
+    EXPECT_EQ(order.back(), "tweens") << "the first runtime's frame went on after the task";
+    EXPECT_EQ(rt.Slots().Get<SecondRuntimeTask::Noted>().value, 1);
   }
   std::filesystem::remove_all(config.paths.persistentData);
 }
