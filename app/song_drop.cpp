@@ -25,7 +25,7 @@
 #include "engine/ui/image_widget.h"          // the bar
 #include "engine/ui/text_widget.h"           // the stage
 #include "engine/ui/ui_rect.h"               // where they sit
-#include "game/flow/level_listing_reload.h"  // the new level taken in
+#include "game/game_session.h"               // the new level taken in
 
 extern char** environ;
 
@@ -106,8 +106,8 @@ ImportLine ReadImportLine(const std::string& line) {
   return out;
 }
 
-SongDrop::SongDrop(std::string program, float stallSeconds)
-    : program_(std::move(program)), stallSeconds_(stallSeconds) {}
+SongDrop::SongDrop(GameSession& session, std::string program, float stallSeconds)
+    : session_(session), program_(std::move(program)), stallSeconds_(stallSeconds) {}
 
 SongDrop::~SongDrop() {
   // The bar's tap would call this object: the bar goes with it.
@@ -157,7 +157,7 @@ void SongDrop::Step(engine::Runtime& runtime, float dt) {
       Finish(status);
       if (!failed_) {
         try {
-          ReloadLevelListing(level_);
+          session_.TakeInImportedLevel(level_);
         } catch (const std::exception& e) {
           Refuse(runtime, std::string("The level was installed, but the game could not take it in: ") + e.what());
         }

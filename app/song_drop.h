@@ -1,16 +1,18 @@
-// Dropping a song file on the game's window imports it as a level. The import runs as a second
-// copy of this program (`--import FILE --data-dir DIR`, DIR the running game's data folder, the
-// path handed on as one argument, never through a shell), so the game keeps its frames and its
-// single instances while the import's trial run plays the level in the other process. The
-// child's stage lines move a progress bar with the stage's name along the bottom of the window;
-// once it has installed the level, the game reads its level listing again (the song list gets
-// the new card; a song imported again is played from its new files). A refusal shows its
-// sentence in the bar for a few seconds. One import at a time: files dropped meanwhile are
-// passed over with a log line, and an import into a data folder that another window or the
-// command line is importing into is refused by the child at once (its sentence in the bar).
-// An import that says nothing for a while (kStallSeconds: no stage, no progress line) is ended
-// with a sentence, and the player can end one with Esc or a tap on the bar; the child is
-// killed, which leaves the data folder as it was (the import installs as one change set).
+// Dropping a song file on the game's window imports it as a level; a task of the runtime's
+// frame (engine::FrameStage::Tasks) takes the dropped files and follows the import. The import
+// runs as a second copy of this program (`--import FILE --data-dir DIR`, DIR the running
+// game's data folder, the path handed on as one argument, never through a shell), so the game
+// keeps its frames and its single instances while the import's trial run plays the level in
+// the other process. The child's stage lines move a progress bar with the stage's name along
+// the bottom of the window; once it has installed the level, the game reads its level listing
+// again (the song list gets the new card; a song imported again is played from its new files).
+// A refusal shows its sentence in the bar for a few seconds. One import at a time: files
+// dropped meanwhile are passed over with a log line, and an import into a data folder that
+// another window or the command line is importing into is refused by the child at once (its
+// sentence in the bar). An import that says nothing for a while (kStallSeconds: no stage, no
+// progress line) is ended with a sentence, and the player can end one with Esc or a tap on the
+// bar; the child is killed, which leaves the data folder as it was (the import installs as one
+// change set).
 // Does not: decode or analyse anything itself, or remove levels (the command line does).
 #pragma once
 
@@ -27,6 +29,7 @@ class Node;
 class ImageWidget;
 class TextWidget;
 }  // namespace engine
+class GameSession;
 
 // What one line of the import's output says.
 struct ImportLine {
@@ -43,8 +46,9 @@ public:
   // Seconds an import may go without a line before it is ended.
   static constexpr float kStallSeconds = 60.0f;
 
-  // `program`: this program's file, run for each import; `stallSeconds`: see kStallSeconds.
-  explicit SongDrop(std::string program, float stallSeconds = kStallSeconds);
+  // `session`: the game the imported levels go to; `program`: this program's file, run for each
+  // import; `stallSeconds`: see kStallSeconds.
+  SongDrop(GameSession& session, std::string program, float stallSeconds = kStallSeconds);
   // An import still running is stopped (it leaves nothing behind: the import writes atomically).
   ~SongDrop() override;
   SongDrop(const SongDrop&) = delete;
@@ -72,6 +76,7 @@ private:
   void ShowBar(engine::Runtime& runtime, bool shown);
   void Refuse(engine::Runtime& runtime, const std::string& sentence);
 
+  GameSession& session_;
   std::string program_;
   float stallSeconds_;
   std::chrono::steady_clock::time_point lastLine_;  // when the child last said something

@@ -172,7 +172,6 @@ void Frame() {
     beatskate_first_frame();
     StartSongFetches();
   }
-  game->songImport->Step();
 }
 
 }  // namespace
@@ -211,7 +210,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int beatskate_start() {
   config.runtime.paths.persistentData = DataFolder;
   game = new WebGame(std::move(config));
   engine::Runtime& runtime = game->session.Runtime();
-  game->songImport = std::make_unique<PageSongImport>(runtime.Paths());
+  game->songImport = std::make_unique<PageSongImport>(game->session);
+  runtime.AddSystem(engine::FrameStage::Tasks, game->songImport.get());
   if (auto* al = dynamic_cast<engine::OpenAlMixer*>(runtime.AudioMixer().get()))
     al->SetReportedLatency([] { return beatskate_page_latency(); });
 

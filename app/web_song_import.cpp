@@ -7,7 +7,7 @@
 #include <utility>    // the samples handed on
 
 #include "engine/core/log.h"               // the trial's game lines kept off the console
-#include "game/flow/level_listing_reload.h"  // the new level taken in
+#include "game/game_session.h"               // the new level taken in
 #include "tools/songimport/song_import.h"   // the import
 #include "tools/songimport/song_library.h"  // a name not taken
 
@@ -26,7 +26,7 @@ EM_JS(void, beatskate_store_data, (), {
   if (Module['storeData']) Module['storeData']();
 });
 
-PageSongImport::PageSongImport(engine::AppPaths paths) : paths_(std::move(paths)) {}
+PageSongImport::PageSongImport(GameSession& session) : session_(session), paths_(session.Runtime().Paths()) {}
 PageSongImport::~PageSongImport() = default;
 
 float* PageSongImport::SampleRoom(std::size_t count) {
@@ -61,7 +61,7 @@ void PageSongImport::Begin(int sampleRate, const std::string& name) {
   beatskate_import_stage(0, int(stages.size()), stages.front().c_str());
 }
 
-void PageSongImport::Step() {
+void PageSongImport::Step(engine::Runtime& /*runtime*/, float /*dt*/) {
   if (!import_) return;
   const auto& stages = songimport::SongImport::Stages();
   try {
@@ -82,7 +82,7 @@ void PageSongImport::Step() {
   }
   const songimport::ImportResult result = import_->Result();
   try {
-    ReloadLevelListing(result.level);
+    session_.TakeInImportedLevel(result.level);
   } catch (const std::exception& e) {
     Finish(false, "\"" + result.name + "\" is installed, but the level listing could not be read again: " + e.what());
     return;

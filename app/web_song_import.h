@@ -1,7 +1,8 @@
 // The song a player picks on the browser page, imported while the game runs: the page decodes
 // the file with the browser's own decoder and hands over one channel of samples and a name;
-// the import then runs one stage per frame (after the frame's own work), so the page can show
-// each stage's name while the next one runs. When it is installed the game reads the level
+// the import then runs one stage per frame, as a task of the game's frame (engine::FrameStage::
+// Tasks: its trial run is a game session of its own, which ends within the stage), so the page
+// can show each stage's name while the next one runs. When it is installed the game reads the level
 // listing again and the song list shows the new card; the data folder is written back to the
 // browser's storage. A refusal is told to the page in its one sentence.
 // Does not: decode files, or run two imports at once (a second pick while one runs is refused).
@@ -13,15 +14,18 @@
 #include <vector>   // samples
 
 #include "engine/app/app_info.h"  // the game's folders
+#include "engine/app/runtime.h"   // FrameSystem
 
 namespace songimport {
 class SongImport;
 }
+class GameSession;
 
-class PageSongImport {
+class PageSongImport : public engine::FrameSystem {
 public:
-  explicit PageSongImport(engine::AppPaths paths);
-  ~PageSongImport();
+  // Imports into `session`'s data folder and has it take the new level in.
+  explicit PageSongImport(GameSession& session);
+  ~PageSongImport() override;
 
   // Room for `count` samples (one channel, -1..1, zeros) that the page fills; null while an
   // import runs or when there is no room for them.
@@ -29,12 +33,13 @@ public:
   // Starts an import of the samples in the room at `sampleRate` named `name`; tells the page at
   // once when it is refused before any stage.
   void Begin(int sampleRate, const std::string& name);
-  // Runs the next stage, if an import is under way; called once per frame.
-  void Step();
+  // Runs the next stage, if an import is under way: a task of each frame.
+  void Step(engine::Runtime& runtime, float dt) override;
   bool Running() const { return import_ != nullptr; }
 
 private:
   void Finish(bool installed, const std::string& text);
+  GameSession& session_;
   engine::AppPaths paths_;
   std::vector<float> room_;  // the next import's samples, as the page writes them
   std::unique_ptr<songimport::SongImport> import_;

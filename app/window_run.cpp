@@ -145,8 +145,8 @@ bool WindowRun::Start() {
     }
   }
   if (!options_.importProgram.empty()) {
-    songDrop_ = std::make_unique<SongDrop>(options_.importProgram);
-    runtime.AddSystem(engine::FrameStage::Tweens, songDrop_.get());  // a stage before drawing: the bar is current
+    songDrop_ = std::make_unique<SongDrop>(session_, options_.importProgram);
+    runtime.AddSystem(engine::FrameStage::Tasks, songDrop_.get());
   }
   const int saved = session_.CurrentLevel();
   const int level = options_.level.value_or(saved);

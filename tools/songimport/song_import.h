@@ -7,8 +7,9 @@
 // SongImport runs one stage per call, so that a caller with a frame loop (the browser page)
 // can show each stage's name while the next one runs; ImportSamples runs them all. Each stage
 // reports one line. Reading song files is song_file_import.h's (the desktop's decoders).
-// Runs once per import, never per frame. The trial run is a runtime of its own, so it may run
-// beside a game between its frames and leave the game's single instances as they were.
+// Runs once per import, never per frame. The trial run is a game session of its own, so it may
+// run beside a game — between its frames or as a task of one (the browser page's import) — and
+// leave the game's single instances as they were.
 #pragma once
 
 #include <filesystem>  // the staging folder

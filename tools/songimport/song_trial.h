@@ -7,7 +7,9 @@
 // A game running in this process keeps its state: each run is a runtime of its own, whose
 // single instances live and end with it, current only while it runs; the trial keeps its
 // preferences in its own folder.
-// Does not: run inside a frame of a running game (call it between frames).
+// It may run between the frames of a running game or as a task of one of its frames
+// (engine::FrameStage::Tasks, the browser page's import): each run's session ends within.
+// Does not: touch the running game's scene, single instances or preferences.
 #pragma once
 
 #include <filesystem>  // the staging folder

@@ -96,7 +96,7 @@ TEST(LevelListingReload, ANewLevelGetsItsCardOnceAndPlays) {
   const Takes& takes = Takes::Get();
   testing_support::ScratchFolder data("reload-new");
   GameOn game(data.Path());
-  ASSERT_EQ(LoadStartScene(game.Runtime()), "");
+  ASSERT_EQ(game.Session().Load(), "");
   const std::vector<std::string> shipped = testing_support::SongListTitles();
   ASSERT_EQ(shipped.size(), 3u);
 
@@ -128,7 +128,7 @@ TEST(LevelListingReload, AReplacedSongPlaysItsNewSamplesOnItsNewTrackWhereverThe
     testing_support::ScratchFolder data("reload-replace");
     Install(takes.first, data.Path());
     GameOn game(data.Path());
-    ASSERT_EQ(LoadStartScene(game.Runtime()), "");
+    ASSERT_EQ(game.Session().Load(), "");
     // Level 4 played before: its track built, its song loaded.
     GameManager::ins()->SelectLevel(4);
     const auto old = game.Runtime().Resources().LoadAsset<engine::AudioClip>(SongAssetPath(kName));

@@ -23,7 +23,6 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
-#include "game/autoplay/level_run.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/level_data.h"
 #include "tools/songimport/import_lock.h"
@@ -78,15 +77,15 @@ TEST(SongDropLines, EachImportLineMovesTheBarOrSaysWhatCameOfIt) {
 class SongDropTest : public testing::Test {
 protected:
   SongDropTest() : data_("drop-data"), files_("drop-files"), game_(data_.Path()) {}
-  void SetUp() override { ASSERT_EQ(LoadStartScene(game_.Runtime()), ""); }
+  void SetUp() override { ASSERT_EQ(game_.Session().Load(), ""); }
   void TearDown() override {
     if (drop_) game_.Runtime().RemoveSystem(drop_.get());
     drop_.reset();
   }
 
   SongDrop& Drop(const std::string& program, float stallSeconds = SongDrop::kStallSeconds) {
-    drop_ = std::make_unique<SongDrop>(program, stallSeconds);
-    game_.Runtime().AddSystem(engine::FrameStage::Tweens, drop_.get());
+    drop_ = std::make_unique<SongDrop>(game_.Session(), program, stallSeconds);
+    game_.Runtime().AddSystem(engine::FrameStage::Tasks, drop_.get());
     return *drop_;
   }
   // A stand-in for the program: a shell script with `body`, run as the import would be.

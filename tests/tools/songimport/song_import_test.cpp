@@ -18,12 +18,10 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/node.h"
 #include "game/audio/music_manager.h"
-#include "game/autoplay/level_run.h"
 #include "game/autoplay/state_report.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/level_data.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/level_listing_reload.h"
 #include "game/framework/event/event_dispater.h"
 #include "game/framework/event/event_manager.h"
 #include "game/framework/savedata/game_data.h"
@@ -142,7 +140,7 @@ TEST(SongImport, TheImportedLevelIsListedPlaysItsSongAndIsWonWithEveryPickup) {
   EXPECT_GT(imported.obstacles, 0u) << "the loud half has obstacles";
 
   GameOn game(data.Path());
-  ASSERT_EQ(LoadStartScene(game.Runtime()), "");
+  ASSERT_EQ(game.Session().Load(), "");
   const auto& levels = GameDataManager::ins()->Get<LevelData>()->levelList;
   ASSERT_EQ(levels.size(), 4u);
   std::set<std::string> cards;
@@ -154,7 +152,7 @@ TEST(SongImport, TheImportedLevelIsListedPlaysItsSongAndIsWonWithEveryPickup) {
   LevelRunOptions run;
   run.level = 4;
   run.autoplay = true;
-  const LevelRunReport r = PlayLevel(game.Runtime(), run);
+  const LevelRunReport r = game.Session().PlayLevel(run);
   SCOPED_TRACE(FormatReport(r));
   EXPECT_EQ(r.result, "win");
   EXPECT_EQ(r.pickups, r.totalPickups);
@@ -271,7 +269,7 @@ TEST(SongImport, ADamagedListingNeitherStopsTheGameNorLosesAnImportedLevel) {
   {
     engine::LogCapture log;
     GameOn game(data.Path());
-    ASSERT_EQ(LoadStartScene(game.Runtime()), "");
+    ASSERT_EQ(game.Session().Load(), "");
     EXPECT_EQ(GameDataManager::ins()->Get<LevelData>()->levelList.size(), 3u);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("the game starts on its shipped levels"), std::string::npos) << log.Errors()[0];
@@ -282,22 +280,24 @@ TEST(SongImport, ADamagedListingNeitherStopsTheGameNorLosesAnImportedLevel) {
   RemoveSong("Tune", paths);
   EXPECT_EQ(SongLibrary(paths).ImportedNames(), std::vector<std::string>{"Other"});
   GameOn game(data.Path());
-  ASSERT_EQ(LoadStartScene(game.Runtime()), "");
+  ASSERT_EQ(game.Session().Load(), "");
   EXPECT_EQ(testing_support::SongListTitles().back(), "Other");
 }
 
-// The browser's way in: samples the page decoded, imported while the player's game runs (between
-// its frames), the song stored as WAV. The running game keeps its engine, its single instances
-// (the trial's are its own runtime's), its event table, scene and screen, and its preferences; re-reading the listing gives the song list a card, and the level plays
-// its WAV song and is won there and then.
+// The browser's way in: samples the page decoded, imported while the player's game runs, a
+// stage a frame as a task of the game's frames (as the page runs it), the song stored as WAV.
+// The running game keeps its engine, its single instances (the trial's are its own session's),
+// its event table, scene and screen, and its preferences; re-reading the listing gives the song
+// list a card, and the level plays its WAV song and is won there and then.
 TEST(SongImport, SamplesImportedBesideARunningGameAreStoredAsWavAndPlayedAtOnce) {
   testing_support::ScratchFolder data("import-samples");
   const engine::AppPaths paths = testing_support::GamePaths(data.Path());
   GameOn game(data.Path());
-  ASSERT_EQ(LoadStartScene(game.Runtime()), "");
-  game.Runtime().Frame(1.0f / 60.0f);  // the screens wire themselves
+  ASSERT_EQ(game.Session().Load(), "");
   GameData::Ins()->Level = 2;
   game.Runtime().Prefs().SetString("player", "kept");
+  game.Runtime().Frame(1.0f / 60.0f);  // the screens wire themselves; the preference is saved
+  const std::string savedBefore = ImportedFileText(data.Path() / "prefs.json");
   const GameState before = StateOfTheGame();
 
   ImportOptions options;
@@ -305,23 +305,35 @@ TEST(SongImport, SamplesImportedBesideARunningGameAreStoredAsWavAndPlayedAtOnce)
   options.storeAsWav = true;
   options.analyse = [](std::span<const float>, int) { return KnownAnalysis(120, 30); };
   SongImport import(testing_support::BeatSong(120, 30, kRate), kRate, paths, options);
-  std::vector<std::size_t> stages;
-  while (!import.Done()) {
-    stages.push_back(import.NextStage());
-    import.RunStage();
-  }
-  EXPECT_EQ(stages.size(), SongImport::Stages().size()) << "one stage a call";
+  // A stage of the import in each frame of the game, as the page's import runs.
+  struct StageTask : engine::FrameSystem {
+    explicit StageTask(SongImport& i) : import(i) {}
+    void Step(engine::Runtime& runtime, float) override {
+      if (import.Done()) return;
+      stages.push_back(import.NextStage());
+      import.RunStage();
+      currentAfterStage = currentAfterStage && &engine::Runtime::Current() == &runtime;
+    }
+    SongImport& import;
+    std::vector<std::size_t> stages;
+    bool currentAfterStage = true;
+  } task(import);
+  game.Runtime().AddSystem(engine::FrameStage::Tasks, &task);
+  for (int frame = 0; frame < 20 && !import.Done(); ++frame) game.Runtime().Frame(1.0f / 60.0f);
+  game.Runtime().RemoveSystem(&task);
+  ASSERT_TRUE(import.Done());
+  EXPECT_EQ(task.stages.size(), SongImport::Stages().size()) << "one stage a frame";
   EXPECT_EQ(import.Result().level, 4);
   EXPECT_TRUE(std::filesystem::exists(data.Path() / "Music" / "BGM" / "Picked Song.wav"));
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "Music" / "BGM" / "Picked Song.ogg"));
 
-  EXPECT_EQ(&engine::Runtime::Current(), &game.Runtime()) << "the game's engine is current again";
+  EXPECT_TRUE(task.currentAfterStage) << "the game's engine is current again after each stage";
   EXPECT_TRUE(StateOfTheGame() == before) << "the game's single instances, event table, scene and screen are as they were";
   EXPECT_EQ(GameData::Ins()->Level, 2);
   EXPECT_EQ(game.Runtime().Prefs().GetString("player"), "kept");
-  EXPECT_FALSE(std::filesystem::exists(data.Path() / "prefs.json")) << "the trial's preferences stayed in its folder";
+  EXPECT_EQ(ImportedFileText(data.Path() / "prefs.json"), savedBefore) << "the trial's preferences stayed in its folder";
 
-  ReloadLevelListing(import.Result().level);
+  game.Session().TakeInImportedLevel(import.Result().level);
   const std::vector<std::string> cards = testing_support::SongListTitles();
   ASSERT_EQ(cards.size(), 4u) << "one card per level, none twice";
   EXPECT_EQ(cards.back(), "Picked Song");
@@ -329,7 +341,7 @@ TEST(SongImport, SamplesImportedBesideARunningGameAreStoredAsWavAndPlayedAtOnce)
   LevelRunOptions run;
   run.level = 4;
   run.autoplay = true;
-  const LevelRunReport r = PlayLevel(game.Runtime(), run);
+  const LevelRunReport r = game.Session().PlayLevel(run);
   SCOPED_TRACE(FormatReport(r));
   EXPECT_EQ(r.result, "win");
   EXPECT_EQ(r.pickups, r.totalPickups);
