@@ -1,7 +1,8 @@
-// The demo scene, until the game replaces it: the template "Demo/DemoScene" (assets/Demo) —
-// lit boxes and a glTF gem, linear fog and a gradient sky, a trail behind a circling box, a
-// particle burst when the scene appears, a title and a button that switches its own colour and
-// label — and the three small behaviours it uses (Spinner, DemoLook, DemoSwitch).
+// The engine's demo scene (`beatskate --demo`), the engine shown without the game: the template
+// "Demo/DemoScene" (assets/Demo) — lit boxes and a glTF gem, linear fog and a gradient sky, a
+// trail behind a circling box, a particle burst when the scene appears, a title and a button
+// that switches its own colour and label — and the three small behaviours it uses (Spinner,
+// DemoLook, DemoSwitch).
 #pragma once
 
 #include "engine/app/headless_loop.h"      // run result
