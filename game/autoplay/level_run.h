@@ -8,7 +8,6 @@
 #include <string>  // errors
 
 #include "game/game_session.h"      // the run's options and report
-#include "game/runner/sway_plan.h"  // a plan of the caller's
 
 namespace engine {
 class Runtime;

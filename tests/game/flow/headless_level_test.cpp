@@ -15,6 +15,7 @@
 #include "game/framework/savedata/data_manager.h"
 #include "game/framework/savedata/game_data.h"
 #include "game/runner/feet_model.h"
+#include "game/runner/sway_plan.h"
 #include "game/support/shipped_game.h"
 
 namespace {
