@@ -12,7 +12,15 @@ constexpr double kSlowestBpm = 40;
 constexpr double kFastestBpm = 240;
 constexpr double kPreferredBpm = 120;  // the centre of the weighting
 constexpr double kFastestTappedBpm = 200;  // doubling the tempo stops here
-constexpr double kHalfRepeats = 0.8;  // the half period repeats this strongly to double
+constexpr double kSlowestTappedBpm = 60;   // ... and starts from the slowest reading above this
+// The off-beat share is measured over windows this long (at least this many beats), a bin of
+// the fold this share of the period.
+constexpr double kFoldSeconds = 4;
+constexpr double kFoldBeats = 4;
+constexpr int kFoldBins = 24;
+// Onsets as strong half-way between the beats as on them (even clicks, a bass drum on every
+// beat) double the beat whatever the snare does.
+constexpr double kEvenPulse = 0.9;
 constexpr double kPreferenceOctaves = 1.0;  // its width, in octaves
 // The local tempo: a window this long every hop, searched within this factor of the song's
 // period, weighted towards the song's period by this width in octaves, where the window's comb
@@ -20,7 +28,7 @@ constexpr double kPreferenceOctaves = 1.0;  // its width, in octaves
 constexpr double kLocalWindowSeconds = 8;
 constexpr double kLocalHopSeconds = 1;
 constexpr double kLocalRange = 1.35;
-constexpr double kLocalPreferenceOctaves = 0.3;
+constexpr double kLocalPreferenceOctaves = 0.5;
 constexpr double kLocalLeastClarity = 0.05;
 constexpr int kCombTeeth = 4;
 
@@ -78,7 +86,8 @@ double Comb(const std::vector<double>& acf, double period) {
 
 }  // namespace
 
-TempoEstimate EstimateTempo(std::span<const float> envelope, double fps) {
+TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double fps, double offBeatShare) {
+  const std::span<const float> envelope = envelopes.full;
   TempoEstimate best;
   const std::vector<float> e = HighPass(envelope, fps);
   const double longest = fps * 60.0 / kSlowestBpm;
@@ -100,15 +109,55 @@ TempoEstimate EstimateTempo(std::span<const float> envelope, double fps) {
       best.clarity = comb;
     }
   }
-  // A fast beat whose every second beat is stressed reads as a slow one with the comb; when the
-  // half period repeats nearly as strongly as the period itself, a listener taps the faster
-  // pulse, up to a brisk tempo.
-  const double half = best.periodFrames / 2;
-  if (best.periodFrames > 0 && fps * 60.0 / half <= kFastestTappedBpm &&
-      Peak(acf, half) >= kHalfRepeats * Peak(acf, best.periodFrames))
-    best.periodFrames = half;
+  // The octave: from the slowest reading of at least 60 bpm, double while the bass drum and
+  // snare strike the off-beats nearly as hard as the beats.
+  if (best.periodFrames > 0) {
+    double period = best.periodFrames;
+    if (fps * 60.0 / (2 * period) >= kSlowestTappedBpm && 2 * period <= longest) period *= 2;
+    const auto doubles = [&](double p) {
+      const double snare = OffBeatShare(envelopes.low, envelopes.snare, p, fps);
+      const double even = OffBeatShare(envelopes.full, envelopes.full, p, fps);
+      return snare >= offBeatShare || even >= kEvenPulse;
+    };
+    while (fps * 60.0 / (period / 2) <= kFastestTappedBpm && period / 2 >= shortest && doubles(period))
+      period /= 2;
+    best.periodFrames = period;
+    best.clarity = std::max(best.clarity, Comb(acf, period));
+  }
   best.bpm = best.periodFrames > 0 ? fps * 60.0 / best.periodFrames : 0;
   return best;
+}
+
+double OffBeatShare(std::span<const float> phaseFrom, std::span<const float> measured,
+                    double period, double fps) {
+  const std::size_t n = std::min(phaseFrom.size(), measured.size());
+  if (period < 2 || n == 0) return 0;
+  const std::size_t window = std::size_t(std::max(kFoldSeconds * fps, kFoldBeats * period));
+  double on = 0, off = 0;
+  for (std::size_t start = 0; start < n; start += window) {
+    const std::size_t end = std::min(n, start + window);
+    if (double(end - start) < period * 2) break;
+    double phases[kFoldBins] = {}, values[kFoldBins] = {};
+    for (std::size_t i = start; i < end; ++i) {
+      const double phase = std::fmod(double(i - start), period) / period * kFoldBins;
+      const int b = int(phase) % kFoldBins;
+      const double f = phase - std::floor(phase);
+      phases[b] += phaseFrom[i] * (1 - f);
+      phases[(b + 1) % kFoldBins] += phaseFrom[i] * f;
+      values[b] += measured[i] * (1 - f);
+      values[(b + 1) % kFoldBins] += measured[i] * f;
+    }
+    // A bin and its neighbours.
+    const auto around = [](const double* bins, int b) {
+      return bins[(b + kFoldBins - 1) % kFoldBins] + bins[b] + bins[(b + 1) % kFoldBins];
+    };
+    int strongest = 0;
+    for (int b = 1; b < kFoldBins; ++b)
+      if (around(phases, b) > around(phases, strongest)) strongest = b;
+    on += around(values, strongest);
+    off += around(values, (strongest + kFoldBins / 2) % kFoldBins);
+  }
+  return on > 0 ? off / on : 0;
 }
 
 std::vector<double> LocalPeriods(std::span<const float> envelope, double fps, double period) {
@@ -119,6 +168,7 @@ std::vector<double> LocalPeriods(std::span<const float> envelope, double fps, do
   const std::size_t window = std::size_t(kLocalWindowSeconds * fps);
   const std::size_t hop = std::max<std::size_t>(1, std::size_t(kLocalHopSeconds * fps));
   const double lowest = period / kLocalRange, highest = period * kLocalRange;
+  const double preferred = fps * 60.0 / kPreferredBpm;
   const std::size_t maxLag = std::size_t(std::ceil(highest * kCombTeeth)) + 2;
   if (n < window || window < maxLag + 2) return periods;
 
@@ -130,9 +180,21 @@ std::vector<double> LocalPeriods(std::span<const float> envelope, double fps, do
     if (!acf.empty() && Comb(acf, period) >= kLocalLeastClarity) {
       for (double p = lowest; p <= highest; p += 0.1) {
         const double octaves = std::log2(p / period) / kLocalPreferenceOctaves;
-        const double score = Comb(acf, p) * std::exp(-0.5 * octaves * octaves);
+        const double moderate = std::log2(p / preferred) / kPreferenceOctaves;
+        const double score =
+            Comb(acf, p) * std::exp(-0.5 * (octaves * octaves + moderate * moderate));
         if (score > bestScore) {
           bestScore = score;
+          bestPeriod = p;
+        }
+      }
+      // The priors may lean the best period off the comb's peak: back to it, within a frame.
+      const double around = bestPeriod;
+      double peak = Comb(acf, around);
+      for (double p = around - 1; p <= around + 1; p += 0.05) {
+        const double c = Comb(acf, p);
+        if (c > peak) {
+          peak = c;
           bestPeriod = p;
         }
       }

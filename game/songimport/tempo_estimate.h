@@ -1,7 +1,12 @@
 // The song's tempo, from the periodicity of its onset envelope: the envelope's autocorrelation
 // is read at each candidate beat period and its first multiples (a comb, so a period that also
-// lines up with the bar wins over one that lines up only once), weighted towards moderate tempi
-// so the beat is counted as a listener taps it rather than in halves or doubles.
+// lines up with the bar wins over one that lines up only once), weighted towards moderate tempi.
+// The comb finds the pulse; the octave a listener taps is then chosen from the music: starting
+// from the slowest reading of at least 60 bpm, the beat is doubled while the bass drum and
+// snare (the beat envelope) strike half-way between its beats nearly as hard as on them, up
+// to 200 bpm. So a fast rock beat, whose bass drum and snare alternate at the beat, is not
+// halved, and a moderate one under sixteenth hi-hats and eighth guitars is not doubled (the
+// comb alone took one of the charted songs at twice its tempo).
 #pragma once
 
 #include <span>    // envelope
@@ -15,11 +20,29 @@ struct TempoEstimate {
   double clarity = 0;
 };
 
-TempoEstimate EstimateTempo(std::span<const float> envelope, double framesPerSecond);
+// The onset envelopes the tempo is found from: the full one, the low band's (bass drum, bass)
+// and the snare's (where the mid and high bands rise together: a noise burst).
+struct TempoEnvelopes {
+  std::span<const float> full, low, snare;
+};
+
+// `offBeatShare`: the snare's share of strength half-way between beats that doubles the beat
+// (AnalysisConstants).
+TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double framesPerSecond,
+                            double offBeatShare);
+
+// How strongly `measured` falls half-way between the beats of `period` frames against on
+// them: over windows of a few seconds, both envelopes folded at the period; the beat is the
+// strongest phase of `phaseFrom`, the off-beat half a period on. The windows' sums, off over on.
+double OffBeatShare(std::span<const float> phaseFrom, std::span<const float> measured,
+                    double period, double framesPerSecond);
 
 // The beat period about each envelope frame, for songs whose tempo changes: the best comb of
 // the few seconds around it within a third of the song's `periodFrames` (so it never jumps an
-// octave), smoothed over neighbouring stretches; the song's period where the stretch has no
-// clear beat.
+// octave), weighted both towards the song's period and towards the moderate tempi the song's
+// own estimate prefers (so a stretch a quarter faster is followed, not read as three of its
+// eighths), smoothed over neighbouring stretches; the song's period where the stretch has no
+// clear beat. (The tempo-step stress song lost a fifth of its beats with the pull to the
+// song's period alone.)
 std::vector<double> LocalPeriods(std::span<const float> envelope, double framesPerSecond,
                                  double periodFrames);

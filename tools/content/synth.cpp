@@ -24,16 +24,8 @@ struct Noise {
   }
 };
 
-enum class Voice { Kick, Snare, Hat, Bass, Lead, Pad, Pluck };
-
-struct Event {
-  double start;    // seconds
-  double length;   // seconds
-  double midi;
-  Voice voice;
-  float gain;
-  float pan;       // -1 left .. 1 right
-};
+using Voice = SynthVoice;
+using Event = SynthNote;
 
 // A stereo float buffer with a few mixing helpers.
 struct Mix {
@@ -72,6 +64,7 @@ void RenderEvent(const Event& e, Mix& out, Mix* echoBus, Noise& noise) {
     case Voice::Lead: tail = 0.2; break;
     case Voice::Pad: tail = 0.6; break;
     case Voice::Pluck: tail = 0.5; break;
+    case Voice::Guitar: tail = 0.03; break;
   }
   std::size_t first = std::size_t(e.start * rate);
   std::size_t count = std::size_t((e.length + tail) * rate);
@@ -139,6 +132,20 @@ void RenderEvent(const Event& e, Mix& out, Mix* echoBus, Noise& noise) {
         phase += hz / rate;
         double tri = 4.0 * std::fabs(phase - std::floor(phase + 0.5)) - 1.0;
         v = float(tri * std::exp(-t * 6.0) * std::min(1.0, t * 400.0));
+        break;
+      }
+      case Voice::Guitar: {
+        // A power chord (root, fifth, octave) of detuned saws driven hard into a clipper, then
+        // darkened: a palm-muted rhythm guitar, whose notes run into each other.
+        phase += hz / rate;
+        phase2 += hz * 1.4983 / rate;
+        phase3 += hz * 2.003 / rate;
+        const double raw = (phase - std::floor(phase)) + (phase2 - std::floor(phase2)) +
+                           0.7 * (phase3 - std::floor(phase3)) - 1.35;
+        const double drive = std::tanh(6.0 * raw);
+        low += 0.25f * (float(drive) - low);
+        low2 += 0.25f * (low - low2);
+        v = float(low2 * Adsr(t, e.length, 0.002, 0.05, 0.6, 0.02));
         break;
       }
     }
@@ -286,6 +293,13 @@ Audio RenderSong(const Score& score, int rate) {
     mix.left[i] += 0.3f * fromRight;
     mix.right[i] += 0.3f * fromLeft;
   }
+  return Finish(mix, seconds);
+}
+
+Audio RenderNotes(const std::vector<SynthNote>& notes, double seconds, int rate, unsigned seed) {
+  Mix mix(rate, seconds + 1.0);
+  Noise noise(seed * 2654435761u);
+  for (const Event& e : notes) RenderEvent(e, mix, nullptr, noise);
   return Finish(mix, seconds);
 }
 

@@ -1,0 +1,31 @@
+// The song analysis' constants that were chosen by looking at scores on charted recordings
+// (bench/beat_quality, scripts/beat-quality), gathered so the bench can score each recording
+// with constants chosen on the others. Every other constant of the analysis is set by what it
+// measures (frame rates, window lengths, tolerances) and lives beside its code.
+//
+// What was chosen on what: the defaults were chosen by hand on the four charted recordings
+// that scripts/beat-quality scores (armygeddon, chaos_god, internal_degeneration,
+// mutilated_mime), and checked on the stress set (tools/content/stress_set.h), which chose
+// nothing. bench/beat_quality scores each charted recording with the constants that score best
+// on the other three, from a small grid about these defaults.
+#pragma once
+
+#include <span>  // samples
+
+#include "game/songimport/song_analysis.h"
+
+struct AnalysisConstants {
+  // The beat is taken twice as fast when the snare strikes half-way between the beats (the
+  // bass drum's) at least this strongly against on them: a bass drum and a snare that
+  // alternate are each a beat. The charted recordings read 0.82-0.94 at half their tempo.
+  double offBeatShare = 0.6;
+  // Onsets rise above the envelope's local average by this many of its median values ...
+  float onsetMargin = 0.8f;
+  // ... times this between the beats' sixteenths (and 0.6 times near them).
+  float onsetOffGrid = 1.5f;
+};
+
+// AnalyseSong with other constants (the bench's leave-one-out scores).
+SongAnalysis AnalyseSongWith(std::span<const float> mono, int sampleRate,
+                             const AnalysisConstants& constants,
+                             const AnalysisProgress& progress = {});
