@@ -13,6 +13,7 @@
 #include <string>   // arguments
 #include <unistd.h>  // getpid for the data folder's name
 
+#include "app/analyse_command.h"             // --analyse
 #include "app/demo_scene.h"                  // the demo
 #include "app/import_command.h"              // --import, --remove
 #include "app/window_run.h"                  // the game in a window
@@ -90,6 +91,7 @@ void PrintUsage() {
       "       beatskate --import FILE [--name NAME] [--data-dir DIR] | --remove NAME [--data-dir DIR]\n"
       "  --import FILE   make a song (Ogg Vorbis, WAV, FLAC, MP3) a level of the song list\n"
       "  --remove NAME   take an imported song out again\n"
+      "       beatskate --analyse FILE   print the song's tempo, beats and onsets\n"
       "  --save show     print the stored save records decoded, or why a value is not read\n"
       "  --save reset    move the save aside (prefs.json.reset); the next start has no save\n");
 }
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
   const Clock::time_point start = Clock::now();
   if (IsSaveCommand(argc, argv)) return SaveCommand(argc, argv);
   if (IsImportCommand(argc, argv)) return ImportCommand(argc, argv, RegisterAllTypes);
+  if (IsAnalyseCommand(argc, argv)) return AnalyseCommand(argc, argv);
   engine::HeadlessOptions options;
   options.maxFrames = 180;
   bool framesGiven = false;

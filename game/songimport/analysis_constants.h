@@ -3,11 +3,12 @@
 // with constants chosen on the others. Every other constant of the analysis is set by what it
 // measures (frame rates, window lengths, tolerances) and lives beside its code.
 //
-// What was chosen on what: the defaults were chosen by hand on the four charted recordings
-// that scripts/beat-quality scores (armygeddon, chaos_god, internal_degeneration,
-// mutilated_mime), and checked on the stress set (tools/content/stress_set.h), which chose
-// nothing. bench/beat_quality scores each charted recording with the constants that score best
-// on the other three, from a small grid about these defaults.
+// What was chosen on what: offBeatShare, onsetMargin and onsetOffGrid by hand on the four
+// charted recordings that scripts/beat-quality scores (armygeddon, chaos_god,
+// internal_degeneration, mutilated_mime) and our three songs; snarePhaseFlip on the stress set
+// (tools/content/stress_set.h) as its comment says, the only constant the stress set chose.
+// bench/beat_quality scores each charted recording with offBeatShare and the onset constants
+// that score best on the other three, from a small grid about these defaults.
 #pragma once
 
 #include <span>  // samples
@@ -19,6 +20,11 @@ struct AnalysisConstants {
   // bass drum's) at least this strongly against on them: a bass drum and a snare that
   // alternate are each a beat. The charted recordings read 0.82-0.94 at half their tempo.
   double offBeatShare = 0.6;
+  // The beats move to the other phase when at least this share of the snare's hits (the
+  // strongest quarter of its envelope at the beats and half-way between) lie between them.
+  // Chosen on the stress set's off-beat skank (1.0 on the wrong phase), with the charted
+  // recordings (0.10-0.26 on theirs) and our songs (0.02-0.23) kept below it.
+  double snarePhaseFlip = 0.6;
   // Onsets rise above the envelope's local average by this many of its median values ...
   float onsetMargin = 0.8f;
   // ... times this between the beats' sixteenths (and 0.6 times near them).

@@ -52,9 +52,15 @@ SongAnalysis AnalyseSongWith(std::span<const float> mono, int sampleRate,
                                             constants.offBeatShare);
   if (progress) progress("beats", 0.85f);
   std::vector<double> beatFrames;
-  if (tempo.periodFrames > 0 && tempo.clarity >= kLeastClarity)
-    beatFrames = TrackBeats(frames.flux, tempo.periodFrames,
-                            LocalPeriods(frames.flux, frames.rate, tempo.periodFrames));
+  if (tempo.periodFrames > 0 && tempo.clarity >= kLeastClarity) {
+    const std::vector<double> periods = LocalPeriods(frames.flux, frames.rate, tempo.periodFrames);
+    beatFrames = TrackBeats(frames.flux, tempo.periodFrames, periods);
+    // Beats that follow hi-hats, chords and bass off the beat have the snare's hits between
+    // them (the off-beat skank of the stress set: all of them; the charted recordings and our
+    // songs: at most a quarter).
+    if (SnareBetweenBeats(snare, beatFrames) >= constants.snarePhaseFlip)
+      beatFrames = TrackOtherPhase(frames.flux, beatFrames, tempo.periodFrames, periods);
+  }
   if (beatFrames.size() < kFewestBeats) {
     a.refusal = "The song has no steady beat to follow.";
     return a;

@@ -157,6 +157,21 @@ std::vector<Plan> Plans() {
                      }
                    },
                    {}});
+  // A skank: chords, open hi-hats and the bass all on the "and"s, a light bass drum on 1 and 3;
+  // only the loud snare on 2 and 4 marks the beat.
+  plans.push_back({"off-beat skank", "off-beat", 4, 118, std::bind(Steady, 118.0, _1, _2),
+                   [](Writer& w, int bar, int, Draw&) {
+                     const double at = bar * 4.0;
+                     const int degree = kChords[bar % 4];
+                     for (double b : {0.0, 2.0}) w.Add(at + b, V::Kick, 0.45f);
+                     for (double b : {1.0, 3.0}) w.Add(at + b, V::Snare, 0.9f);
+                     for (int b = 0; b < 4; ++b) {
+                       w.Add(at + b + 0.5, V::Hat, 0.55f, 0, 0.1, 0.3f);
+                       for (int k : {0, 2, 4}) w.Add(at + b + 0.5, V::Pluck, 0.12f, Minor(degree + k), 0.2, -0.2f);
+                       w.Add(at + b + 0.5, V::Bass, 0.4f, Minor(degree) - 24, 0.3);
+                     }
+                   },
+                   {}});
   // Funk: a syncopated bass and bass drum on the sixteenths around the beat, a loud backbeat.
   plans.push_back({"syncopated", "off-beat", 4, 104, std::bind(Steady, 104.0, _1, _2),
                    [](Writer& w, int bar, int, Draw& draw) {
