@@ -5,7 +5,7 @@
 //
 // What was chosen on what: offBeatShare, onsetMargin and onsetOffGrid by hand on the four
 // charted recordings that scripts/beat-quality scores (armygeddon, chaos_god,
-// internal_degeneration, mutilated_mime) and our three songs; snarePhaseFlip on the stress set
+// internal_degeneration, mutilated_mime) and our three songs; phaseFlip on the stress set
 // (tools/content/stress_set.h) as its comment says, the only constant the stress set chose.
 // bench/beat_quality scores each charted recording with offBeatShare and the onset constants
 // that score best on the other three, from a small grid about these defaults.
@@ -20,11 +20,10 @@ struct AnalysisConstants {
   // bass drum's) at least this strongly against on them: a bass drum and a snare that
   // alternate are each a beat. The charted recordings read 0.82-0.94 at half their tempo.
   double offBeatShare = 0.6;
-  // The beats move to the other phase when at least this share of the snare's hits (the
-  // strongest quarter of its envelope at the beats and half-way between) lie between them.
-  // Chosen on the stress set's off-beat skank (1.0 on the wrong phase), with the charted
-  // recordings (0.10-0.26 on theirs) and our songs (0.02-0.23) kept below it.
-  double snarePhaseFlip = 0.6;
+  // The beats move to the other phase when the share of the bass drum's and the snare's
+  // strongest hits that lie half-way between them (weighted 0.6 and 0.4) reaches this. Chosen on the stress set's off-beat songs (0.6-0.74 on the wrong phase), with the
+  // charted recordings (at most 0.40 on theirs) and our songs (at most 0.32) kept below it.
+  double phaseFlip = 0.5;
   // Onsets rise above the envelope's local average by this many of its median values ...
   float onsetMargin = 0.8f;
   // ... times this between the beats' sixteenths (and 0.6 times near them).

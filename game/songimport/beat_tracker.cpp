@@ -8,6 +8,9 @@
 namespace {
 
 constexpr double kTightness = 300;  // the cost of leaving the period, against onset strength
+// The bass drum counts this much against the snare where they disagree on the phase (a skank
+// beat: the bass drum on the beat, the snare between).
+constexpr double kBassDrumWeight = 0.6;
 
 }  // namespace
 
@@ -119,7 +122,7 @@ double StrongestNear(std::span<const float> e, double f) {
 
 }  // namespace
 
-double SnareBetweenBeats(std::span<const float> snare, std::span<const double> beats) {
+double HitsBetweenBeats(std::span<const float> snare, std::span<const double> beats) {
   // The snare at each beat and half-way to the next; of the strongest quarter of them (the
   // snare's hits, not the hi-hats and chords that coincide), the share between the beats.
   std::vector<std::pair<double, bool>> strikes;  // strength, between
@@ -135,11 +138,17 @@ double SnareBetweenBeats(std::span<const float> snare, std::span<const double> b
   return strikes[0].first > 0 ? double(between) / double(strongest) : 0;
 }
 
-std::vector<double> TrackOtherPhase(std::span<const float> envelope, std::span<const double> beats,
+double OffBeatHits(std::span<const float> low, std::span<const float> snare,
+                   std::span<const double> beats) {
+  return kBassDrumWeight * HitsBetweenBeats(low, beats) +
+         (1 - kBassDrumWeight) * HitsBetweenBeats(snare, beats);
+}
+
+std::vector<double> TrackOtherPhase(std::span<const float> envelope, std::span<const double> wrong,
                                     double period, std::span<const double> localPeriods) {
   std::vector<float> held(envelope.begin(), envelope.end());
   const double reach = std::max(1.0, period / 6);
-  for (double b : beats) {
+  for (double b : wrong) {
     const std::ptrdiff_t from = std::ptrdiff_t(std::ceil(b - reach)), to = std::ptrdiff_t(b + reach);
     for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, from); i <= to && i < std::ptrdiff_t(held.size()); ++i)
       held[std::size_t(i)] *= 0.1f;

@@ -55,10 +55,9 @@ SongAnalysis AnalyseSongWith(std::span<const float> mono, int sampleRate,
   if (tempo.periodFrames > 0 && tempo.clarity >= kLeastClarity) {
     const std::vector<double> periods = LocalPeriods(frames.flux, frames.rate, tempo.periodFrames);
     beatFrames = TrackBeats(frames.flux, tempo.periodFrames, periods);
-    // Beats that follow hi-hats, chords and bass off the beat have the snare's hits between
-    // them (the off-beat skank of the stress set: all of them; the charted recordings and our
-    // songs: at most a quarter).
-    if (SnareBetweenBeats(snare, beatFrames) >= constants.snarePhaseFlip)
+    // Beats that follow hi-hats, chords and bass off the beat have the bass drum's and the
+    // snare's hits between them.
+    if (OffBeatHits(frames.lowFlux, snare, beatFrames) >= constants.phaseFlip)
       beatFrames = TrackOtherPhase(frames.flux, beatFrames, tempo.periodFrames, periods);
   }
   if (beatFrames.size() < kFewestBeats) {

@@ -172,6 +172,22 @@ std::vector<Plan> Plans() {
                      }
                    },
                    {}});
+  // A thrash skank beat: the bass drum on every beat and the snare on every "and", as loud,
+  // under eighth guitars; the player taps the bass drum.
+  plans.push_back({"skank beat", "off-beat", 4, 150, std::bind(Steady, 150.0, _1, _2),
+                   [](Writer& w, int bar, int, Draw&) {
+                     const double at = bar * 4.0;
+                     const int degree = kChords[(bar / 2) % 4];
+                     for (int b = 0; b < 4; ++b) {
+                       w.Add(at + b, V::Kick, 0.85f);
+                       w.Add(at + b + 0.5, V::Snare, 0.8f);
+                       w.Add(at + b, V::Hat, 0.2f, 0, 0.1, 0.3f);
+                     }
+                     for (int i = 0; i < 8; ++i)
+                       w.Add(at + i * 0.5, V::Guitar, 0.35f, Minor(degree) - 12, 0.45, -0.4f);
+                     for (int i = 0; i < 8; ++i) w.Add(at + i * 0.5, V::Bass, 0.35f, Minor(degree) - 24, 0.45);
+                   },
+                   {}});
   // Funk: a syncopated bass and bass drum on the sixteenths around the beat, a loud backbeat.
   plans.push_back({"syncopated", "off-beat", 4, 104, std::bind(Steady, 104.0, _1, _2),
                    [](Writer& w, int bar, int, Draw& draw) {
