@@ -20,19 +20,22 @@ using content::ScoreBeats;
 // Songs of the stress set, rendered short and at 22 kHz so the test stays quick: the analysis
 // taps the beat a player taps (the level, the phase, through a tempo change) and finds the
 // notes. Before the octave was chosen from the snare, "half-time feel" was taken at twice its
-// tempo; before the phase was checked against the snare, "off-beat skank" was tracked on its
-// off-beats.
+// tempo; before the phase was checked against the bass drum and the snare, "off-beat skank"
+// and "skank beat" were tracked on their off-beats; before the local tempo leaned to moderate
+// tempi, "tempo step" lost its beat after the step.
 TEST(StressSet, TheAnalysisTapsTheBeatAPlayerTapsOnSongsItWasNotTunedOn) {
   struct Case {
     const char* song;
     bool onsets;  // the onsets are scored too
+    double seconds = 24;
+    int rate = 22050;
   };
-  const Case cases[] = {{"half-time feel", false}, {"tempo step", true},
+  const Case cases[] = {{"half-time feel", false},   {"tempo step", true, 40, 44100},
                         {"double-time drums", true}, {"off-beat skank", true},
-                        {"six-eight", true}};
+                        {"skank beat", true},        {"six-eight", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.song);
-    const content::StressSong s = RenderStressSong(c.song, 24, 22050);
+    const content::StressSong s = RenderStressSong(c.song, c.seconds, c.rate);
     const SongAnalysis a = AnalyseSong(s.mono, s.rate);
     ASSERT_EQ(a.refusal, "");
     const content::BeatScore beats = ScoreBeats(s.beats, a.beats);
