@@ -18,9 +18,6 @@ constexpr double kSlowestTappedBpm = 60;   // ... and starts from the slowest re
 constexpr double kFoldSeconds = 4;
 constexpr double kFoldBeats = 4;
 constexpr int kFoldBins = 24;
-// Onsets as strong half-way between the beats as on them (even clicks, a bass drum on every
-// beat) double the beat whatever the snare does.
-constexpr double kEvenPulse = 0.9;
 constexpr double kPreferenceOctaves = 1.0;  // its width, in octaves
 // The local tempo: a window this long every hop, searched within this factor of the song's
 // period, weighted towards the song's period by this width in octaves, where the window's comb
@@ -115,9 +112,7 @@ TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double fps, double 
     double period = best.periodFrames;
     if (fps * 60.0 / (2 * period) >= kSlowestTappedBpm && 2 * period <= longest) period *= 2;
     const auto doubles = [&](double p) {
-      const double snare = OffBeatShare(envelopes.low, envelopes.snare, p, fps);
-      const double even = OffBeatShare(envelopes.full, envelopes.full, p, fps);
-      return snare >= offBeatShare || even >= kEvenPulse;
+      return OffBeatShare(envelopes.low, envelopes.snare, p, fps) >= offBeatShare;
     };
     while (fps * 60.0 / (period / 2) <= kFastestTappedBpm && period / 2 >= shortest && doubles(period))
       period /= 2;

@@ -6,8 +6,14 @@
 #include <string>     // names
 #include <vector>     // times
 
+#include <filesystem>  // the rendered songs
+#include <fstream>     // ... read
+#include <iterator>    // ... whole
+
+#include "engine/audio/ogg_decode.h"
 #include "game/songimport/song_analysis.h"
 #include "tools/content/beat_scores.h"
+#include "tools/content/score.h"
 #include "tools/content/stress_set.h"
 
 namespace stress_set_test {
@@ -46,6 +52,31 @@ TEST(StressSet, TheAnalysisTapsTheBeatAPlayerTapsOnSongsItWasNotTunedOn) {
       for (const SongOnset& o : a.onsets) onsets.push_back(o.time);
       EXPECT_GE(FMeasure(s.onsets, onsets, content::kOnsetTolerance), 0.8);
     }
+  }
+}
+
+// The game's own songs, as the build rendered them: the analysis keeps to their scores' tempo
+// and beats. (A snare read from the high band alone, without the mid band rising with it,
+// halved "Neon Nights".)
+TEST(StressSet, OurOwnSongsKeepTheirScoresTempoAndBeats) {
+  for (const content::Score& score : content::LoadScores(std::filesystem::path(BEATSKATE_TEST_FIXTURES) / ".." / "tools" / "scores")) {
+    SCOPED_TRACE(score.musicName);
+    std::ifstream in(std::filesystem::path(BEATSKATE_GENERATED_ASSETS) / "Music" / "BGM" /
+                         (score.musicName + ".ogg"),
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const engine::Pcm pcm = engine::DecodeOgg(bytes);
+    ASSERT_FALSE(pcm.samples.empty());
+    std::vector<float> mono(pcm.samples.size() / std::size_t(pcm.channels));
+    for (std::size_t i = 0; i < mono.size(); ++i)
+      for (int c = 0; c < pcm.channels; ++c)
+        mono[i] += pcm.samples[i * std::size_t(pcm.channels) + std::size_t(c)] / (32768.0f * float(pcm.channels));
+    const SongAnalysis a = AnalyseSong(mono, pcm.sampleRate);
+    ASSERT_EQ(a.refusal, "");
+    EXPECT_NEAR(a.tempoBpm, score.bpm, score.bpm * 0.02);
+    std::vector<double> beats;
+    for (double k = 0; k <= score.LengthBeats(); k += 1) beats.push_back(k * score.BeatSeconds());
+    EXPECT_GE(ScoreBeats(beats, a.beats).tappedF, 0.95);
   }
 }
 
