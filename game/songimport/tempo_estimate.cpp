@@ -106,8 +106,8 @@ TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double fps, double 
       best.clarity = comb;
     }
   }
-  // The octave: from the slowest reading of at least 60 bpm, double while the bass drum and
-  // snare strike the off-beats nearly as hard as the beats.
+  // The octave: from the slowest reading of at least 60 bpm, double while the snare strikes
+  // between the bass drum's beats.
   if (best.periodFrames > 0) {
     double period = best.periodFrames;
     if (fps * 60.0 / (2 * period) >= kSlowestTappedBpm && 2 * period <= longest) period *= 2;
@@ -117,7 +117,6 @@ TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double fps, double 
     while (fps * 60.0 / (period / 2) <= kFastestTappedBpm && period / 2 >= shortest && doubles(period))
       period /= 2;
     best.periodFrames = period;
-    best.clarity = std::max(best.clarity, Comb(acf, period));
   }
   best.bpm = best.periodFrames > 0 ? fps * 60.0 / best.periodFrames : 0;
   return best;

@@ -2,11 +2,13 @@
 // is read at each candidate beat period and its first multiples (a comb, so a period that also
 // lines up with the bar wins over one that lines up only once), weighted towards moderate tempi.
 // The comb finds the pulse; the octave a listener taps is then chosen from the music: starting
-// from the slowest reading of at least 60 bpm, the beat is doubled while the bass drum and
-// snare (the beat envelope) strike half-way between its beats nearly as hard as on them, up
-// to 200 bpm. So a fast rock beat, whose bass drum and snare alternate at the beat, is not
-// halved, and a moderate one under sixteenth hi-hats and eighth guitars is not doubled (the
-// comb alone took one of the charted songs at twice its tempo).
+// from the slowest reading of at least 60 bpm, the beat is doubled while the snare strikes
+// half-way between the beats of the bass drum (the phase the low band's onsets keep) at least
+// AnalysisConstants::offBeatShare as hard as on them, up to 200 bpm. So a fast rock beat, whose bass drum and snare alternate at the beat, is not
+// halved (the charted recordings, 170-190 bpm, read 0.82-0.94 at half their tempo), and a
+// moderate one under sixteenth hi-hats and eighth guitars is not doubled (the stress set's
+// half-time feel reads 0.49 at its own tempo; the rule before, which doubled when the whole
+// envelope repeated at the half period, took it at 193 bpm instead of 96).
 #pragma once
 
 #include <span>    // envelope
