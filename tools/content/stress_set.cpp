@@ -47,11 +47,16 @@ struct Writer {
   std::vector<SynthNote> notes;
   std::vector<double> onsets;
 
+  Draw human{977};  // a player's timing and touch
+
+  // A note at `beat`, played a few milliseconds off it (mostly within 4, at most 8) and a
+  // little louder or softer, as players do.
   void Add(double beat, V voice, float gain, double midi = 0, double beats = 0.25, float pan = 0) {
-    const double t = time.At(beat);
-    const bool drum = voice == V::Kick || voice == V::Snare || voice == V::Hat;
-    const double length = drum ? 0.1 : time.At(beat + beats) - t;
-    notes.push_back({t, length, midi, voice, gain * level(beat), pan});
+    const double t = std::max(0.0, time.At(beat) + 0.004 * (human.Next() + human.Next()));
+    const float touch = float(1 + 0.1 * human.Next());
+    const bool drum = voice == V::Kick || voice == V::Snare || voice == V::Hat || voice == V::Crash;
+    const double length = drum ? 0.1 : time.At(beat + beats) - time.At(beat);
+    notes.push_back({t, length, midi, voice, gain * touch * level(beat), pan});
     if (voice != V::Pad) onsets.push_back(t);  // a pad swells in over a third of a second
   }
   // A chord of the scale held from `beat` for `beats`, on the pad.
@@ -73,10 +78,15 @@ struct Plan {
 };
 
 const int kChords[4] = {0, 5, 3, 4};
+// Every song is played in a room: its reverberation blurs the notes' starts and fills the gaps.
+constexpr float kRoom = 0.35f;
+// Notes starting within this of the one before are struck together: one onset.
+constexpr double kTogether = 0.02;
 
 // The rock kit: bass drum on 1 and 3 (and the "and" of 3), the snare on 2 and 4, hi-hats on
-// the eighths.
+// the eighths, a cymbal crash every four bars.
 void RockDrums(Writer& w, double at, float hats = 0.3f) {
+  if (int(at) % 16 == 0) w.Add(at, V::Crash, 0.3f, 0, 0.1, -0.3f);  // every four bars
   for (double b : {0.0, 2.0, 2.5}) w.Add(at + b, V::Kick, b == 2.5 ? 0.6f : 0.9f);
   for (double b : {1.0, 3.0}) w.Add(at + b, V::Snare, 0.75f);
   for (int i = 0; i < 8; ++i) w.Add(at + i * 0.5, V::Hat, i % 2 ? hats * 0.75f : hats, 0, 0.1, 0.3f);
@@ -183,6 +193,7 @@ std::vector<Plan> Plans() {
                        w.Add(at + b + 0.5, V::Snare, 0.8f);
                        w.Add(at + b, V::Hat, 0.2f, 0, 0.1, 0.3f);
                      }
+                     if (bar % 4 == 0) w.Add(at, V::Crash, 0.35f, 0, 0.1, -0.3f);
                      for (int i = 0; i < 8; ++i)
                        w.Add(at + i * 0.5, V::Guitar, 0.35f, Minor(degree) - 12, 0.45, -0.4f);
                      for (int i = 0; i < 8; ++i) w.Add(at + i * 0.5, V::Bass, 0.35f, Minor(degree) - 24, 0.45);
@@ -312,6 +323,7 @@ std::vector<Plan> Plans() {
                        if (i % 4 != 2 || bar % 2) w.Add(at + i * 0.5, V::Kick, 0.85f);
                      for (double b : {1.0, 3.0}) w.Add(at + b, V::Snare, 0.9f);
                      for (int b = 0; b < 4; ++b) w.Add(at + b, V::Hat, 0.25f, 0, 0.1, 0.3f);
+                     if (bar % 4 == 0) w.Add(at, V::Crash, 0.35f, 0, 0.1, -0.3f);
                    },
                    {}});
   // Rubato: a ballad whose tempo wanders by a few per cent, beat to beat and over phrases.
@@ -371,14 +383,18 @@ StressSong RenderStressSong(const std::string& name, double seconds, int rate) {
     s.name = plan.name;
     s.kind = plan.kind;
     s.rate = rate;
-    const Audio audio = RenderNotes(w.notes, length, rate, uint32_t(bars));
+    const Audio audio = RenderNotes(w.notes, length, rate, uint32_t(bars), kRoom);
     s.mono.resize(audio.samples.size() / 2);
     for (std::size_t i = 0; i < s.mono.size(); ++i)
       s.mono[i] = 0.5f * (audio.samples[2 * i] + audio.samples[2 * i + 1]);
     s.beats.assign(w.time.beats.begin(), w.time.beats.begin() + beats + 1);
     std::sort(w.onsets.begin(), w.onsets.end());
-    for (double t : w.onsets)
-      if (s.onsets.empty() || t - s.onsets.back() > 0.001) s.onsets.push_back(t);
+    // Notes struck together (a chord, a bass drum with the bass) are one onset, at the first.
+    double last = -1;
+    for (double t : w.onsets) {
+      if (last < 0 || t - last > kTogether) s.onsets.push_back(t);
+      last = t;
+    }
     std::vector<double> gaps;
     for (std::size_t k = 1; k < s.beats.size(); ++k) gaps.push_back(s.beats[k] - s.beats[k - 1]);
     std::nth_element(gaps.begin(), gaps.begin() + std::ptrdiff_t(gaps.size() / 2), gaps.end());

@@ -2,9 +2,10 @@
 // stored as audio), each of one thing real music does that the shipped songs do not: tempo
 // changes and drift, swing, accents and hi-hats off the beat, half- and double-time feels, 3/4
 // and 6/8, a breakdown without drums, a quiet intro and a fade-out, dense distorted guitars,
-// rubato. Each comes with the beats a player taps and the note starts an onset detector should
-// find, so the analysis can be scored on music it was not tuned on (bench/beat_quality, the
-// stress-set tests).
+// rubato. The notes are played a few milliseconds off the grid and a little louder or softer
+// each, with cymbal crashes, in a room. Each comes with the beats a player taps (on the grid)
+// and the note starts as played, which an onset detector should find, so the analysis can be
+// scored on music it was not tuned on (bench/beat_quality, the stress-set tests).
 // Does not: load anything from files, or make levels (the scores under tools/scores/ do that).
 #pragma once
 
@@ -20,7 +21,9 @@ struct StressSong {
   int rate = 44100;
   std::vector<float> mono;     // -1..1
   std::vector<double> beats;   // seconds: the metrical level a player taps, ascending
-  std::vector<double> onsets;  // seconds: every drum hit and note start (not the pads' swells)
+  // seconds: every drum hit and note start (not the pads' swells), those struck together (within
+  // 20 ms of the one before) counted once
+  std::vector<double> onsets;
 };
 
 // The songs' names, in the order the tables list them.

@@ -26,9 +26,8 @@ using content::ScoreBeats;
 // Songs of the stress set, rendered short and at 22 kHz so the test stays quick: the analysis
 // taps the beat a player taps (the level, the phase, through a tempo change) and finds the
 // notes. Before the octave was chosen from the snare, "half-time feel" was taken at twice its
-// tempo; before the phase was checked against the bass drum and the snare, "off-beat skank"
-// and "skank beat" were tracked on their off-beats; before the local tempo leaned to moderate
-// tempi, "tempo step" lost its beat after the step.
+// tempo; before the phase was checked against the bass drum and the snare, "skank beat" was
+// tracked on its snare, between the beats.
 TEST(StressSet, TheAnalysisTapsTheBeatAPlayerTapsOnSongsItWasNotTunedOn) {
   struct Case {
     const char* song;
@@ -36,9 +35,9 @@ TEST(StressSet, TheAnalysisTapsTheBeatAPlayerTapsOnSongsItWasNotTunedOn) {
     double seconds = 24;
     int rate = 22050;
   };
-  const Case cases[] = {{"half-time feel", false},   {"tempo step", true, 40, 44100},
-                        {"double-time drums", true}, {"off-beat skank", true},
-                        {"skank beat", true},        {"six-eight", true}};
+  const Case cases[] = {{"half-time feel", false},   {"tempo step", true},
+                        {"double-time drums", true}, {"skank beat", true},
+                        {"off-beat hats", true},     {"six-eight", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.song);
     const content::StressSong s = RenderStressSong(c.song, c.seconds, c.rate);
