@@ -32,15 +32,13 @@ TEST(StressSet, TheAnalysisTapsTheBeatAPlayerTapsOnSongsItWasNotTunedOn) {
   struct Case {
     const char* song;
     bool onsets;  // the onsets are scored too
-    double seconds = 24;
-    int rate = 22050;
   };
   const Case cases[] = {{"half-time feel", false},   {"tempo step", true},
                         {"double-time drums", true}, {"skank beat", true},
                         {"off-beat hats", true},     {"six-eight", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.song);
-    const content::StressSong s = RenderStressSong(c.song, c.seconds, c.rate);
+    const content::StressSong s = RenderStressSong(c.song, 24, 22050);
     const SongAnalysis a = AnalyseSong(s.mono, s.rate);
     ASSERT_EQ(a.refusal, "");
     const content::BeatScore beats = ScoreBeats(s.beats, a.beats);
