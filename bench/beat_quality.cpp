@@ -189,13 +189,16 @@ struct Means {
 double RefBpm(const Song& s) { return MedianBpm(s.beats); }
 
 // Each charted recording scored with the constants that score best on the others: the beat
-// constant by the others' beat F, the onset constants by their onset F, from a grid about the
+// constants by the others' beat F, the onset constants by their onset F, from a grid about the
 // defaults (ties go to the grid point nearest the defaults, listed first).
 void LeaveOneOut(const std::vector<const Song*>& charted) {
   if (charted.size() < 2) return;
   const AnalysisConstants defaults;
-  std::vector<double> shares = {defaults.offBeatShare};
-  for (double v : {0.5, 0.7, 0.4, 0.8}) shares.push_back(v);
+  // The beat constants' grid: (offBeatShare, backbeatLead), the defaults first.
+  std::vector<std::pair<double, double>> beatGrid = {{defaults.offBeatShare, defaults.backbeatLead}};
+  for (double share : {0.6, 0.5, 0.7, 0.4, 0.8})
+    for (double lead : {0.15, 0.05, 0.3})
+      if (share != defaults.offBeatShare || lead != defaults.backbeatLead) beatGrid.push_back({share, lead});
   std::vector<std::pair<float, float>> onsetGrid = {{defaults.onsetMargin, defaults.onsetOffGrid}};
   for (float m : {0.6f, 0.8f, 1.0f})
     for (float g : {1.2f, 1.5f, 1.8f})
@@ -204,9 +207,10 @@ void LeaveOneOut(const std::vector<const Song*>& charted) {
   std::vector<std::vector<double>> beatF(n), onsetF(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Song& s = *charted[i];
-    for (double share : shares) {
+    for (const auto& [share, lead] : beatGrid) {
       AnalysisConstants c = defaults;
       c.offBeatShare = share;
+      c.backbeatLead = lead;
       beatF[i].push_back(ScoreBeats(s.beats, AnalyseSongWith(s.mono, s.rate, c).beats).tappedF);
     }
     for (const auto& [margin, offGrid] : onsetGrid) {
@@ -232,22 +236,23 @@ void LeaveOneOut(const std::vector<const Song*>& charted) {
     return best;
   };
   std::printf("\nCharted recordings, each with constants chosen on the other %zu (defaults: "
-              "off-beat share %.2f, onset margin %.2f, off-grid %.2f)\n",
-              n - 1, defaults.offBeatShare, defaults.onsetMargin, defaults.onsetOffGrid);
-  std::printf("%-24s %6s %8s %8s %13s %8s %8s\n", "song", "share", "beatF", "held out",
+              "off-beat share %.2f, backbeat lead %.2f, onset margin %.2f, off-grid %.2f)\n",
+              n - 1, defaults.offBeatShare, defaults.backbeatLead, defaults.onsetMargin,
+              defaults.onsetOffGrid);
+  std::printf("%-24s %11s %8s %8s %13s %8s %8s\n", "song", "share,lead", "beatF", "held out",
               "margin,grid", "onsetF", "held out");
   double sums[4] = {0, 0, 0, 0};
   for (std::size_t h = 0; h < n; ++h) {
     const std::size_t b = choose(beatF, h), o = choose(onsetF, h);
-    std::printf("%-24s %6.2f %8.3f %8.3f %6.2f,%-6.2f %8.3f %8.3f\n", charted[h]->name.c_str(),
-                shares[b], beatF[h][0], beatF[h][b], onsetGrid[o].first, onsetGrid[o].second,
-                onsetF[h][0], onsetF[h][o]);
+    std::printf("%-24s %5.2f,%-5.2f %8.3f %8.3f %6.2f,%-6.2f %8.3f %8.3f\n",
+                charted[h]->name.c_str(), beatGrid[b].first, beatGrid[b].second, beatF[h][0],
+                beatF[h][b], onsetGrid[o].first, onsetGrid[o].second, onsetF[h][0], onsetF[h][o]);
     sums[0] += beatF[h][0];
     sums[1] += beatF[h][b];
     sums[2] += onsetF[h][0];
     sums[3] += onsetF[h][o];
   }
-  std::printf("%-24s %6s %8.3f %8.3f %13s %8.3f %8.3f\n", "mean", "", sums[0] / double(n),
+  std::printf("%-24s %11s %8.3f %8.3f %13s %8.3f %8.3f\n", "mean", "", sums[0] / double(n),
               sums[1] / double(n), "", sums[2] / double(n), sums[3] / double(n));
 }
 

@@ -5,12 +5,14 @@
 //
 // What was chosen on what: onsetMargin and onsetOffGrid by hand on the four charted
 // recordings that scripts/beat-quality scores (armygeddon, chaos_god, internal_degeneration,
-// mutilated_mime) and our three songs. offBeatShare lies between the readings of the charted
+// mutilated_mime) and our three songs; backbeatLead on chaos_god and the stress set's waltz
+// and riff pushes, as its comment says. offBeatShare lies between the readings of the charted
 // recordings and of our songs, which must double, and that of the stress set's half-time feel
 // (tools/content/stress_set.h), which must not; phaseFlip on the stress set's skank beat. So
-// the stress set's "level" and "off-beat" kinds helped choose two constants; its other kinds
-// chose nothing. bench/beat_quality scores each charted recording with offBeatShare and the
-// onset constants that score best on the other three, from a small grid about these defaults.
+// the stress set's "level", "off-beat" and "meter" kinds helped choose three constants; its
+// other kinds chose nothing. bench/beat_quality scores each charted recording with the beat
+// constants (offBeatShare, backbeatLead) and the onset constants that score best on the other
+// three, from a small grid about these defaults.
 #pragma once
 
 #include <span>  // samples
@@ -23,6 +25,11 @@ struct AnalysisConstants {
   // alternate are each a beat. The charted recordings read 0.82-0.94 at half their tempo, our
   // "Neon Nights" 0.66; the stress set's half-time feel 0.49 at its own.
   double offBeatShare = 0.6;
+  // A rival reading of the tempo (a comb peak at least half as high, no octave of the best)
+  // replaces the best when the snare's autocorrelation at two of its beats exceeds that at two
+  // of the best's by this much. chaos_god's rival (114 bpm for 171) leads by 0.005, the stress
+  // set's waltz's (92 for 139) by 0.05; the riff pushes' (69, half its tempo, for 184) by 0.29.
+  double backbeatLead = 0.15;
   // The beats move to the other phase when the share of the bass drum's and the snare's
   // strongest hits that lie half-way between them (weighted 0.6 and 0.4) reaches this.
   // Chosen on the stress set's skank beat (0.56 on its snare, the wrong phase), with the

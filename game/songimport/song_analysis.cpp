@@ -49,7 +49,7 @@ SongAnalysis AnalyseSongWith(std::span<const float> mono, int sampleRate,
     snare[i] = std::sqrt(frames.midFlux[i] * high);
   }
   const TempoEstimate tempo = EstimateTempo({frames.flux, frames.lowFlux, snare}, frames.rate,
-                                            constants.offBeatShare);
+                                            constants.offBeatShare, constants.backbeatLead);
   if (progress) progress("beats", 0.85f);
   std::vector<double> beatFrames;
   if (tempo.periodFrames > 0 && tempo.clarity >= kLeastClarity) {

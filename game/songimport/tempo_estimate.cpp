@@ -13,6 +13,8 @@ constexpr double kFastestBpm = 240;
 constexpr double kPreferredBpm = 120;  // the centre of the weighting
 constexpr double kFastestTappedBpm = 200;  // doubling the tempo stops here
 constexpr double kSlowestTappedBpm = 60;   // ... and starts from the slowest reading above this
+// A rival comb peak at least this share of the best one's score may replace it.
+constexpr double kRivalShare = 0.5;
 // The off-beat share is measured over windows this long (at least this many beats), a bin of
 // the fold this share of the period.
 constexpr double kFoldSeconds = 4;
@@ -83,7 +85,8 @@ double Comb(const std::vector<double>& acf, double period) {
 
 }  // namespace
 
-TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double fps, double offBeatShare) {
+TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double fps, double offBeatShare,
+                            double backbeatLead) {
   const std::span<const float> envelope = envelopes.full;
   TempoEstimate best;
   const std::vector<float> e = HighPass(envelope, fps);
@@ -96,15 +99,41 @@ TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double fps, double 
   double bestScore = -1;
   const double shortest = fps * 60.0 / kFastestBpm;
   const double preferred = fps * 60.0 / kPreferredBpm;
+  std::vector<double> periods, scores;
   for (double period = shortest; period <= longest; period += 0.05) {
     const double comb = Comb(acf, period);
     const double octaves = std::log2(period / preferred) / kPreferenceOctaves;
     const double score = std::max(0.0, comb) * std::exp(-0.5 * octaves * octaves);
+    periods.push_back(period);
+    scores.push_back(score);
     if (score > bestScore) {
       bestScore = score;
       best.periodFrames = period;
       best.clarity = comb;
     }
+  }
+  // A riff grouped in threes (bass drum and guitars on every third sixteenth) makes a comb
+  // peak at 3/4 or 3/2 of the beat that can outscore it; the snare's backbeat, repeating
+  // every two beats, tells the beat. A rival peak of the comb that is no octave of the best
+  // takes its place when the snare's autocorrelation at two of its periods exceeds that at two
+  // of the best's by `backbeatLead`.
+  if (best.periodFrames > 0 && !envelopes.snare.empty()) {
+    const std::vector<double> snareAcf = Autocorrelation(HighPass(envelopes.snare, fps), maxLag);
+    const auto backbeat = [&](double p) { return snareAcf.empty() ? 0.0 : Peak(snareAcf, 2 * p); };
+    double chosen = best.periodFrames, chosenBackbeat = backbeat(chosen);
+    const double own = chosenBackbeat;
+    for (std::size_t i = 1; i + 1 < scores.size(); ++i) {
+      if (scores[i] < kRivalShare * bestScore || scores[i] < scores[i - 1] || scores[i] < scores[i + 1])
+        continue;
+      const double octaves = std::log2(periods[i] / best.periodFrames);
+      if (std::abs(octaves - std::round(octaves)) < 0.15) continue;
+      const double b = backbeat(periods[i]);
+      if (b > chosenBackbeat && b >= own + backbeatLead) {
+        chosen = periods[i];
+        chosenBackbeat = b;
+      }
+    }
+    best.periodFrames = chosen;
   }
   // The octave: from the slowest reading of at least 60 bpm, double while the snare strikes
   // between the bass drum's beats.

@@ -1,7 +1,10 @@
 // The song's tempo, from the periodicity of its onset envelope: the envelope's autocorrelation
 // is read at each candidate beat period and its first multiples (a comb, so a period that also
 // lines up with the bar wins over one that lines up only once), weighted towards moderate tempi.
-// The comb finds the pulse; the octave a listener taps is then chosen from the music: starting
+// The comb finds the pulse; where a rival peak of the comb, no octave of the best, has the
+// snare repeating clearly more at two of its beats (a backbeat), the rival is the pulse (a riff
+// grouped in threes made the comb's best 4/3 or 2/3 of the beat). The octave a listener taps is
+// then chosen from the music: starting
 // from the slowest reading of at least 60 bpm, the beat is doubled while the snare strikes
 // half-way between the beats of the bass drum (the phase the low band's onsets keep) at least
 // AnalysisConstants::offBeatShare as hard as on them, up to 200 bpm. So a fast rock beat, whose bass drum and snare alternate at the beat, is not
@@ -28,10 +31,11 @@ struct TempoEnvelopes {
   std::span<const float> full, low, snare;
 };
 
-// `offBeatShare`: the snare's share of strength half-way between beats that doubles the beat
-// (AnalysisConstants).
+// `offBeatShare`: the snare's share of strength half-way between beats that doubles the beat;
+// `backbeatLead`: how much more a rival reading's snare must repeat at two of its beats to
+// replace the comb's best (AnalysisConstants).
 TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double framesPerSecond,
-                            double offBeatShare);
+                            double offBeatShare, double backbeatLead);
 
 // How strongly `measured` falls half-way between the beats of `period` frames against on
 // them: over windows of a few seconds, both envelopes folded at the period; the beat is the

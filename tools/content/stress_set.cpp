@@ -213,6 +213,23 @@ std::vector<Plan> Plans() {
                        if (draw.Next() > -0.5) w.Add(at + b, V::Lead, 0.18f, Minor(kChords[bar % 4] + 9), 0.2, 0.1f);
                    },
                    {}});
+  // A metal riff that pushes ahead of the beat, the bass drum doubling the guitars on it, under
+  // a steady backbeat.
+  plans.push_back({"riff pushes", "off-beat", 4, 138, std::bind(Steady, 138.0, _1, _2),
+                   [](Writer& w, int bar, int, Draw&) {
+                     const double at = bar * 4.0;
+                     const int degree = kChords[(bar / 2) % 4];
+                     for (double b : {0.0, 0.75, 1.5, 2.5, 3.25, 3.5}) {
+                       w.Add(at + b, V::Guitar, 0.45f, Minor(degree + (b == 1.5 ? 3 : 0)) - 12, 0.3, -0.4f);
+                       w.Add(at + b, V::Guitar, 0.45f, Minor(degree + (b == 1.5 ? 3 : 0)) - 12, 0.3, 0.4f);
+                       w.Add(at + b, V::Kick, 0.8f);
+                       w.Add(at + b, V::Bass, 0.4f, Minor(degree) - 24, 0.3);
+                     }
+                     for (double b : {1.0, 3.0}) w.Add(at + b, V::Snare, 0.85f);
+                     for (int b = 0; b < 4; ++b) w.Add(at + b, V::Hat, 0.25f, 0, 0.1, 0.3f);
+                     if (bar % 4 == 0) w.Add(at, V::Crash, 0.35f, 0, 0.1, -0.3f);
+                   },
+                   {}});
   // Half-time trouble: a moderate rock beat under sixteenth hi-hats and eighth guitars, which
   // is easily counted at twice its tempo.
   plans.push_back({"half-time feel", "level", 4, 96, std::bind(Steady, 96.0, _1, _2),

@@ -27,22 +27,30 @@ using content::ScoreBeats;
 // taps the beat a player taps (the level, the phase, through a tempo change) and finds the
 // notes. Before the octave was chosen from the snare, "half-time feel" was taken at twice its
 // tempo; before the phase was checked against the bass drum and the snare, "skank beat" was
-// tracked on its snare, between the beats.
+// tracked on its snare, between the beats; before the snare's backbeat could overrule the
+// comb, "riff pushes" (its bass drum and guitars grouped in threes) was taken at 4/3 of its
+// tempo. Its beats still fall between the tapped ones (the bench lists it).
 TEST(StressSet, TheAnalysisTapsTheBeatAPlayerTapsOnSongsItWasNotTunedOn) {
   struct Case {
     const char* song;
-    bool onsets;  // the onsets are scored too
+    bool onsets;       // the onsets are scored too
+    bool phase = true;  // the beats are scored, not only their tempo
+    double seconds = 24;
+    int rate = 22050;
   };
   const Case cases[] = {{"half-time feel", false},   {"tempo step", true},
                         {"double-time drums", true}, {"skank beat", true},
-                        {"off-beat hats", true},     {"six-eight", true}};
+                        {"off-beat hats", true},     {"six-eight", true},
+                        {"waltz", true, true, 40, 44100},             {"riff pushes", true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.song);
-    const content::StressSong s = RenderStressSong(c.song, 24, 22050);
+    const content::StressSong s = RenderStressSong(c.song, c.seconds, c.rate);
     const SongAnalysis a = AnalyseSong(s.mono, s.rate);
     ASSERT_EQ(a.refusal, "");
     const content::BeatScore beats = ScoreBeats(s.beats, a.beats);
-    EXPECT_GE(beats.tappedF, 0.85) << "best at the " << beats.bestLevel << " level";
+    if (c.phase) {
+      EXPECT_GE(beats.tappedF, 0.85) << "best at the " << beats.bestLevel << " level";
+    }
     EXPECT_TRUE(SameTempoOctave(s.beats, a.beats)) << "tempo " << a.tempoBpm << " for " << s.tappedBpm;
     if (c.onsets) {
       std::vector<double> onsets;
