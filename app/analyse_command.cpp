@@ -1,12 +1,12 @@
 #include "app/analyse_command.h"
 
-#include <cstdio>   // the lines
-#include <fstream>  // the file
-#include <iterator> // its bytes
-#include <string>   // arguments
+#include <cstdio>     // the lines
+#include <exception>  // failures
+#include <string>     // arguments
 
 #include "game/songimport/song_analysis.h"
 #include "tools/songimport/song_decode.h"
+#include "tools/songimport/song_source.h"
 
 bool IsAnalyseCommand(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
@@ -20,14 +20,10 @@ int AnalyseCommand(int argc, char** argv) {
     return 2;
   }
   const std::string file = argv[2];
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "beatskate: %s cannot be read\n", file.c_str());
-    return 1;
-  }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
-    const songimport::DecodedSong song = songimport::DecodeSong(bytes);
+    // Read a block at a time, as the import does, within the import's length limit.
+    songimport::SongSource source = songimport::SongSource::OpenFile(file);
+    const songimport::DecodedSong song = songimport::DecodeSong(source);
     const SongAnalysis a = AnalyseSong(song.mono, song.sampleRate);
     if (!a.refusal.empty()) {
       std::fprintf(stderr, "beatskate: %s: %s\n", file.c_str(), a.refusal.c_str());
@@ -38,7 +34,9 @@ int AnalyseCommand(int argc, char** argv) {
     for (const SongOnset& o : a.onsets) std::printf("onset %.4f\n", o.time);
     return 0;
   } catch (const songimport::SongImportError& e) {
-    std::fprintf(stderr, "beatskate: %s: %s\n", file.c_str(), e.what());
-    return 1;
+    std::fprintf(stderr, "beatskate: %s\n", e.what());  // the sentence names what is wrong
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "beatskate: the analysis of %s failed: %s\n", file.c_str(), e.what());
   }
+  return 1;
 }
