@@ -23,7 +23,7 @@ struct AnalysisConstants {
   // The beat is taken twice as fast when the snare strikes half-way between the beats (the
   // bass drum's) at least this strongly against on them: a bass drum and a snare that
   // alternate are each a beat. The charted recordings read 0.82-0.94 at half their tempo, our
-  // "Neon Nights" 0.66; the stress set's half-time feel 0.49 at its own.
+  // "Neon Nights" 0.66; the stress set's half-time feel 0.47 at its own.
   double offBeatShare = 0.6;
   // A rival reading of the tempo (a comb peak at least half as high, no octave of the best)
   // replaces the best when the snare's autocorrelation at two of its beats exceeds that at two

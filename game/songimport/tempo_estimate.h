@@ -1,17 +1,17 @@
-// The song's tempo, from the periodicity of its onset envelope: the envelope's autocorrelation
-// is read at each candidate beat period and its first multiples (a comb, so a period that also
-// lines up with the bar wins over one that lines up only once), weighted towards moderate tempi.
-// The comb finds the pulse; where a rival peak of the comb, no octave of the best, has the
-// snare repeating clearly more at two of its beats (a backbeat), the rival is the pulse (a riff
-// grouped in threes made the comb's best 4/3 or 2/3 of the beat). The octave a listener taps is
-// then chosen from the music: starting
-// from the slowest reading of at least 60 bpm, the beat is doubled while the snare strikes
-// half-way between the beats of the bass drum (the phase the low band's onsets keep) at least
-// AnalysisConstants::offBeatShare as hard as on them, up to 200 bpm. So a fast rock beat, whose bass drum and snare alternate at the beat, is not
-// halved (the charted recordings, 170-190 bpm, read 0.82-0.94 at half their tempo), and a
-// moderate one under sixteenth hi-hats and eighth guitars is not doubled (the stress set's
-// half-time feel reads 0.49 at its own tempo; the rule before, which doubled when the whole
-// envelope repeated at the half period, took it at 193 bpm instead of 96).
+// The song's tempo, from the periodicity of its onset envelope: the envelope's autocorrelation is
+// read at each candidate beat period and its first multiples (a comb, so a period that also lines
+// up with the bar wins over one that lines up only once), weighted towards moderate tempi. The
+// comb finds the pulse; where a rival peak of the comb, no octave of the best, has the snare
+// repeating clearly more at two of its beats (a backbeat), the rival is the pulse (a riff grouped
+// in threes made the comb's best 4/3 or 2/3 of the beat). The octave a listener taps is then
+// chosen from the music: starting from the slowest reading of at least 60 bpm, the beat is doubled
+// while the snare strikes half-way between the beats of the bass drum (the phase the low band's
+// onsets keep) at least AnalysisConstants::offBeatShare as hard as on them, up to 200 bpm. So a
+// fast rock beat, whose bass drum and snare alternate at the beat, is not halved (the charted
+// recordings, 170-190 bpm, read 0.82-0.94 at half their tempo), and a moderate one under sixteenth
+// hi-hats and eighth guitars is not doubled (the stress set's half-time feel reads 0.47 at its own
+// tempo; the rule before, which doubled when the whole envelope repeated at the half period, took
+// it at 193 bpm instead of 96).
 #pragma once
 
 #include <span>    // envelope
@@ -48,7 +48,7 @@ double OffBeatShare(std::span<const float> phaseFrom, std::span<const float> mea
 // octave), weighted both towards the song's period and towards the moderate tempi the song's
 // own estimate prefers (so a stretch a quarter faster is followed, not read as three of its
 // eighths), smoothed over neighbouring stretches; the song's period where the stretch has no
-// clear beat. (The tempo-step stress song lost a fifth of its beats with the pull to the
-// song's period alone.)
+// clear beat. (The tempo-step stress song scored 0.91 with the pull to the song's period
+// alone, 1.00 with both.)
 std::vector<double> LocalPeriods(std::span<const float> envelope, double framesPerSecond,
                                  double periodFrames);
