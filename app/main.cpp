@@ -12,6 +12,7 @@
 #include <string>      // the display's name
 #include <unistd.h>    // getpid for the data folder's name
 
+#include "app/analyse_command.h"              // --analyse
 #include "app/demo_scene.h"                   // the demo
 #include "app/import_command.h"               // --import, --remove
 #include "app/program_options.h"              // the command line
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
     case ProgramOptions::Mode::SaveShow:
     case ProgramOptions::Mode::SaveReset: return SaveMode(parsed.options);
     case ProgramOptions::Mode::Import: return ImportCommand(argc, argv, RegisterAllTypes);
+    case ProgramOptions::Mode::Analyse: return AnalyseCommand(argc, argv);
     case ProgramOptions::Mode::Game:
     case ProgramOptions::Mode::Demo: break;
   }

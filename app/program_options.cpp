@@ -5,7 +5,8 @@
 #include <fstream>    // the input script
 #include <sstream>    // ... read whole
 
-#include "app/import_command.h"  // --import, --remove
+#include "app/analyse_command.h"  // --analyse
+#include "app/import_command.h"   // --import, --remove
 #include "engine/core/errors.h"  // script faults
 
 namespace {
@@ -71,6 +72,7 @@ void PrintUsage() {
       "       beatskate --import FILE [--name NAME] [--data-dir DIR] | --remove NAME [--data-dir DIR]\n"
       "  --import FILE   make a song (Ogg Vorbis, WAV, FLAC, MP3) a level of the song list\n"
       "  --remove NAME   take an imported song out again\n"
+      "       beatskate --analyse FILE   print the song's tempo, beats and onsets\n"
       "  --save show     print the stored save records decoded, or why a value is not read\n"
       "  --save reset    move the save aside (prefs.json.reset); the next start has no save\n");
 }
@@ -81,6 +83,10 @@ ParsedOptions ParseOptions(int argc, char** argv, bool displayThere) {
   ParsedOptions parsed;
   if (IsImportCommand(argc, argv)) {
     parsed.options.mode = ProgramOptions::Mode::Import;
+    return parsed;
+  }
+  if (IsAnalyseCommand(argc, argv)) {
+    parsed.options.mode = ProgramOptions::Mode::Analyse;
     return parsed;
   }
   ProgramOptions& o = parsed.options;

@@ -1,6 +1,7 @@
 // The program's command line read into one struct: which mode runs (the game in a window or
-// headless, the engine's demo, the save shown or reset, a song imported or removed) and its
-// settings. `--import` and `--remove` read their own arguments (import_command.h).
+// headless, the engine's demo, the save shown or reset, a song imported or removed or analysed)
+// and its settings. `--import`, `--remove` and `--analyse` read their own arguments
+// (import_command.h, analyse_command.h).
 // Does: check every argument (numbers, the input script, the screenshot's moment) and say
 // what is wrong in one line, or print the usage. Does not: start anything.
 #pragma once
@@ -14,7 +15,7 @@
 #include "engine/app/headless_loop.h"  // scripted input events
 
 struct ProgramOptions {
-  enum class Mode { Game, Demo, SaveShow, SaveReset, Import };
+  enum class Mode { Game, Demo, SaveShow, SaveReset, Import, Analyse };
   Mode mode = Mode::Game;
   // A window (a display is there, --window or --screenshot), else headless (--headless).
   bool windowed = false;

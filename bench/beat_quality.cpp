@@ -1,33 +1,45 @@
 // Measures how well the song analysis finds beats and onsets, beside aubio's command-line
 // tools on the same audio (when `aubio` is on the PATH). Not a test and not run by the tests:
 // scripts/beat-quality builds and runs it.
-//   beat_quality [--keep DIR] CHART_FOLDER...
+//   beat_quality [--keep DIR] [--seconds S] CHART_FOLDER...
 // A chart folder holds song.ogg, optionally guitar.ogg (mixed in), and notes.mid: its tempo
-// map gives the reference beats and its expert guitar notes (MIDI notes 96-100) the reference
-// onsets. Our own songs are scored too: rendered from their scores, whose tempo gives the beats
-// and whose notes and drum hits give the onsets. Prints one line per song and the means.
-// Beats count as found within 70 ms (the first 5 s left out, as beat scores usually do),
-// onsets within 50 ms. The mixed audio is kept as WAV files in DIR (for aubio, and to listen).
-// BEAT_QUALITY_NO_AUBIO=1 leaves aubio out; BEAT_QUALITY_DUMP=SONG lists that song's beats
-// with their distance to the nearest reference beat.
+// map gives the reference beats and its expert guitar notes the reference onsets
+// (bench/chart_times.h). Our own songs are scored too, rendered from their scores, and the
+// stress set (tools/content/stress_set.h), rendered S seconds long (default 40). Prints:
+//  - the charted recordings and our songs, a line each: beat F at the charted level and the
+//    best over the metrical levels, onset F, aubio's, and the share of the imported level's
+//    pickups within 50 ms of a charted note;
+//  - each charted recording scored with the analysis' constants chosen on the other three
+//    (game/songimport/analysis_constants.h says what was chosen on what);
+//  - the stress set, a line a song and the means by kind.
+// Scores as tools/content/beat_scores.h counts them. The audio is kept as WAV files in DIR
+// (for aubio, and to listen). BEAT_QUALITY_NO_AUBIO=1 leaves aubio out;
+// BEAT_QUALITY_DUMP=SONG lists that song's beats with their distance to the nearest reference.
 #include <algorithm>   // sort
 #include <cmath>       // abs
-#include <cstdint>     // MIDI fields
+#include <cstdint>     // WAV fields
 #include <cstdio>      // output, aubio
 #include <cstdlib>     // options
 #include <filesystem>  // folders
 #include <fstream>     // files
-#include <map>         // tempo map
+#include <map>         // means by kind
 #include <sstream>     // file bytes
 #include <string>      // names
 #include <vector>      // times
 
+#include "bench/chart_times.h"
 #include "engine/audio/ogg_decode.h"
+#include "game/songimport/analysis_constants.h"
 #include "game/songimport/song_analysis.h"
+#include "tools/content/beat_scores.h"
+#include "tools/content/level_writer.h"
 #include "tools/content/score.h"
+#include "tools/content/song_level.h"
+#include "tools/content/stress_set.h"
 #include "tools/content/synth.h"
 
 namespace fs = std::filesystem;
+using namespace content;
 
 namespace {
 
@@ -40,6 +52,8 @@ std::string ReadAll(const fs::path& p) {
 
 struct Song {
   std::string name;
+  std::string kind;  // the stress set's kind; empty for the charted and our own songs
+  bool charted = false;
   int rate = 44100;
   std::vector<float> mono;
   std::vector<double> beats, onsets;
@@ -55,113 +69,6 @@ std::vector<float> ToMono(const engine::Pcm& pcm) {
   return out;
 }
 
-// A MIDI file's reference beats (every quarter note of its tempo map, up to its last event)
-// and onsets (starts of expert guitar notes, chords counted once).
-struct Midi {
-  std::vector<double> beats, onsets;
-};
-
-uint32_t Be(const std::string& b, std::size_t at, int n) {
-  uint32_t v = 0;
-  for (int i = 0; i < n; ++i) v = (v << 8) | uint8_t(b[at + std::size_t(i)]);
-  return v;
-}
-
-Midi ReadMidi(const fs::path& file) {
-  const std::string b = ReadAll(file);
-  Midi m;
-  if (b.size() < 14 || b.compare(0, 4, "MThd") != 0) return m;
-  const int tracks = int(Be(b, 10, 2));
-  const int division = int(Be(b, 12, 2));
-  std::map<uint64_t, double> tempo{{0, 500000.0}};  // tick -> microseconds per quarter
-  std::vector<uint64_t> noteTicks;
-  uint64_t lastTick = 0;
-  std::size_t at = 8 + Be(b, 4, 4);
-  for (int t = 0; t < tracks && at + 8 <= b.size(); ++t) {
-    const std::size_t len = Be(b, at + 4, 4);
-    std::size_t p = at + 8;
-    const std::size_t end = std::min(b.size(), p + len);
-    at = p + len;
-    uint64_t tick = 0;
-    uint8_t status = 0;
-    while (p < end) {
-      uint32_t delta = 0;
-      uint8_t c;
-      do {
-        c = uint8_t(b[p++]);
-        delta = (delta << 7) | (c & 0x7f);
-      } while ((c & 0x80) && p < end);
-      tick += delta;
-      lastTick = std::max(lastTick, tick);
-      if (p >= end) break;
-      uint8_t s = uint8_t(b[p]);
-      if (s & 0x80) ++p; else s = status;
-      if (s == 0xff) {
-        const uint8_t type = uint8_t(b[p++]);
-        uint32_t l = 0;
-        do {
-          c = uint8_t(b[p++]);
-          l = (l << 7) | (c & 0x7f);
-        } while (c & 0x80);
-        if (type == 0x51 && l == 3) tempo[tick] = double(Be(b, p, 3));
-        p += l;
-      } else if (s == 0xf0 || s == 0xf7) {
-        uint32_t l = 0;
-        do {
-          c = uint8_t(b[p++]);
-          l = (l << 7) | (c & 0x7f);
-        } while (c & 0x80);
-        p += l;
-      } else {
-        status = s;
-        const int kind = s >> 4;
-        const int bytes = (kind == 0xc || kind == 0xd) ? 1 : 2;
-        if (kind == 0x9 && p + 1 < end) {
-          const int note = uint8_t(b[p]), velocity = uint8_t(b[p + 1]);
-          if (velocity > 0 && note >= 96 && note <= 100) noteTicks.push_back(tick);
-        }
-        p += std::size_t(bytes);
-      }
-    }
-  }
-  const auto seconds = [&](uint64_t tick) {
-    double s = 0;
-    for (auto it = tempo.begin(); it != tempo.end(); ++it) {
-      const auto next = std::next(it);
-      const uint64_t until = next == tempo.end() || next->first > tick ? tick : next->first;
-      if (until > it->first) s += double(until - it->first) * it->second / 1e6 / division;
-      if (next == tempo.end() || next->first > tick) break;
-    }
-    return s;
-  };
-  for (uint64_t k = 0; k <= lastTick; k += uint64_t(division)) m.beats.push_back(seconds(k));
-  std::sort(noteTicks.begin(), noteTicks.end());
-  noteTicks.erase(std::unique(noteTicks.begin(), noteTicks.end()), noteTicks.end());
-  for (uint64_t k : noteTicks) m.onsets.push_back(seconds(k));
-  return m;
-}
-
-// F-measure of `found` against `truth`, each matched at most once within `tolerance`.
-double FMeasure(std::vector<double> truth, std::vector<double> found, double tolerance,
-                double skip = 0) {
-  std::erase_if(truth, [&](double t) { return t < skip; });
-  std::erase_if(found, [&](double t) { return t < skip; });
-  if (truth.empty() && found.empty()) return 1;
-  if (truth.empty() || found.empty()) return 0;
-  std::sort(truth.begin(), truth.end());
-  std::sort(found.begin(), found.end());
-  std::size_t hits = 0, j = 0;
-  for (double t : truth) {
-    while (j < found.size() && found[j] < t - tolerance) ++j;
-    if (j < found.size() && std::abs(found[j] - t) <= tolerance) {
-      ++hits;
-      ++j;
-    }
-  }
-  const double p = double(hits) / double(found.size()), r = double(hits) / double(truth.size());
-  return p + r > 0 ? 2 * p * r / (p + r) : 0;
-}
-
 void WriteWav(const fs::path& p, const std::vector<float>& mono, int rate) {
   std::ofstream out(p, std::ios::binary);
   const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -171,32 +78,6 @@ void WriteWav(const fs::path& p, const std::vector<float>& mono, int rate) {
   u32(16); u16(1); u16(1); u32(uint32_t(rate)); u32(uint32_t(rate * 2)); u16(2); u16(16);
   out.write("data", 4); u32(bytes);
   for (float s : mono) u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
-}
-
-// The signed errors of the matches of `found` against `truth` within `tolerance`, in ms:
-// their mean and median.
-struct Offsets {
-  double mean = 0, median = 0;
-};
-
-Offsets MatchOffsets(const std::vector<double>& truth, const std::vector<double>& found,
-                     double tolerance) {
-  std::vector<double> errors;
-  std::size_t j = 0;
-  for (double t : truth) {
-    while (j < found.size() && found[j] < t - tolerance) ++j;
-    if (j < found.size() && std::abs(found[j] - t) <= tolerance) {
-      errors.push_back(1000 * (found[j] - t));
-      ++j;
-    }
-  }
-  Offsets o;
-  if (errors.empty()) return o;
-  for (double e : errors) o.mean += e;
-  o.mean /= double(errors.size());
-  std::sort(errors.begin(), errors.end());
-  o.median = errors[errors.size() / 2];
-  return o;
 }
 
 // aubio's answer for `tool` ("beat" or "onset") on a WAV file, or nothing without aubio.
@@ -209,10 +90,177 @@ bool Aubio(const std::string& tool, const fs::path& wav, std::vector<double>& ti
   return pclose(f) == 0 && !times.empty();
 }
 
+
+std::vector<double> OnsetTimes(const SongAnalysis& a) {
+  std::vector<double> t;
+  for (const SongOnset& o : a.onsets) t.push_back(o.time);
+  return t;
+}
+
+// The share of the pickups of the level an import lays from `a` that lie within 50 ms of one
+// of `notes`; -1 when no level can be laid.
+double PickupsOnNotes(const SongAnalysis& a, const std::vector<double>& notes) {
+  try {
+    const WrittenLevel level = WriteLevel(PlanSongLevel(a));
+    std::size_t pickups = 0, near = 0;
+    for (const WrittenCube& c : level.cubes) {
+      if (c.type == "dead") continue;
+      ++pickups;
+      const double t = c.time / 1000.0;
+      const auto it = std::lower_bound(notes.begin(), notes.end(), t - 0.05);
+      if (it != notes.end() && *it <= t + 0.05) ++near;
+    }
+    return pickups ? double(near) / double(pickups) : -1;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+struct Result {
+  double foundBpm = 0;
+  BeatScore beat;
+  bool octave = false;
+  double onsetF = 0;
+  std::size_t onsetsFound = 0;
+  double aubioBeatF = -1, aubioOnsetF = -1;
+  std::string aubioLevel;
+  double pickupsOnNotes = -1;
+  std::string refusal;
+};
+
+Result Measure(const Song& s, const fs::path& keep, bool pickups) {
+  Result r;
+  const SongAnalysis a = AnalyseSong(s.mono, s.rate);
+  const std::vector<double> onsets = OnsetTimes(a);
+  if (const char* dump = std::getenv("BEAT_QUALITY_DUMP"); dump && s.name == dump) {
+    for (double b : a.beats) {
+      double nearest = 1e9;
+      for (double t : s.beats) if (std::abs(t - b) < std::abs(nearest)) nearest = t - b;
+      std::printf("beat %.3f  truth %+.3f\n", b, nearest);
+    }
+  }
+  r.foundBpm = a.tempoBpm;
+  r.refusal = a.refusal;
+  r.beat = ScoreBeats(s.beats, a.beats);
+  r.octave = SameTempoOctave(s.beats, a.beats);
+  r.onsetF = FMeasure(s.onsets, onsets, kOnsetTolerance);
+  r.onsetsFound = onsets.size();
+  if (pickups) r.pickupsOnNotes = PickupsOnNotes(a, s.onsets);
+  if (!std::getenv("BEAT_QUALITY_NO_AUBIO")) {
+    const fs::path wav = keep / (s.name + ".wav");
+    WriteWav(wav, s.mono, s.rate);
+    std::vector<double> aubioBeats, aubioOnsets;
+    if (Aubio("beat", wav, aubioBeats) && Aubio("onset", wav, aubioOnsets)) {
+      const BeatScore b = ScoreBeats(s.beats, aubioBeats);
+      r.aubioBeatF = b.tappedF;
+      r.aubioLevel = b.bestLevel;
+      r.aubioOnsetF = FMeasure(s.onsets, aubioOnsets, kOnsetTolerance);
+    }
+  }
+  return r;
+}
+
+// Means of a few columns, aubio's over the songs it answered for.
+struct Means {
+  double sums[6] = {0, 0, 0, 0, 0, 0};
+  int count = 0, aubio = 0, octaves = 0, pickups = 0;
+  void Add(const Result& r) {
+    sums[0] += r.beat.tappedF;
+    sums[1] += r.beat.bestF;
+    sums[2] += r.onsetF;
+    ++count;
+    octaves += r.octave;
+    if (r.aubioBeatF >= 0) {
+      sums[3] += r.aubioBeatF;
+      sums[4] += r.aubioOnsetF;
+      ++aubio;
+    }
+    if (r.pickupsOnNotes >= 0) {
+      sums[5] += r.pickupsOnNotes;
+      ++pickups;
+    }
+  }
+  double Mean(int i) const {
+    const int n = i == 3 || i == 4 ? aubio : i == 5 ? pickups : count;
+    return n ? sums[i] / n : -1;
+  }
+};
+
+double RefBpm(const Song& s) { return MedianBpm(s.beats); }
+
+// Each charted recording scored with the constants that score best on the others: the beat
+// constants by the others' beat F, the onset constants by their onset F, from a grid about the
+// defaults (ties go to the grid point nearest the defaults, listed first).
+void LeaveOneOut(const std::vector<const Song*>& charted) {
+  if (charted.size() < 2) return;
+  const AnalysisConstants defaults;
+  // The beat constants' grid: (offBeatShare, backbeatLead), the defaults first.
+  std::vector<std::pair<double, double>> beatGrid = {{defaults.offBeatShare, defaults.backbeatLead}};
+  for (double share : {0.6, 0.5, 0.7, 0.4, 0.8})
+    for (double lead : {0.15, 0.05, 0.3})
+      if (share != defaults.offBeatShare || lead != defaults.backbeatLead) beatGrid.push_back({share, lead});
+  std::vector<std::pair<float, float>> onsetGrid = {{defaults.onsetMargin, defaults.onsetOffGrid}};
+  for (float m : {0.6f, 0.8f, 1.0f})
+    for (float g : {1.2f, 1.5f, 1.8f})
+      if (m != defaults.onsetMargin || g != defaults.onsetOffGrid) onsetGrid.push_back({m, g});
+  const std::size_t n = charted.size();
+  std::vector<std::vector<double>> beatF(n), onsetF(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Song& s = *charted[i];
+    for (const auto& [share, lead] : beatGrid) {
+      AnalysisConstants c = defaults;
+      c.offBeatShare = share;
+      c.backbeatLead = lead;
+      beatF[i].push_back(ScoreBeats(s.beats, AnalyseSongWith(s.mono, s.rate, c).beats).tappedF);
+    }
+    for (const auto& [margin, offGrid] : onsetGrid) {
+      AnalysisConstants c = defaults;
+      c.onsetMargin = margin;
+      c.onsetOffGrid = offGrid;
+      onsetF[i].push_back(FMeasure(s.onsets, OnsetTimes(AnalyseSongWith(s.mono, s.rate, c)), kOnsetTolerance));
+    }
+  }
+  // The grid point best on every song but `held`.
+  const auto choose = [&](const std::vector<std::vector<double>>& f, std::size_t held) {
+    std::size_t best = 0;
+    double bestSum = -1;
+    for (std::size_t g = 0; g < f[0].size(); ++g) {
+      double sum = 0;
+      for (std::size_t i = 0; i < n; ++i)
+        if (i != held) sum += f[i][g];
+      if (sum > bestSum + 1e-9) {
+        bestSum = sum;
+        best = g;
+      }
+    }
+    return best;
+  };
+  std::printf("\nCharted recordings, each with constants chosen on the other %zu (defaults: "
+              "off-beat share %.2f, backbeat lead %.2f, onset margin %.2f, off-grid %.2f)\n",
+              n - 1, defaults.offBeatShare, defaults.backbeatLead, defaults.onsetMargin,
+              defaults.onsetOffGrid);
+  std::printf("%-24s %11s %8s %8s %13s %8s %8s\n", "song", "share,lead", "beatF", "held out",
+              "margin,grid", "onsetF", "held out");
+  double sums[4] = {0, 0, 0, 0};
+  for (std::size_t h = 0; h < n; ++h) {
+    const std::size_t b = choose(beatF, h), o = choose(onsetF, h);
+    std::printf("%-24s %5.2f,%-5.2f %8.3f %8.3f %6.2f,%-6.2f %8.3f %8.3f\n",
+                charted[h]->name.c_str(), beatGrid[b].first, beatGrid[b].second, beatF[h][0],
+                beatF[h][b], onsetGrid[o].first, onsetGrid[o].second, onsetF[h][0], onsetF[h][o]);
+    sums[0] += beatF[h][0];
+    sums[1] += beatF[h][b];
+    sums[2] += onsetF[h][0];
+    sums[3] += onsetF[h][o];
+  }
+  std::printf("%-24s %11s %8.3f %8.3f %13s %8.3f %8.3f\n", "mean", "", sums[0] / double(n),
+              sums[1] / double(n), "", sums[2] / double(n), sums[3] / double(n));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   fs::path keep = fs::temp_directory_path() / "beat_quality";
+  double stressSeconds = 40;
   std::vector<Song> songs;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -220,9 +268,14 @@ int main(int argc, char** argv) {
       keep = argv[++i];
       continue;
     }
+    if (arg == "--seconds" && i + 1 < argc) {
+      stressSeconds = std::atof(argv[++i]);
+      continue;
+    }
     const fs::path dir = arg;
     Song s;
     s.name = dir.filename().string();
+    s.charted = true;
     const engine::Pcm song = engine::DecodeOgg(ReadAll(dir / "song.ogg"));
     s.rate = song.sampleRate;
     s.mono = ToMono(song);
@@ -231,14 +284,14 @@ int main(int argc, char** argv) {
       if (guitar.size() > s.mono.size()) s.mono.resize(guitar.size(), 0.0f);
       for (std::size_t k = 0; k < guitar.size(); ++k) s.mono[k] = 0.5f * (s.mono[k] + guitar[k]);
     }
-    const Midi m = ReadMidi(dir / "notes.mid");
+    const ChartTimes m = ReadChart(dir / "notes.mid");
     const double length = double(s.mono.size()) / s.rate;
     for (double b : m.beats)
       if (b <= length) s.beats.push_back(b);
     s.onsets = m.onsets;
     songs.push_back(std::move(s));
   }
-  for (const content::Score& score : content::LoadScores(BEATSKATE_SCORES)) {
+  for (const Score& score : LoadScores(BEATSKATE_SCORES)) {
     Song s;
     s.name = score.musicName;
     const fs::path ogg = fs::path(BEATSKATE_GENERATED_ASSETS) / "Music" / "BGM" / (score.musicName + ".ogg");
@@ -246,58 +299,73 @@ int main(int argc, char** argv) {
     s.rate = pcm.sampleRate;
     s.mono = ToMono(pcm);
     for (double k = 0; k <= score.LengthBeats(); k += 1) s.beats.push_back(k * score.BeatSeconds());
-    s.onsets = content::NoteStarts(score);
+    s.onsets = NoteStarts(score);
     songs.push_back(std::move(s));
   }
-
-  fs::create_directories(keep);
-  std::printf("%-24s %7s %7s %8s %8s %8s %8s\n", "song", "bpm", "found", "beatF", "aubio", "onsetF",
-              "aubio");
-  double sums[4] = {0, 0, 0, 0};
-  int counted = 0, aubioCounted = 0;
-  for (const Song& s : songs) {
-    const SongAnalysis a = AnalyseSong(s.mono, s.rate);
-    std::vector<double> onsets;
-    for (const SongOnset& o : a.onsets) onsets.push_back(o.time);
-    if (const char* dump = std::getenv("BEAT_QUALITY_DUMP"); dump && s.name == dump) {
-      for (double b : a.beats) {
-        double nearest = 1e9;
-        for (double t : s.beats) if (std::abs(t - b) < std::abs(nearest)) nearest = t - b;
-        std::printf("beat %.3f  truth %+.3f\n", b, nearest);
-      }
-    }
-    const double beatF = FMeasure(s.beats, a.beats, 0.07, 5.0);
-    const double onsetF = FMeasure(s.onsets, onsets, 0.05);
-    const fs::path wav = keep / (s.name + ".wav");
-    WriteWav(wav, s.mono, s.rate);
-    std::vector<double> aubioBeats, aubioOnsets;
-    const bool haveAubio = !std::getenv("BEAT_QUALITY_NO_AUBIO") && Aubio("beat", wav, aubioBeats) && Aubio("onset", wav, aubioOnsets);
-    const double aubioBeatF = haveAubio ? FMeasure(s.beats, aubioBeats, 0.07, 5.0) : -1;
-    const double aubioOnsetF = haveAubio ? FMeasure(s.onsets, aubioOnsets, 0.05) : -1;
-    double refBpm = 0;
-    if (s.beats.size() > 2) refBpm = 60.0 * double(s.beats.size() - 1) / (s.beats.back() - s.beats.front());
-    std::printf("%-24s %7.1f %7.1f %8.3f %8.3f %8.3f %8.3f  %s\n", s.name.c_str(), refBpm,
-                a.tempoBpm, beatF, aubioBeatF, onsetF, aubioOnsetF,
-                a.refusal.empty() ? "" : a.refusal.c_str());
-    const Offsets beatOffset = MatchOffsets(s.beats, a.beats, 0.07);
-    const Offsets onsetOffset = MatchOffsets(s.onsets, onsets, 0.05);
-    std::printf("%-24s %zu beats (%zu ours, mean %+.1f ms, median %+.1f ms), %zu onsets (%zu ours, "
-                "mean %+.1f ms, median %+.1f ms), %zu sections\n",
-                "", s.beats.size(), a.beats.size(), beatOffset.mean, beatOffset.median,
-                s.onsets.size(), onsets.size(), onsetOffset.mean, onsetOffset.median,
-                a.sections.size());
-    sums[0] += beatF;
-    sums[2] += onsetF;
-    ++counted;
-    if (haveAubio) {
-      sums[1] += aubioBeatF;
-      sums[3] += aubioOnsetF;
-      ++aubioCounted;
-    }
+  for (const std::string& name : StressSongNames()) {
+    StressSong st = RenderStressSong(name, stressSeconds);
+    Song s;
+    s.name = st.name;
+    s.kind = st.kind;
+    s.rate = st.rate;
+    s.mono = std::move(st.mono);
+    s.beats = std::move(st.beats);
+    s.onsets = std::move(st.onsets);
+    songs.push_back(std::move(s));
   }
-  if (counted)
-    std::printf("%-24s %7s %7s %8.3f %8.3f %8.3f %8.3f\n", "mean", "", "", sums[0] / counted,
-                aubioCounted ? sums[1] / aubioCounted : -1, sums[2] / counted,
-                aubioCounted ? sums[3] / aubioCounted : -1);
+  fs::create_directories(keep);
+
+  std::printf("Charted recordings and our songs (beat F at the charted level and the best level; "
+              "pickups: share within 50 ms of a note)\n");
+  std::printf("%-24s %6s %6s %6s %6s %-9s %6s %6s %6s %7s\n", "song", "bpm", "found", "beatF",
+              "bestF", "level", "aubio", "onsetF", "aubio", "pickups");
+  Means charted, ours;
+  for (std::size_t k = 0; k < songs.size(); ++k) {
+    const Song& s = songs[k];
+    if (!s.kind.empty()) continue;
+    const Result r = Measure(s, keep, true);
+    std::printf("%-24s %6.1f %6.1f %6.3f %6.3f %-9s %6.3f %6.3f %6.3f %7.3f  %s\n", s.name.c_str(),
+                RefBpm(s), r.foundBpm, r.beat.tappedF, r.beat.bestF, r.beat.bestLevel.c_str(),
+                r.aubioBeatF, r.onsetF, r.aubioOnsetF, r.pickupsOnNotes, r.refusal.c_str());
+    (s.charted ? charted : ours).Add(r);
+  }
+  for (const auto& [label, m] : {std::pair<const char*, const Means&>{"mean, charted", charted},
+                                 std::pair<const char*, const Means&>{"mean, ours", ours}})
+    std::printf("%-24s %6s %6s %6.3f %6.3f %-9s %6.3f %6.3f %6.3f %7.3f\n", label, "", "",
+                m.Mean(0), m.Mean(1), "", m.Mean(3), m.Mean(2), m.Mean(4), m.Mean(5));
+
+  std::vector<const Song*> chartedSongs;
+  for (const Song& s : songs)
+    if (s.charted) chartedSongs.push_back(&s);
+  LeaveOneOut(chartedSongs);
+
+  std::printf("\nStress set (%.0f s each; octave: the found beats' tempo within 12 %% of the "
+              "tapped)\n", stressSeconds);
+  std::printf("%-24s %-10s %6s %6s %6s %6s %-9s %6s %6s %-9s %6s %6s %9s\n", "song", "kind", "bpm",
+              "found", "beatF", "bestF", "level", "octave", "aubio", "its level", "onsetF", "aubio",
+              "onsets");
+  std::map<std::string, Means> kinds;
+  Means stress;
+  for (std::size_t k = 0; k < songs.size(); ++k) {
+    const Song& s = songs[k];
+    if (s.kind.empty()) continue;
+    const Result r = Measure(s, keep, false);
+    std::printf("%-24s %-10s %6.1f %6.1f %6.3f %6.3f %-9s %6s %6.3f %-9s %6.3f %6.3f %4zu/%-4zu %s\n",
+                s.name.c_str(), s.kind.c_str(), RefBpm(s), r.foundBpm, r.beat.tappedF,
+                r.beat.bestF, r.beat.bestLevel.c_str(), r.octave ? "right" : "WRONG",
+                r.aubioBeatF, r.aubioLevel.c_str(), r.onsetF, r.aubioOnsetF, r.onsetsFound,
+                s.onsets.size(), r.refusal.c_str());
+    kinds[s.kind].Add(r);
+    stress.Add(r);
+  }
+  std::printf("%-24s %-10s %6s %6s %6s %6s %-9s %6s %6s %-9s %6s %6s\n", "by kind", "", "", "",
+              "beatF", "bestF", "", "octave", "aubio", "", "onsetF", "aubio");
+  for (const auto& [kind, m] : kinds)
+    std::printf("%-24s %-10s %6s %6s %6.3f %6.3f %-9s %3d/%-2d %6.3f %-9s %6.3f %6.3f\n", "",
+                kind.c_str(), "", "", m.Mean(0), m.Mean(1), "", m.octaves, m.count, m.Mean(3), "",
+                m.Mean(2), m.Mean(4));
+  std::printf("%-24s %-10s %6s %6s %6.3f %6.3f %-9s %3d/%-2d %6.3f %-9s %6.3f %6.3f\n", "mean", "",
+              "", "", stress.Mean(0), stress.Mean(1), "", stress.octaves, stress.count,
+              stress.Mean(3), "", stress.Mean(2), stress.Mean(4));
   return 0;
 }

@@ -3,10 +3,14 @@
 #include <algorithm>  // max
 #include <cmath>      // logs
 #include <cstddef>    // sizes
+#include <utility>    // strikes
 
 namespace {
 
 constexpr double kTightness = 300;  // the cost of leaving the period, against onset strength
+// The bass drum counts this much against the snare where they disagree on the phase (a skank
+// beat: the bass drum on the beat, the snare between).
+constexpr double kBassDrumWeight = 0.6;
 
 }  // namespace
 
@@ -103,4 +107,51 @@ std::vector<double> TrackBeats(std::span<const float> envelope, double period,
     beats.push_back(at);
   }
   return beats;
+}
+
+namespace {
+
+// The strongest value of `e` within a frame of `f`.
+double StrongestNear(std::span<const float> e, double f) {
+  const std::ptrdiff_t c = std::ptrdiff_t(std::lround(f));
+  double best = 0;
+  for (std::ptrdiff_t i = c - 1; i <= c + 1; ++i)
+    if (i >= 0 && i < std::ptrdiff_t(e.size())) best = std::max(best, double(e[std::size_t(i)]));
+  return best;
+}
+
+}  // namespace
+
+double HitsBetweenBeats(std::span<const float> snare, std::span<const double> beats) {
+  // The snare at each beat and half-way to the next; of the strongest quarter of them (the
+  // snare's hits, not the hi-hats and chords that coincide), the share between the beats.
+  std::vector<std::pair<double, bool>> strikes;  // strength, between
+  for (std::size_t k = 0; k + 1 < beats.size(); ++k) {
+    strikes.push_back({StrongestNear(snare, beats[k]), false});
+    strikes.push_back({StrongestNear(snare, 0.5 * (beats[k] + beats[k + 1])), true});
+  }
+  if (strikes.size() < 8) return 0;
+  std::sort(strikes.begin(), strikes.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  const std::size_t strongest = strikes.size() / 4;
+  std::size_t between = 0;
+  for (std::size_t i = 0; i < strongest; ++i) between += strikes[i].second;
+  return strikes[0].first > 0 ? double(between) / double(strongest) : 0;
+}
+
+double OffBeatHits(std::span<const float> low, std::span<const float> snare,
+                   std::span<const double> beats) {
+  return kBassDrumWeight * HitsBetweenBeats(low, beats) +
+         (1 - kBassDrumWeight) * HitsBetweenBeats(snare, beats);
+}
+
+std::vector<double> TrackOtherPhase(std::span<const float> envelope, std::span<const double> wrong,
+                                    double period, std::span<const double> localPeriods) {
+  std::vector<float> held(envelope.begin(), envelope.end());
+  const double reach = std::max(1.0, period / 6);
+  for (double b : wrong) {
+    const std::ptrdiff_t from = std::ptrdiff_t(std::ceil(b - reach)), to = std::ptrdiff_t(b + reach);
+    for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, from); i <= to && i < std::ptrdiff_t(held.size()); ++i)
+      held[std::size_t(i)] *= 0.1f;
+  }
+  return TrackBeats(held, period, localPeriods);
 }

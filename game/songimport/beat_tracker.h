@@ -12,3 +12,21 @@
 // when given, is the period the beats keep to about each frame (the song's when empty).
 std::vector<double> TrackBeats(std::span<const float> envelope, double periodFrames,
                                std::span<const double> localPeriods = {});
+
+// The share of the strongest hits of `e` that fall half-way between `beats`, 0..1: of `e` at
+// each beat and half-way to the next (the strongest frame within one), the strongest quarter.
+// A tracker that followed hi-hats, chords and bass on the off-beats has the snare's hits, or
+// the bass drum's, between its beats.
+double HitsBetweenBeats(std::span<const float> e, std::span<const double> beats);
+
+// How much of the bass drum's (`low`) and the snare's strongest hits lie between `beats`:
+// their HitsBetweenBeats, weighted 0.6 and 0.4 (the bass drum marks the beat where the two
+// disagree). Measured over the whole song: over stretches of 32 beats it moved stretches of
+// the charted recordings and of our songs that were on the beat.
+double OffBeatHits(std::span<const float> low, std::span<const float> snare,
+                   std::span<const double> beats);
+
+// The beats tracked again with the envelope held down about `wrong` (beats on the off-beat),
+// so the tracker keeps to the same tempo half a beat away there.
+std::vector<double> TrackOtherPhase(std::span<const float> envelope, std::span<const double> wrong,
+                                    double periodFrames, std::span<const double> localPeriods);

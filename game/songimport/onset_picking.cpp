@@ -18,8 +18,6 @@ constexpr double kMinGapSeconds = 0.03;         // onsets closer than this are o
 constexpr double kGridDivisions = 4;
 constexpr double kGridTolerance = 0.025;  // seconds
 constexpr double kOnGrid = 0.6;
-constexpr double kOffGrid = 1.5;
-constexpr double kMargin = 0.8;  // above the moving average, in units of the envelope's median
 constexpr double kLeastOfStrong = 0.05;  // ... and at least this much of the strong onsets
 
 // How far `t` is from the nearest sixteenth of the beats, or -1 outside them.
@@ -41,7 +39,8 @@ double StartFrame(const SpectralFrames& frames, std::size_t p) {
 
 }  // namespace
 
-std::vector<SongOnset> PickOnsets(const SpectralFrames& frames, const std::vector<double>& beats) {
+std::vector<SongOnset> PickOnsets(const SpectralFrames& frames, const std::vector<double>& beats,
+                                  float marginMedians, float offGrid) {
   std::vector<SongOnset> onsets;
   const std::vector<float>& e = frames.flux;
   const std::size_t n = e.size();
@@ -55,7 +54,7 @@ std::vector<SongOnset> PickOnsets(const SpectralFrames& frames, const std::vecto
   // The margin follows the song's typical flux; in a sparse recording, where that is near
   // nothing, a floor against its strong onsets keeps the fading tails of notes out.
   const float median = Quantile(e, 0.5);
-  const float margin = std::max({float(kMargin) * median, float(kLeastOfStrong) * Quantile(e, 0.99), 1e-3f});
+  const float margin = std::max({marginMedians * median, float(kLeastOfStrong) * Quantile(e, 0.99), 1e-3f});
   std::vector<double> prefix(n + 1, 0.0);
   for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + e[i];
 
@@ -71,7 +70,7 @@ std::vector<SongOnset> PickOnsets(const SpectralFrames& frames, const std::vecto
     const std::size_t c = i > avgBefore ? i - avgBefore : 0, d = std::min(n, i + avgAfter + 1);
     const double average = (prefix[d] - prefix[c]) / double(d - c);
     const double off = OffGrid(beats, frames.TimeOf(StartFrame(frames, i)));
-    const double factor = off < 0 ? 1.0 : off <= kGridTolerance ? kOnGrid : kOffGrid;
+    const double factor = off < 0 ? 1.0 : off <= kGridTolerance ? kOnGrid : double(offGrid);
     if (v < average + factor * margin) continue;
     if (!peaks.empty() && double(i - peaks.back()) < minGap) continue;
     peaks.push_back(i);

@@ -11,4 +11,6 @@
 
 // Onsets with their strength (0..1 of the song's strong onsets) and brightness (0..1 over the
 // song's range).
-std::vector<SongOnset> PickOnsets(const SpectralFrames& frames, const std::vector<double>& beats);
+// `margin` and `offGrid` are AnalysisConstants' onsetMargin and onsetOffGrid.
+std::vector<SongOnset> PickOnsets(const SpectralFrames& frames, const std::vector<double>& beats,
+                                  float margin, float offGrid);

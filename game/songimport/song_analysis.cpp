@@ -1,7 +1,9 @@
 #include "game/songimport/song_analysis.h"
 
-#include <cmath>  // levels
+#include <algorithm>  // max
+#include <cmath>      // levels
 
+#include "game/songimport/analysis_constants.h"
 #include "game/songimport/beat_tracker.h"
 #include "game/songimport/onset_picking.h"
 #include "game/songimport/song_sections.h"
@@ -20,6 +22,11 @@ constexpr std::size_t kFewestBeats = 8;
 
 SongAnalysis AnalyseSong(std::span<const float> mono, int sampleRate,
                          const AnalysisProgress& progress) {
+  return AnalyseSongWith(mono, sampleRate, AnalysisConstants{}, progress);
+}
+
+SongAnalysis AnalyseSongWith(std::span<const float> mono, int sampleRate,
+                             const AnalysisConstants& constants, const AnalysisProgress& progress) {
   SongAnalysis a;
   if (sampleRate <= 0 || mono.empty()) {
     a.refusal = "The song has no samples.";
@@ -35,12 +42,24 @@ SongAnalysis AnalyseSong(std::span<const float> mono, int sampleRate,
 
   SpectralFrames frames = ComputeSpectralFrames(mono, sampleRate, progress, 0.0f, 0.8f);
   if (progress) progress("tempo", 0.8f);
-  const TempoEstimate tempo = EstimateTempo(frames.flux, frames.rate);
+  // The snare's envelope: where the mid and high bands rise together, as a noise burst does.
+  std::vector<float> snare(frames.flux.size());
+  for (std::size_t i = 0; i < snare.size(); ++i) {
+    const float high = std::max(0.0f, frames.flux[i] - frames.lowFlux[i] - frames.midFlux[i]);
+    snare[i] = std::sqrt(frames.midFlux[i] * high);
+  }
+  const TempoEstimate tempo = EstimateTempo({frames.flux, frames.lowFlux, snare}, frames.rate,
+                                            constants.offBeatShare, constants.backbeatLead);
   if (progress) progress("beats", 0.85f);
   std::vector<double> beatFrames;
-  if (tempo.periodFrames > 0 && tempo.clarity >= kLeastClarity)
-    beatFrames = TrackBeats(frames.flux, tempo.periodFrames,
-                            LocalPeriods(frames.flux, frames.rate, tempo.periodFrames));
+  if (tempo.periodFrames > 0 && tempo.clarity >= kLeastClarity) {
+    const std::vector<double> periods = LocalPeriods(frames.flux, frames.rate, tempo.periodFrames);
+    beatFrames = TrackBeats(frames.flux, tempo.periodFrames, periods);
+    // Beats that follow hi-hats, chords and bass off the beat have the bass drum's and the
+    // snare's hits between them.
+    if (OffBeatHits(frames.lowFlux, snare, beatFrames) >= constants.phaseFlip)
+      beatFrames = TrackOtherPhase(frames.flux, beatFrames, tempo.periodFrames, periods);
+  }
   if (beatFrames.size() < kFewestBeats) {
     a.refusal = "The song has no steady beat to follow.";
     return a;
@@ -53,7 +72,7 @@ SongAnalysis AnalyseSong(std::span<const float> mono, int sampleRate,
     if (t >= 0 && t <= a.duration) a.beats.push_back(t);
   }
   if (progress) progress("sections", 0.9f);
-  for (const SongOnset& o : PickOnsets(frames, a.beats))
+  for (const SongOnset& o : PickOnsets(frames, a.beats, constants.onsetMargin, constants.onsetOffGrid))
     if (o.time >= 0 && o.time <= a.duration) a.onsets.push_back(o);
   a.sections = FindSections(frames, a.onsets, a.beats, a.duration);
   if (progress) progress("sections", 1.0f);

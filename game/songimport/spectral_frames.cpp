@@ -20,6 +20,8 @@ constexpr double kBandsPerOctave = 12.0;
 constexpr float kTargetRms = 0.1f;  // the level every song is scaled to
 constexpr float kLogScale = 300.0f;  // log(1 + kLogScale * magnitude) per band
 constexpr int kFluxLag = 3;         // frames back the flux compares against
+constexpr double kLowTopHz = 200.0;  // the low band's flux ends here
+constexpr double kMidTopHz = 3000.0;  // the mid band's
 
 // Triangular bands a semitone apart over the FFT bins; bands too narrow to tell apart at this
 // resolution merge, so each band has a centre bin of its own.
@@ -150,6 +152,14 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
   frames.rate = rate / double(hop);
   frames.offset = 0;
   frames.flux.assign(count, 0.0f);
+  frames.lowFlux.assign(count, 0.0f);
+  frames.midFlux.assign(count, 0.0f);
+  const double binHz = rate / double(size);
+  std::size_t lowBands = 0, midBands = 0;  // bands below each top
+  for (const Band& b : bands) {
+    lowBands += double(b.centre) * binHz < kLowTopHz;
+    midBands += double(b.centre) * binHz < kMidTopHz;
+  }
   frames.brightness.assign(count, 0.5f);
   frames.loudness.assign(count, 0.0f);
   frames.riseLag.assign(count, std::numeric_limits<float>::quiet_NaN());
@@ -204,15 +214,19 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
     }
 
     std::vector<float>& reference = history[n % kFluxLag];  // the frame kFluxLag back
-    float flux = 0, weighted = 0;
+    float flux = 0, weighted = 0, low = 0, mid = 0;
     for (std::size_t b = 0; b < nb; ++b) {
       const float rise = bandValues[b] - reference[b];
       if (rise > 0) {
         flux += rise;
         weighted += rise * float(b);
+        if (b < lowBands) low += rise;
+        else if (b < midBands) mid += rise;
       }
     }
     frames.flux[n] = flux;
+    frames.lowFlux[n] = low;
+    frames.midFlux[n] = mid;
     if (flux > 1e-3f && nb > 1) lastBrightness = weighted / flux / float(nb - 1);
     frames.brightness[n] = lastBrightness;
     for (std::size_t b = 0; b < nb; ++b) {

@@ -18,6 +18,9 @@ struct SpectralFrames {
   double rate = 100;    // frames per second
   double offset = 0;    // seconds at frame 0: frame n is at offset + n / rate
   std::vector<float> flux;        // new sound per frame, >= 0
+  // The part of `flux` below 200 Hz (bass drum, bass) and from there to 3 kHz (snare, the body
+  // of chords and voices); the rest is above (hi-hats, cymbals, the edge of distortion).
+  std::vector<float> lowFlux, midFlux;
   std::vector<float> brightness;  // 0..1: where in the spectrum the frame's new sound lies
   std::vector<float> loudness;    // mean square of the frame's samples, before scaling
   // Frames before n where the rise of sound that frame n's flux counts is centred: the time

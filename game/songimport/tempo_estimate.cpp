@@ -12,7 +12,14 @@ constexpr double kSlowestBpm = 40;
 constexpr double kFastestBpm = 240;
 constexpr double kPreferredBpm = 120;  // the centre of the weighting
 constexpr double kFastestTappedBpm = 200;  // doubling the tempo stops here
-constexpr double kHalfRepeats = 0.8;  // the half period repeats this strongly to double
+constexpr double kSlowestTappedBpm = 60;   // ... and starts from the slowest reading above this
+// A rival comb peak at least this share of the best one's score may replace it.
+constexpr double kRivalShare = 0.5;
+// The off-beat share is measured over windows this long (at least this many beats), a bin of
+// the fold this share of the period.
+constexpr double kFoldSeconds = 4;
+constexpr double kFoldBeats = 4;
+constexpr int kFoldBins = 24;
 constexpr double kPreferenceOctaves = 1.0;  // its width, in octaves
 // The local tempo: a window this long every hop, searched within this factor of the song's
 // period, weighted towards the song's period by this width in octaves, where the window's comb
@@ -20,7 +27,7 @@ constexpr double kPreferenceOctaves = 1.0;  // its width, in octaves
 constexpr double kLocalWindowSeconds = 8;
 constexpr double kLocalHopSeconds = 1;
 constexpr double kLocalRange = 1.35;
-constexpr double kLocalPreferenceOctaves = 0.3;
+constexpr double kLocalPreferenceOctaves = 0.5;
 constexpr double kLocalLeastClarity = 0.05;
 constexpr int kCombTeeth = 4;
 
@@ -78,7 +85,9 @@ double Comb(const std::vector<double>& acf, double period) {
 
 }  // namespace
 
-TempoEstimate EstimateTempo(std::span<const float> envelope, double fps) {
+TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double fps, double offBeatShare,
+                            double backbeatLead) {
+  const std::span<const float> envelope = envelopes.full;
   TempoEstimate best;
   const std::vector<float> e = HighPass(envelope, fps);
   const double longest = fps * 60.0 / kSlowestBpm;
@@ -90,25 +99,88 @@ TempoEstimate EstimateTempo(std::span<const float> envelope, double fps) {
   double bestScore = -1;
   const double shortest = fps * 60.0 / kFastestBpm;
   const double preferred = fps * 60.0 / kPreferredBpm;
+  std::vector<double> periods, scores;
   for (double period = shortest; period <= longest; period += 0.05) {
     const double comb = Comb(acf, period);
     const double octaves = std::log2(period / preferred) / kPreferenceOctaves;
     const double score = std::max(0.0, comb) * std::exp(-0.5 * octaves * octaves);
+    periods.push_back(period);
+    scores.push_back(score);
     if (score > bestScore) {
       bestScore = score;
       best.periodFrames = period;
       best.clarity = comb;
     }
   }
-  // A fast beat whose every second beat is stressed reads as a slow one with the comb; when the
-  // half period repeats nearly as strongly as the period itself, a listener taps the faster
-  // pulse, up to a brisk tempo.
-  const double half = best.periodFrames / 2;
-  if (best.periodFrames > 0 && fps * 60.0 / half <= kFastestTappedBpm &&
-      Peak(acf, half) >= kHalfRepeats * Peak(acf, best.periodFrames))
-    best.periodFrames = half;
+  // A riff grouped in threes (bass drum and guitars on every third sixteenth) makes a comb
+  // peak at 3/4 or 3/2 of the beat that can outscore it; the snare's backbeat, repeating
+  // every two beats, tells the beat. A rival peak of the comb that is no octave of the best
+  // takes its place when the snare's autocorrelation at two of its periods exceeds that at two
+  // of the best's by `backbeatLead`.
+  if (best.periodFrames > 0 && !envelopes.snare.empty()) {
+    const std::vector<double> snareAcf = Autocorrelation(HighPass(envelopes.snare, fps), maxLag);
+    const auto backbeat = [&](double p) { return snareAcf.empty() ? 0.0 : Peak(snareAcf, 2 * p); };
+    double chosen = best.periodFrames, chosenBackbeat = backbeat(chosen);
+    const double own = chosenBackbeat;
+    for (std::size_t i = 1; i + 1 < scores.size(); ++i) {
+      if (scores[i] < kRivalShare * bestScore || scores[i] < scores[i - 1] || scores[i] < scores[i + 1])
+        continue;
+      const double octaves = std::log2(periods[i] / best.periodFrames);
+      if (std::abs(octaves - std::round(octaves)) < 0.15) continue;
+      const double b = backbeat(periods[i]);
+      if (b > chosenBackbeat && b >= own + backbeatLead) {
+        chosen = periods[i];
+        chosenBackbeat = b;
+      }
+    }
+    best.periodFrames = chosen;
+  }
+  // The octave: from the slowest reading of at least 60 bpm, double while the snare strikes
+  // between the bass drum's beats.
+  if (best.periodFrames > 0) {
+    double period = best.periodFrames;
+    if (fps * 60.0 / (2 * period) >= kSlowestTappedBpm && 2 * period <= longest) period *= 2;
+    const auto doubles = [&](double p) {
+      return OffBeatShare(envelopes.low, envelopes.snare, p, fps) >= offBeatShare;
+    };
+    while (fps * 60.0 / (period / 2) <= kFastestTappedBpm && period / 2 >= shortest && doubles(period))
+      period /= 2;
+    best.periodFrames = period;
+  }
   best.bpm = best.periodFrames > 0 ? fps * 60.0 / best.periodFrames : 0;
   return best;
+}
+
+double OffBeatShare(std::span<const float> phaseFrom, std::span<const float> measured,
+                    double period, double fps) {
+  const std::size_t n = std::min(phaseFrom.size(), measured.size());
+  if (period < 2 || n == 0) return 0;
+  const std::size_t window = std::size_t(std::max(kFoldSeconds * fps, kFoldBeats * period));
+  double on = 0, off = 0;
+  for (std::size_t start = 0; start < n; start += window) {
+    const std::size_t end = std::min(n, start + window);
+    if (double(end - start) < period * 2) break;
+    double phases[kFoldBins] = {}, values[kFoldBins] = {};
+    for (std::size_t i = start; i < end; ++i) {
+      const double phase = std::fmod(double(i - start), period) / period * kFoldBins;
+      const int b = int(phase) % kFoldBins;
+      const double f = phase - std::floor(phase);
+      phases[b] += phaseFrom[i] * (1 - f);
+      phases[(b + 1) % kFoldBins] += phaseFrom[i] * f;
+      values[b] += measured[i] * (1 - f);
+      values[(b + 1) % kFoldBins] += measured[i] * f;
+    }
+    // A bin and its neighbours.
+    const auto around = [](const double* bins, int b) {
+      return bins[(b + kFoldBins - 1) % kFoldBins] + bins[b] + bins[(b + 1) % kFoldBins];
+    };
+    int strongest = 0;
+    for (int b = 1; b < kFoldBins; ++b)
+      if (around(phases, b) > around(phases, strongest)) strongest = b;
+    on += around(values, strongest);
+    off += around(values, (strongest + kFoldBins / 2) % kFoldBins);
+  }
+  return on > 0 ? off / on : 0;
 }
 
 std::vector<double> LocalPeriods(std::span<const float> envelope, double fps, double period) {
@@ -119,6 +191,7 @@ std::vector<double> LocalPeriods(std::span<const float> envelope, double fps, do
   const std::size_t window = std::size_t(kLocalWindowSeconds * fps);
   const std::size_t hop = std::max<std::size_t>(1, std::size_t(kLocalHopSeconds * fps));
   const double lowest = period / kLocalRange, highest = period * kLocalRange;
+  const double preferred = fps * 60.0 / kPreferredBpm;
   const std::size_t maxLag = std::size_t(std::ceil(highest * kCombTeeth)) + 2;
   if (n < window || window < maxLag + 2) return periods;
 
@@ -130,9 +203,21 @@ std::vector<double> LocalPeriods(std::span<const float> envelope, double fps, do
     if (!acf.empty() && Comb(acf, period) >= kLocalLeastClarity) {
       for (double p = lowest; p <= highest; p += 0.1) {
         const double octaves = std::log2(p / period) / kLocalPreferenceOctaves;
-        const double score = Comb(acf, p) * std::exp(-0.5 * octaves * octaves);
+        const double moderate = std::log2(p / preferred) / kPreferenceOctaves;
+        const double score =
+            Comb(acf, p) * std::exp(-0.5 * (octaves * octaves + moderate * moderate));
         if (score > bestScore) {
           bestScore = score;
+          bestPeriod = p;
+        }
+      }
+      // The priors may lean the best period off the comb's peak: back to it, within a frame.
+      const double around = bestPeriod;
+      double peak = Comb(acf, around);
+      for (double p = around - 1; p <= around + 1; p += 0.05) {
+        const double c = Comb(acf, p);
+        if (c > peak) {
+          peak = c;
           bestPeriod = p;
         }
       }

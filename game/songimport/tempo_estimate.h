@@ -1,7 +1,17 @@
-// The song's tempo, from the periodicity of its onset envelope: the envelope's autocorrelation
-// is read at each candidate beat period and its first multiples (a comb, so a period that also
-// lines up with the bar wins over one that lines up only once), weighted towards moderate tempi
-// so the beat is counted as a listener taps it rather than in halves or doubles.
+// The song's tempo, from the periodicity of its onset envelope: the envelope's autocorrelation is
+// read at each candidate beat period and its first multiples (a comb, so a period that also lines
+// up with the bar wins over one that lines up only once), weighted towards moderate tempi. The
+// comb finds the pulse; where a rival peak of the comb, no octave of the best, has the snare
+// repeating clearly more at two of its beats (a backbeat), the rival is the pulse (a riff grouped
+// in threes made the comb's best 4/3 or 2/3 of the beat). The octave a listener taps is then
+// chosen from the music: starting from the slowest reading of at least 60 bpm, the beat is doubled
+// while the snare strikes half-way between the beats of the bass drum (the phase the low band's
+// onsets keep) at least AnalysisConstants::offBeatShare as hard as on them, up to 200 bpm. So a
+// fast rock beat, whose bass drum and snare alternate at the beat, is not halved (the charted
+// recordings, 170-190 bpm, read 0.82-0.94 at half their tempo), and a moderate one under sixteenth
+// hi-hats and eighth guitars is not doubled (the stress set's half-time feel reads 0.47 at its own
+// tempo; the rule before, which doubled when the whole envelope repeated at the half period, took
+// it at 193 bpm instead of 96).
 #pragma once
 
 #include <span>    // envelope
@@ -15,11 +25,30 @@ struct TempoEstimate {
   double clarity = 0;
 };
 
-TempoEstimate EstimateTempo(std::span<const float> envelope, double framesPerSecond);
+// The onset envelopes the tempo is found from: the full one, the low band's (bass drum, bass)
+// and the snare's (where the mid and high bands rise together: a noise burst).
+struct TempoEnvelopes {
+  std::span<const float> full, low, snare;
+};
+
+// `offBeatShare`: the snare's share of strength half-way between beats that doubles the beat;
+// `backbeatLead`: how much more a rival reading's snare must repeat at two of its beats to
+// replace the comb's best (AnalysisConstants).
+TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double framesPerSecond,
+                            double offBeatShare, double backbeatLead);
+
+// How strongly `measured` falls half-way between the beats of `period` frames against on
+// them: over windows of a few seconds, both envelopes folded at the period; the beat is the
+// strongest phase of `phaseFrom`, the off-beat half a period on. The windows' sums, off over on.
+double OffBeatShare(std::span<const float> phaseFrom, std::span<const float> measured,
+                    double period, double framesPerSecond);
 
 // The beat period about each envelope frame, for songs whose tempo changes: the best comb of
 // the few seconds around it within a third of the song's `periodFrames` (so it never jumps an
-// octave), smoothed over neighbouring stretches; the song's period where the stretch has no
-// clear beat.
+// octave), weighted both towards the song's period and towards the moderate tempi the song's
+// own estimate prefers (so a stretch a quarter faster is followed, not read as three of its
+// eighths), smoothed over neighbouring stretches; the song's period where the stretch has no
+// clear beat. (The tempo-step stress song scored 0.91 with the pull to the song's period
+// alone, 1.00 with both.)
 std::vector<double> LocalPeriods(std::span<const float> envelope, double framesPerSecond,
                                  double periodFrames);

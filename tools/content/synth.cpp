@@ -24,16 +24,8 @@ struct Noise {
   }
 };
 
-enum class Voice { Kick, Snare, Hat, Bass, Lead, Pad, Pluck };
-
-struct Event {
-  double start;    // seconds
-  double length;   // seconds
-  double midi;
-  Voice voice;
-  float gain;
-  float pan;       // -1 left .. 1 right
-};
+using Voice = SynthVoice;
+using Event = SynthNote;
 
 // A stereo float buffer with a few mixing helpers.
 struct Mix {
@@ -72,6 +64,8 @@ void RenderEvent(const Event& e, Mix& out, Mix* echoBus, Noise& noise) {
     case Voice::Lead: tail = 0.2; break;
     case Voice::Pad: tail = 0.6; break;
     case Voice::Pluck: tail = 0.5; break;
+    case Voice::Guitar: tail = 0.03; break;
+    case Voice::Crash: tail = 1.6; break;
   }
   std::size_t first = std::size_t(e.start * rate);
   std::size_t count = std::size_t((e.length + tail) * rate);
@@ -139,6 +133,27 @@ void RenderEvent(const Event& e, Mix& out, Mix* echoBus, Noise& noise) {
         phase += hz / rate;
         double tri = 4.0 * std::fabs(phase - std::floor(phase + 0.5)) - 1.0;
         v = float(tri * std::exp(-t * 6.0) * std::min(1.0, t * 400.0));
+        break;
+      }
+      case Voice::Crash: {
+        // A cymbal: bright noise, struck and ringing for a second and more.
+        float w = noise.Next();
+        low += 0.5f * (w - low);
+        v = float((w - low) * (0.6 * std::exp(-t * 2.5) + 0.4 * std::exp(-t * 20.0)));
+        break;
+      }
+      case Voice::Guitar: {
+        // A power chord (root, fifth, octave) of detuned saws driven hard into a clipper, then
+        // darkened: a palm-muted rhythm guitar, whose notes run into each other.
+        phase += hz / rate;
+        phase2 += hz * 1.4983 / rate;
+        phase3 += hz * 2.003 / rate;
+        const double raw = (phase - std::floor(phase)) + (phase2 - std::floor(phase2)) +
+                           0.7 * (phase3 - std::floor(phase3)) - 1.35;
+        const double drive = std::tanh(6.0 * raw);
+        low += 0.25f * (float(drive) - low);
+        low2 += 0.25f * (low - low2);
+        v = float(low2 * Adsr(t, e.length, 0.002, 0.05, 0.6, 0.02));
         break;
       }
     }
@@ -286,6 +301,52 @@ Audio RenderSong(const Score& score, int rate) {
     mix.left[i] += 0.3f * fromRight;
     mix.right[i] += 0.3f * fromLeft;
   }
+  return Finish(mix, seconds);
+}
+
+namespace {
+
+// A room's reverberation (four damped feedback combs into two all-passes, the combs a little
+// longer on the right), mixed into `mix` at `wet`.
+void AddRoom(Mix& mix, float wet) {
+  const double combMs[4] = {29.7, 37.1, 41.1, 43.7};
+  const double allMs[2] = {5.0, 1.7};
+  for (int side = 0; side < 2; ++side) {
+    std::vector<float>& x = side ? mix.right : mix.left;
+    std::vector<float> sum(x.size(), 0.0f);
+    for (double ms : combMs) {
+      const std::size_t d = std::size_t((ms + side * 1.3) * mix.rate / 1000);
+      std::vector<float> line(d, 0.0f);
+      float damp = 0;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        const float out = line[i % d];
+        damp += 0.3f * (out - damp);
+        line[i % d] = x[i] + 0.8f * damp;
+        sum[i] += out;
+      }
+    }
+    for (double ms : allMs) {
+      const std::size_t d = std::size_t(ms * mix.rate / 1000);
+      std::vector<float> line(d, 0.0f);
+      for (std::size_t i = 0; i < sum.size(); ++i) {
+        const float delayed = line[i % d];
+        const float in = sum[i] + 0.6f * delayed;
+        line[i % d] = in;
+        sum[i] = delayed - 0.6f * in;
+      }
+    }
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] += wet * 0.25f * sum[i];
+  }
+}
+
+}  // namespace
+
+Audio RenderNotes(const std::vector<SynthNote>& notes, double seconds, int rate, unsigned seed,
+                  float room) {
+  Mix mix(rate, seconds + 1.0);
+  Noise noise(seed * 2654435761u);
+  for (const Event& e : notes) RenderEvent(e, mix, nullptr, noise);
+  if (room > 0) AddRoom(mix, room);
   return Finish(mix, seconds);
 }
 

@@ -20,6 +20,24 @@ struct Audio {
 };
 
 Audio RenderSong(const Score& score, int rate = 44100);
+
+// One sound of a song written out note by note rather than from a score (the analysis' stress
+// set, tools/content/stress_set.h): when it starts and how long it holds (seconds), its pitch
+// (MIDI; drums ignore it), which voice plays it, how loud and where (-1 left .. 1 right).
+enum class SynthVoice { Kick, Snare, Hat, Bass, Lead, Pad, Pluck, Guitar, Crash };
+struct SynthNote {
+  double start = 0;
+  double length = 0.1;
+  double midi = 0;
+  SynthVoice voice = SynthVoice::Kick;
+  float gain = 1;
+  float pan = 0;
+};
+// Renders `notes` through the voices and the limiter of RenderSong (without its echo) into a
+// song `seconds` long; `seed` draws the noise of the drums. `room` (0..1) mixes in that much
+// of a room's reverberation, which blurs the starts of notes as real rooms do.
+Audio RenderNotes(const std::vector<SynthNote>& notes, double seconds, int rate = 44100,
+                  unsigned seed = 1, float room = 0);
 // The seconds at which the song's drum hits and notes start, ascending, each once: what an
 // onset detector listening to the rendered song should find.
 std::vector<double> NoteStarts(const Score& score);
