@@ -87,11 +87,13 @@ struct StateReport {
   double runSeconds = 0;  // track time reached: the start of the runner's piece plus its time in it
   double songSeconds = 0; // the song's position as heard; 0 while no song plays
   int score = 0;
+  std::string runner;     // the runner's state: "Stay", "Move", "Fail" (it met an obstacle), "Win"; empty: none
   double x = 0;           // the runner's feet across the track, world x (their middle)
   double sway = 0;        // the sway the drags have set, 0..1
 };
 
-// {"frames":..,"screen":"..","level":..,"runSeconds":..,"songSeconds":..,"score":..,"x":..,"sway":..}
+// {"frames":..,"screen":"..","level":..,"runSeconds":..,"songSeconds":..,"score":..,"runner":"..",
+//  "x":..,"sway":..}
 std::string StateReportJson(const StateReport& report);
 
 // A level's song the browser page fetches: its name (the file "<name>.ogg" beside the page)

@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>  // the text
 
 #include "engine/app/runtime.h"                   // whether the game is there
+#include "engine/core/enum_info.h"                // the runner state's name
 #include "engine/scene/node.h"                    // positions, shown screens
 #include "game/audio/music_manager.h"             // the song as heard
 #include "game/data/table_records.h"              // piece start times
+#include "game/flow/game_enums.h"                 // the runner state
 #include "game/framework/savedata/game_data.h"    // the level
 #include "game/runner/collider_event.h"           // the feet
 #include "game/runner/normal_character.h"         // the runner
@@ -30,6 +32,7 @@ StateReport ReadStateReport(int64_t frames) {
   if (const SongHearing song = MusicManager::ins()->Song(); song.asked) r.songSeconds = song.heard;
   auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
   if (!runner) return r;
+  r.runner = engine::EnumName(runner->MoveType);
   r.sway = runner->aniStep;
   if (runner->Root_L && runner->Root_R)
     r.x = (runner->Root_L->GetNode()->Position().x + runner->Root_R->GetNode()->Position().x) / 2.0;
@@ -41,6 +44,6 @@ StateReport ReadStateReport(int64_t frames) {
 
 std::string StateReportJson(const StateReport& r) {
   const nlohmann::json j = {{"frames", r.frames}, {"screen", r.screen},  {"level", r.level}, {"runSeconds", r.runSeconds}, {"songSeconds", r.songSeconds},
-                            {"score", r.score},   {"x", r.x},            {"sway", r.sway}};
+                            {"score", r.score},   {"runner", r.runner}, {"x", r.x},            {"sway", r.sway}};
   return j.dump();
 }
