@@ -5,11 +5,14 @@
 #include <utility>       // moving the configuration
 
 #include "engine/app/engine_setup.h"                    // the engine's classes
+#include "engine/input/input.h"                         // the pointer
 #include "engine/reflect/type_registry.h"               // the catalogue
 #include "engine/scene/node.h"                          // pickups on the track
 #include "game/audio/music_manager.h"                   // the songs' resource paths
 #include "game/autoplay/level_driver.h"                 // a run played through the pointer
 #include "game/autoplay/level_run.h"                    // loading, playing, the level choice
+#include "game/autoplay/player_run_pilot.h"             // the player's runs steered
+#include "game/autoplay/screen_button.h"                // buttons by name
 #include "game/autoplay/state_report.h"                 // the page's view
 #include "game/data/game_data_manager.h"                // the level listing
 #include "game/data/level_data.h"
@@ -53,6 +56,7 @@ GameSession::GameSession(SessionConfig config) {
 
 GameSession::~GameSession() {
   driver_.reset();
+  playerPilot_.reset();
   runtime_.reset();
 }
 
@@ -81,6 +85,7 @@ void GameSession::DriveRun(const LevelRunOptions& options) { driver_ = std::make
 
 void GameSession::BeforeFrame(float dt) {
   if (driver_) driver_->BeforeFrame(*runtime_, dt);
+  else if (playerPilot_) playerPilot_->BeforeFrame(*runtime_, dt);
 }
 
 void GameSession::AfterFrame(float dt) {
@@ -106,6 +111,19 @@ std::vector<int> GameSession::PickupsLeft() const {
     if (cube && cube->CubeInfo->type != "dead" && cube->GetNode()->ShownSelf()) left.push_back(cube->CubeInfo->index);
   }
   return left;
+}
+
+void GameSession::AutopilotPlayerRuns(bool on) {
+  if (!on && playerPilot_) {
+    // A finger the pilot kept down comes off.
+    engine::Input& input = runtime_->GetInput();
+    if (input.PointerHeld()) input.SetPointer(false, input.PointerPosition());
+  }
+  playerPilot_ = on ? std::make_unique<PlayerRunPilot>() : nullptr;
+}
+
+std::optional<glm::vec2> GameSession::ButtonCentre(const std::string& name) const {
+  return ShownButtonCentre(*runtime_, name);
 }
 
 StateReport GameSession::State(int64_t frames) const { return ReadStateReport(frames); }

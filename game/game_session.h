@@ -24,9 +24,12 @@
 #include <filesystem>  // the save's folder
 #include <functional>  // a caller's own classes
 #include <memory>      // the runtime, the driven run
+#include <optional>    // a button found or not
 #include <ostream>     // the save report
 #include <string>      // errors, names
 #include <vector>      // scripts, songs, pickups
+
+#include <glm/vec2.hpp>  // where a button is
 
 #include "engine/app/headless_loop.h"  // scripted input events
 #include "engine/app/runtime.h"        // the engine instance and its configuration
@@ -35,6 +38,7 @@ namespace engine {
 class TypeRegistry;
 }
 class LevelDriver;
+class PlayerRunPilot;
 class SwayPlan;
 
 // How to play a level the way a player would: the start control pressed through the interface,
@@ -160,7 +164,8 @@ public:
   // before each Runtime().Frame and AfterFrame after it. The level is chosen and its start
   // control pressed in the first frames; the run goes on until Progress() says done.
   void DriveRun(const LevelRunOptions& options);
-  // Feeds the input of the coming frame of `dt` seconds to the driven run (none: nothing).
+  // Feeds the input of the coming frame of `dt` seconds to the driven run, or to the run the
+  // player started while AutopilotPlayerRuns is on (neither: nothing).
   void BeforeFrame(float dt);
   // Looks at what the frame did: the run's start, its end, its time.
   void AfterFrame(float dt);
@@ -168,6 +173,14 @@ public:
   RunProgress Progress() const;
   // The cube table indices of the current level's pickups still on the track.
   std::vector<int> PickupsLeft() const;
+  // While on, the autopilot steers every run the player starts (BeforeFrame feeds it, and no run
+  // is driven): planned at the run's start, a paused run resumed with a tap, the finger lifted
+  // at the run's end. The browser page's tooling, for the gallery of its moments.
+  void AutopilotPlayerRuns(bool on);
+  // The centre, in window coordinates, of the shown button whose node is named `name` (of
+  // several, the one drawn last; "Card#3": the third called Card); none when it is not on
+  // screen. Tools tap buttons there wherever the layout puts them.
+  std::optional<glm::vec2> ButtonCentre(const std::string& name) const;
 
   // The game's state now, with the frames the caller counted; zeros and no screen while the
   // game is not loaded.
@@ -189,6 +202,7 @@ public:
 private:
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<LevelDriver> driver_;  // the run the caller's frames drive
+  std::unique_ptr<PlayerRunPilot> playerPilot_;  // steering the player's runs, while on
   std::string loadError_;
   bool loaded_ = false;
 };

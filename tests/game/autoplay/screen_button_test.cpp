@@ -1,12 +1,11 @@
-// Buttons found by name where they are drawn: a tap at the answer presses them, on an ordinary
+// Buttons found by name where they are drawn (GameSession::ButtonCentre): a tap at the answer presses them, on an ordinary
 // screen and on a double-density phone; hidden buttons and places past the last are none.
 #include <gtest/gtest.h>
 
 #include <optional>  // answers
 
 #include "engine/app/runtime.h"
-#include "game/autoplay/screen_button.h"
-#include "game/autoplay/state_report.h"
+#include "game/game_session.h"
 #include "game/support/shipped_game.h"
 
 namespace screen_button_test {
@@ -34,26 +33,26 @@ TEST(ScreenButton, ATapWhereItSaysPressesTheButtonAndHiddenOnesAreNotFound) {
     runtime.GetDisplay().framebufferSize = screen.framebuffer;
     ASSERT_EQ(game.Load(), "");
     runtime.Frame(1.0f / 60.0f);
-    ASSERT_EQ(ReadStateReport(0).screen, "StartUI");
-    EXPECT_FALSE(ShownButtonCentre(runtime, "Close")) << "the song list's button, hidden";
-    EXPECT_FALSE(ShownButtonCentre(runtime, "NoSuchButton"));
+    ASSERT_EQ(game.Session().State(0).screen, "StartUI");
+    EXPECT_FALSE(game.Session().ButtonCentre("Close")) << "the song list's button, hidden";
+    EXPECT_FALSE(game.Session().ButtonCentre("NoSuchButton"));
 
-    const std::optional<glm::vec2> songs = ShownButtonCentre(runtime, "Songs");
+    const std::optional<glm::vec2> songs = game.Session().ButtonCentre("Songs");
     ASSERT_TRUE(songs);
     EXPECT_GT(songs->x, 0.0f);
     EXPECT_LT(songs->x, screen.window.x);
     EXPECT_GT(songs->y, screen.window.y / 2) << "the songs button sits in the lower half";
     EXPECT_LT(songs->y, screen.window.y);
     Tap(runtime, *songs);
-    ASSERT_EQ(ReadStateReport(0).screen, "GameMusicUI");
+    ASSERT_EQ(game.Session().State(0).screen, "GameMusicUI");
 
     // The song cards share one name: "#K" picks the K-th, top to bottom.
-    const auto first = ShownButtonCentre(runtime, "Card#1"), third = ShownButtonCentre(runtime, "Card#3");
+    const auto first = game.Session().ButtonCentre("Card#1"), third = game.Session().ButtonCentre("Card#3");
     ASSERT_TRUE(first && third);
     EXPECT_LT(first->y, third->y);
-    EXPECT_FALSE(ShownButtonCentre(runtime, "Card#4")) << "three shipped songs";
+    EXPECT_FALSE(game.Session().ButtonCentre("Card#4")) << "three shipped songs";
     Tap(runtime, *third);
-    EXPECT_EQ(ReadStateReport(0).level, 3);
+    EXPECT_EQ(game.Session().State(0).level, 3);
   }
 }
 
