@@ -175,6 +175,7 @@ int GameMode(ProgramOptions o, const char* argv0, Clock::time_point start) {
       if (o.fpsGiven) run.frameTime = o.frameTime;
       run.screenshot = o.screenshot;
       run.screenshotAt = o.screenshotAt;
+      run.shots = o.shots;
       run.timings = o.timings;
       run.processStart = start;
       run.argsMs = argsMs;

@@ -2,7 +2,7 @@
 
 #include <cstdio>     // the usage, faults
 #include <exception>  // numbers that do not read
-#include <fstream>    // the input script
+#include <fstream>    // the input script, the shot list
 #include <sstream>    // ... read whole
 
 #include "app/analyse_command.h"  // --analyse
@@ -48,7 +48,7 @@ void PrintUsage() {
   std::printf(
       "usage: beatskate [--window | --headless] [--level N] [--autoplay] [--data-dir DIR]\n"
       "                 [--frames N | --seconds S] [--script FILE] [--screenshot FILE.png]\n"
-      "                 [--screenshot-at end] [--fps N] [--timings] [--demo]\n"
+      "                 [--screenshot-at end] [--shots FILE] [--fps N] [--timings] [--demo]\n"
       "  --level N       play level N (headless default 1; windowed: the saved level)\n"
       "  --autoplay      the autopilot presses start and steers (headless: the default\n"
       "                  without --script)\n"
@@ -62,6 +62,9 @@ void PrintUsage() {
       "  --frames N      stop after N frames (headless default 180; windowed: run until closed)\n"
       "  --screenshot F  with a window: draw N frames (default 1) and write the last one to F\n"
       "  --screenshot-at end  ... or shoot half a second after the run's end screen shows\n"
+      "  --shots FILE    with a window: lines \"<moment> shoot F.png\" or \"<moment> press NAME\",\n"
+      "                  moments \"frame N\", \"run S\" (track time), \"ended N\" (frames after a\n"
+      "                  win or crash), \"+N\" (frames after the line before); see README\n"
       "  --timings       print how long the first frame took to show and, windowed, the\n"
       "                  median and 99th percentile frame times at the end\n"
       "  --script FILE   input events; in the game, frames count from the start of the run\n"
@@ -115,6 +118,16 @@ ParsedOptions ParseOptions(int argc, char** argv, bool displayThere) {
         std::stringstream text;
         text << file.rdbuf();
         o.script = engine::ParseInputScript(text.str());
+      } else if (a == "--shots" && hasValue) {
+        std::ifstream file(argv[++i]);
+        if (!file) {
+          std::fprintf(stderr, "cannot read shot list %s\n", argv[i]);
+          return Exit(2);
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        o.shots = ParseShotList(text.str());
+        o.windowed = true;
       } else if (a == "--screenshot" && hasValue) {
         o.screenshot = argv[++i];
         o.windowed = true;
@@ -150,8 +163,8 @@ ParsedOptions ParseOptions(int argc, char** argv, bool displayThere) {
       return Exit(2);
     }
   }
-  if (!o.screenshot.empty() && !o.windowed) {
-    std::fprintf(stderr, "--screenshot needs a window; drop --headless\n");
+  if ((!o.screenshot.empty() || !o.shots.empty()) && !o.windowed) {
+    std::fprintf(stderr, "%s needs a window; drop --headless\n", o.shots.empty() ? "--screenshot" : "--shots");
     return Exit(2);
   }
   return parsed;

@@ -2,8 +2,8 @@
 // headless, the engine's demo, the save shown or reset, a song imported or removed or analysed)
 // and its settings. `--import`, `--remove` and `--analyse` read their own arguments
 // (import_command.h, analyse_command.h).
-// Does: check every argument (numbers, the input script, the screenshot's moment) and say
-// what is wrong in one line, or print the usage. Does not: start anything.
+// Does: check every argument (numbers, the input script, the shot list, the screenshot's
+// moment) and say what is wrong in one line, or print the usage. Does not: start anything.
 #pragma once
 
 #include <cstdint>     // frames
@@ -12,12 +12,13 @@
 #include <string>      // the screenshot's moment
 #include <vector>      // scripted input
 
+#include "app/shot_list.h"             // pictures at moments of a run
 #include "engine/app/headless_loop.h"  // scripted input events
 
 struct ProgramOptions {
   enum class Mode { Game, Demo, SaveShow, SaveReset, Import, Analyse };
   Mode mode = Mode::Game;
-  // A window (a display is there, --window or --screenshot), else headless (--headless).
+  // A window (a display is there, --window, --screenshot or --shots), else headless (--headless).
   bool windowed = false;
   std::optional<int> level;    // --level N; none: headless 1, windowed the saved level
   bool autoplay = false;       // --autoplay
@@ -30,6 +31,7 @@ struct ProgramOptions {
   double maxSeconds = 0;     // --seconds S
   std::filesystem::path screenshot;  // --screenshot FILE
   std::string screenshotAt;          // --screenshot-at end; empty: after the frames
+  std::vector<ShotLine> shots;       // --shots FILE
   bool timings = false;              // --timings
 };
 

@@ -94,7 +94,11 @@ int WindowRun::Run() {
   if (!options_.screenshot.empty() && !endShot_) loopOptions.screenshot = options_.screenshot;
   loopOptions.maxFrames = options_.maxFrames;
   // Screenshots come from reproducible runs.
-  if (!options_.screenshot.empty()) loopOptions.fixedFrameTime = 1.0f / 60.0f;
+  if (!options_.shots.empty()) {
+    shots_ = std::make_unique<ShotList>(options_.shots);
+    if (loopOptions.maxFrames == 0) loopOptions.maxFrames = kShotListFrameLimit;
+  }
+  if (!options_.screenshot.empty() || shots_) loopOptions.fixedFrameTime = 1.0f / 60.0f;
   if (options_.frameTime > 0) loopOptions.fixedFrameTime = options_.frameTime;
   loopOptions.beforeFrame = [this](float dt) { BeforeFrame(dt); };
   loopOptions.afterFrame = [this](float dt) { return AfterFrame(dt); };
@@ -119,6 +123,10 @@ int WindowRun::Run() {
   runtime.RemoveSystem(sceneRenderer_.get());
   if (songDrop_) runtime.RemoveSystem(songDrop_.get());
   if (options_.timings) PrintFrameTimes();
+  if (shots_ && !shots_->Succeeded()) {
+    std::fprintf(stderr, "beatskate: %s\n", shots_->Failure().c_str());
+    return 1;
+  }
   if (!options_.screenshot.empty()) {
     const bool written = endShot_ ? endShotWritten_ : loop_->ScreenshotWritten();
     if (!written) return 1;
@@ -165,6 +173,7 @@ bool WindowRun::Start() {
 
 void WindowRun::BeforeFrame(float dt) {
   ++frame_;
+  if (shots_) shots_->BeforeFrame(session_.Runtime());
   if (driving_) {
     session_.BeforeFrame(dt);
   } else if (chooseLevel_ > 0 && frame_ == 2) {
@@ -174,6 +183,7 @@ void WindowRun::BeforeFrame(float dt) {
 
 bool WindowRun::AfterFrame(float dt) {
   if (options_.timings) draws_.push_back(timed_->LastDrawSeconds());
+  if (shots_ && shots_->AfterFrame(session_, *timed_, frame_)) return true;
   if (!loaded_ || !driving_) return false;
   session_.AfterFrame(dt);
   const RunProgress run = session_.Progress();

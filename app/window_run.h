@@ -13,6 +13,7 @@
 #include <string>      // the screenshot moment
 #include <vector>      // scripted input, frame times
 
+#include "app/shot_list.h"             // the shot list's lines
 #include "engine/app/headless_loop.h"  // scripted input events
 
 namespace engine {
@@ -36,6 +37,7 @@ struct WindowRunOptions {
   // When the screenshot is taken: empty, after maxFrames (default 1); "end", half a second
   // after the run's end screen (win or fail) shows.
   std::string screenshotAt;
+  std::vector<ShotLine> shots;  // a shot list (app/shot_list.h): pictures at moments of the run
   float frameTime = 0;  // > 0: each frame advances this much (screenshots: 1/60 unless told)
   bool timings = false;
   std::chrono::steady_clock::time_point processStart;
@@ -55,7 +57,8 @@ public:
   WindowRun& operator=(const WindowRun&) = delete;
 
   // Runs the window until it closes; the process's exit code: 0, or 1 when the game did not
-  // load, the level asked for is not in the listing or a screenshot asked for was not written.
+  // load, the level asked for is not in the listing, a screenshot asked for was not written or
+  // a line of the shot list was not done.
   // A level that fails to load later (the next level, one picked in the song list) shows the
   // game's level error screen, from which the player goes back; the window stays.
   int Run();
@@ -80,6 +83,7 @@ private:
   std::unique_ptr<engine::CanvasOverlay> canvases_;
   std::unique_ptr<engine::AppLoop> loop_;
   std::unique_ptr<SongDrop> songDrop_;  // while the game is loaded
+  std::unique_ptr<ShotList> shots_;     // with a shot list
   bool loaded_ = true;
   bool driving_ = false;  // the session drives a run (level, autopilot, script, end shot)
   int chooseLevel_ = 0;   // without a driven run: the level to choose before the second frame

@@ -1,7 +1,8 @@
 // The game in a real window (Xvfb with Mesa's software renderer), run as the player's program:
 // screenshots of the start screen, the middle of a run steered by the autopilot and the end
 // screen after a short level, the error screens of a damaged table (at the load, and of a level
-// met later, with its way back), and the import bar of a file dropped on the window. Each
+// met later, with its way back), the import bar of a file dropped on the window, and the shot
+// list of the gallery (buttons tapped by name, pictures at a track time and after the end). Each
 // picture is checked where its screen differs from the others (buttons, bars), not pixel for
 // pixel. Without a display every test skips.
 #include <array>       // reading the program's output
@@ -64,10 +65,12 @@ protected:
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  GameRun Play(const std::vector<std::string>& args) {
+  // The program with `args`, its screenshot read back (none with `screenshot` false: a shot
+  // list writes its own pictures, read with Picture).
+  GameRun Play(const std::vector<std::string>& args, bool screenshot = true) {
     const fs::path picture = dir_ / "shot.png";
-    std::string command = Quote(BEATSKATE_GAME) + " --window --data-dir " + Quote((dir_ / "data").string()) +
-                          " --screenshot " + Quote(picture.string());
+    std::string command = Quote(BEATSKATE_GAME) + " --window --data-dir " + Quote((dir_ / "data").string());
+    if (screenshot) command += " --screenshot " + Quote(picture.string());
     for (const std::string& a : args) command += " " + Quote(a);
     command += " 2>" + Quote((dir_ / "err.txt").string());
     GameRun run;
@@ -80,11 +83,20 @@ protected:
     std::stringstream err;
     err << std::ifstream(dir_ / "err.txt").rdbuf();
     run.err = err.str();
+    if (screenshot) ReadPicture(picture, run);
+    return run;
+  }
+
+  static void ReadPicture(const fs::path& file, GameRun& into) {
     int channels = 0;
-    if (unsigned char* px = stbi_load(picture.string().c_str(), &run.width, &run.height, &channels, 3)) {
-      run.rgb.assign(px, px + 3 * static_cast<std::size_t>(run.width) * run.height);
+    if (unsigned char* px = stbi_load(file.string().c_str(), &into.width, &into.height, &channels, 3)) {
+      into.rgb.assign(px, px + 3 * static_cast<std::size_t>(into.width) * into.height);
       stbi_image_free(px);
     }
+  }
+  GameRun Picture(const std::string& name) const {
+    GameRun run;
+    ReadPicture(dir_ / name, run);
     return run;
   }
 
@@ -185,6 +197,58 @@ TEST_F(GameWindow, AFileDroppedOnTheWindowShowsTheImportBarAlongTheBottomDuringT
   const Rgb end = run.At(495, 905);
   EXPECT_TRUE(Dark(end) || Red(end)) << "the bar's right end: " << end.r << "," << end.g << "," << end.b;
   EXPECT_TRUE(Yellow(run.At(100, 35))) << "the run's progress bar";
+}
+
+TEST_F(GameWindow, AShotListTapsButtonsByNameAndShootsAtATrackTimeAndAfterTheEnd) {
+  const std::string d = dir_.string() + "/";
+  std::ofstream(dir_ / "shots.txt") << "frame 3 press Songs  # the song list\n"
+                                    << "+15 shoot " << d << "songs.png\n"
+                                    << "+0 press Close\n"
+                                    << "\n"
+                                    << "+15 press Start\n"
+                                    << "run 1.5 shoot " << d << "run.png\n"
+                                    << "ended 30 shoot " << d << "end.png\n";
+  const GameRun run = Play({"--shots", (dir_ / "shots.txt").string()}, false);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("songs.png: frame 18, track 0.000 s, runner Stay, screen GameMusicUI"), std::string::npos) << run.out;
+  // The first frame at or past 1.5 s of track.
+  const std::size_t at = run.out.find("run.png: frame");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::size_t track = run.out.find("track ", at);
+  ASSERT_NE(track, std::string::npos) << run.out;
+  const double seconds = std::stod(run.out.substr(track + 6));
+  EXPECT_GE(seconds, 1.5);
+  EXPECT_LT(seconds, 1.5 + 1.0 / 60.0 + 1e-3);
+  EXPECT_NE(run.out.find("s, runner Move", track), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("end.png: frame"), std::string::npos) << run.out;
+
+  const GameRun songs = Picture("songs.png");
+  ASSERT_EQ(songs.width, 540);
+  EXPECT_TRUE(LightBlue(songs.At(170, 815))) << "the song list's close button";
+  const GameRun mid = Picture("run.png");
+  ASSERT_EQ(mid.width, 540);
+  EXPECT_FALSE(Yellow(mid.At(150, 630))) << "the start button still shows";
+  EXPECT_TRUE(Yellow(mid.At(100, 35))) << "the progress bar's start";
+  const GameRun end = Picture("end.png");
+  ASSERT_EQ(end.width, 540);
+  EXPECT_TRUE(Green(end.At(150, 640))) << "the next button";
+}
+
+TEST_F(GameWindow, AShotListLineThatIsWrongOrNeverComesSaysWhich) {
+  std::ofstream(dir_ / "bad.txt") << "frame 3 shoot a.png\nrun soon shoot b.png\n";
+  const GameRun bad = Play({"--shots", (dir_ / "bad.txt").string()}, false);
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("shot list line 2: \"run\" needs a number"), std::string::npos) << bad.err;
+  // No run starts, so its track time never comes; the frame limit ends the wait.
+  std::ofstream(dir_ / "never.txt") << "run 1 shoot " << (dir_ / "never.png").string() << "\n";
+  const GameRun never = Play({"--shots", (dir_ / "never.txt").string(), "--frames", "20"}, false);
+  EXPECT_EQ(never.exitCode, 1);
+  EXPECT_NE(never.err.find("shot list line 1 (run 1 shoot"), std::string::npos) << never.err;
+  EXPECT_NE(never.err.find("its moment never came"), std::string::npos) << never.err;
+  std::ofstream(dir_ / "nobutton.txt") << "frame 2 press Nothing\n";
+  const GameRun nobutton = Play({"--shots", (dir_ / "nobutton.txt").string()}, false);
+  EXPECT_EQ(nobutton.exitCode, 1);
+  EXPECT_NE(nobutton.err.find("no button \"Nothing\" on screen at frame 2"), std::string::npos) << nobutton.err;
 }
 
 }  // namespace
