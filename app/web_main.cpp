@@ -7,12 +7,16 @@
 // IndexedDB: it is read back before the game starts and written after each import. A song the
 // player picks on the page comes in through beatskate_import_samples() and beatskate_import()
 // (web_song_import.h).
+// For whoever drives the page (scripts/shots): beatskate_button(name) answers where a shown
+// button is, beatskate_autopilot(on) lets the autopilot steer the runs the player starts, and
+// Module.onFrame, when set, is called after each frame is drawn, while the canvas holds it.
 #include <emscripten/emscripten.h>  // the frame callback, EM_JS, fetches
 
 #include <algorithm>   // max
 #include <cstdio>      // the failure line
 #include <filesystem>  // the songs' folder
 #include <memory>      // the game's parts
+#include <optional>    // a button found or not
 #include <set>         // colours seen in a frame
 #include <string>      // paths
 #include <vector>      // songs still to fetch
@@ -53,6 +57,12 @@ EM_JS(void, beatskate_pixels_answer, (int width, int height, int colours, int r,
   var answer = Module['pixelRequest'];
   Module['pixelRequest'] = null;
   if (answer) answer({'width': width, 'height': height, 'colours': colours, 'centre': [r, g, b]});
+});
+
+// Calls the page's Module.onFrame, when set, after a frame is drawn and before the browser
+// shows it: the canvas still holds the frame (a copy of it is that frame's picture).
+EM_JS(void, beatskate_frame_drawn, (), {
+  if (Module['onFrame']) Module['onFrame']();
 });
 
 // Mounts the browser's IndexedDB at /data and reads it in; then starts the game
@@ -182,6 +192,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* beatskate_state() {
   return text.c_str();
 }
 
+// Where the shown button named `name` is ("Card#3": the third called Card), {"x":..,"y":..}
+// in CSS pixels from the canvas's top left; null when it is not on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* beatskate_button(const char* name) {
+  static std::string text;
+  const std::optional<glm::vec2> at = game && name ? game->session.ButtonCentre(name) : std::nullopt;
+  text = at ? "{\"x\":" + std::to_string(at->x) + ",\"y\":" + std::to_string(at->y) + "}" : "null";
+  return text.c_str();
+}
+
+// While on, the autopilot steers every run the player starts.
+extern "C" EMSCRIPTEN_KEEPALIVE void beatskate_autopilot(int on) {
+  if (game) game->session.AutopilotPlayerRuns(on != 0);
+}
+
 // Room for one channel of `count` samples the page decodes from a file the player picked: it
 // mixes the channels straight into it (no copy of a long song on either side). Null when an
 // import runs or there is no room.
@@ -226,7 +250,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int beatskate_start() {
     std::fprintf(stderr, "beatskate: %s\n", error.c_str());
     return 1;
   }
-  game->loop = std::make_unique<engine::AppLoop>(runtime, *game->window, *game->gl);
+  engine::AppLoopOptions loopOptions;
+  loopOptions.beforeFrame = [](float dt) { game->session.BeforeFrame(dt); };
+  loopOptions.afterFrame = [](float) {
+    beatskate_frame_drawn();
+    return false;
+  };
+  game->loop = std::make_unique<engine::AppLoop>(runtime, *game->window, *game->gl, loopOptions);
   // 0: at the display's rate through requestAnimationFrame; main returns, the game stays.
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;
