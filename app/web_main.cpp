@@ -65,6 +65,12 @@ EM_JS(void, beatskate_frame_drawn, (), {
   if (Module['onFrame']) Module['onFrame']();
 });
 
+// Tells the page why the game could not start (a damaged table or template), so the loading
+// screen does not wait for a first frame that never comes.
+EM_JS(void, beatskate_page_load_failed, (const char* why), {
+  if (Module['onLoadError']) Module['onLoadError'](UTF8ToString(why));
+});
+
 // Mounts the browser's IndexedDB at /data and reads it in; then starts the game
 // (beatskate_start). Storage the browser refuses (a private window) leaves /data empty for the
 // session, with one line.
@@ -248,6 +254,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int beatskate_start() {
   runtime.AddSystem(engine::FrameStage::Rendering, game->sceneRenderer.get());
   if (const std::string error = game->session.Load(); !error.empty()) {
     std::fprintf(stderr, "beatskate: %s\n", error.c_str());
+    beatskate_page_load_failed(error.c_str());
     return 1;
   }
   engine::AppLoopOptions loopOptions;

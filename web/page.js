@@ -150,6 +150,9 @@
     onAbort: function (what) {
       say('Beatskate stopped: ' + what);
     },
+    onLoadError: function (why) {
+      say('Beatskate could not start: ' + why);
+    },
     // The import's stages, as the game runs them.
     onImportStage: function (index, count, name) {
       tell(name.charAt(0).toUpperCase() + name.slice(1) + '... (' + (index + 1) + '/' + count + ')', index / count);

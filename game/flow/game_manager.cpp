@@ -79,7 +79,7 @@ void GameManager::GameLoad() {
   Vantro::SaveData::DataManager::ins()->DataInit();
   GameDataManager::ins()->Init();
   KeepSavedLevelInListing();
-  GameObjectManager::ins()->Init();
+  const std::string startFault = BuildStartLevel();
   PlayerManager::ins()->CreateCharacter();
   ParticleManager::ins()->Init();
   CameraManager::ins()->Init();
@@ -87,6 +87,24 @@ void GameManager::GameLoad() {
   PlatformUtil::getInstance()->init();
   Screens().ReloadUI();
   Screens().GetUI<StartUI>()->Show();
+  if (!startFault.empty()) ShowLevelError(startFault, 1);
+}
+
+std::string GameManager::BuildStartLevel() {
+  try {
+    GameObjectManager::ins()->Init();
+    return {};
+  } catch (const engine::Error& e) {
+    // A saved level whose tables went bad (an imported level's, in the data folder; in the
+    // browser the player cannot reach those files) would stop every start: the game starts on
+    // level 1 instead and says why. Level 1's own fault stops the load.
+    if (GameData::Ins()->Level == 1) throw;
+    const std::string why = e.what();
+    engine::Log::Error("beatskate: " + why + "; starting at level 1");
+    GameData::Ins()->Level = 1;
+    GameObjectManager::ins()->Init();
+    return why;
+  }
 }
 
 void GameManager::GameStart() {
@@ -153,7 +171,6 @@ bool GameManager::Visit(int32_t from, const std::function<void()>& visit) {
 
 void GameManager::ComeBack(int32_t from, const std::string& why) {
   engine::Log::Error("beatskate: " + why);
-  levelError = why;
   // The world builder left everything as it stood; the level the game was on shows again,
   // reset, with the rows it was bound to.
   GameData::Ins()->Level = from;
@@ -163,9 +180,14 @@ void GameManager::ComeBack(int32_t from, const std::string& why) {
   Screens().GetUI<GameWinUI>()->Hide();
   Screens().GetUI<GameFailUI>()->Hide();
   Screens().GetUI<GameMusicUI>()->Hide();
+  ShowLevelError(why, from);
+}
+
+void GameManager::ShowLevelError(const std::string& why, int32_t backTo) {
+  levelError = why;
   Screens().GetUI<StartUI>()->Hide();
   if (engine::Node* old = errorScreen_.Get()) GetScene().Destroy(old);
-  errorScreen_ = engine::Ref<engine::Node>(LevelErrorScreen::Show(why, from, [this] { CloseLevelError(); }));
+  errorScreen_ = engine::Ref<engine::Node>(LevelErrorScreen::Show(why, backTo, [this] { CloseLevelError(); }));
 }
 
 void GameManager::CloseLevelError() {

@@ -48,6 +48,10 @@ private:
   // Runs a visit of a level (entered or replayed); on a failure goes back to level `from`.
   bool Visit(int32_t from, const std::function<void()>& visit);
   void ComeBack(int32_t from, const std::string& why);
+  // Builds the saved level; when its tables fail and it is not level 1, level 1 instead.
+  // Answers why the saved level failed, or empty.
+  std::string BuildStartLevel();
+  void ShowLevelError(const std::string& why, int32_t backTo);
 
   engine::Ref<engine::Node> errorScreen_;
 };

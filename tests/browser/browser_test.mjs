@@ -311,6 +311,54 @@ async function pickSongs(page, cdp, box, scale) {
   }
 }
 
+// A damaged table in the browser's storage, where the player cannot mend it: the saved level's
+// (the imported one) starts the page on level 1 with the level error screen; level 1's own
+// stops the start with the reason on the page instead of a loading bar that never ends.
+async function damagedTables(page, errors) {
+  const damage = async (file) => {
+    await page.evaluate((f) => {
+      const lines = FS.readFile("/data/" + f, { encoding: "utf8" }).split("\n");
+      lines[3] = lines[3].replace(/^([^,]*,[^,]*,)[^,]*/, "$1loop");  // an unknown piece kind
+      FS.writeFile("/data/" + f, lines.join("\n"));
+      Module.storeData();
+    }, file);
+    await new Promise((r) => setTimeout(r, 1000));
+  };
+  const road = await page.evaluate(() => {
+    const row = FS.readFile("/data/LevelData.csv", { encoding: "utf8" }).split("\n").find((r) => r.startsWith("4,"));
+    return row ? row.split(",")[1] + ".csv" : "";
+  });
+  check(road !== "", "the imported level's row names its road table");
+  if (!road) return;
+  await damage(road);
+  const from = errors.length;
+  await page.reload();
+  if (await waitFor(page, "the page ready with a damaged imported level", () => window.beatskate && window.beatskate.ready, 90)) {
+    await waitFor(page, "a frame after that reload", () => window.beatskate.state().frames > 0, 30);
+    const s = await state(page);
+    const back = await page.evaluate((n) => {
+      const size = Module.lengthBytesUTF8(n) + 1;
+      const text = Module._malloc(size);
+      Module.stringToUTF8(n, text, size);
+      const answer = Module.UTF8ToString(Module._beatskate_button(text));
+      Module._free(text);
+      return answer;
+    }, "Back");
+    check(s.level === 1 && back !== "null", `a damaged imported level starts the page on level 1 with the error screen (level ${s.level}, Back ${back}; ${errors.slice(from).join(" | ")})`);
+  }
+  const roadOne = await page.evaluate(() => {
+    FS.writeFile("/data/road1.csv", FS.readFile("/assets/streaming/road1.csv", { encoding: "utf8" }));
+    return "road1.csv";
+  });
+  await damage(roadOne);
+  await page.reload();
+  const told = await page.waitForFunction(() => {
+    const m = document.getElementById("message");
+    return m && !m.hidden && m.textContent.startsWith("Beatskate could not start: road1.csv:4:");
+  }, null, { timeout: 60000, polling: 200 }).then(() => true, () => false);
+  check(told, `a level 1 that cannot load is told on the page (${await page.evaluate(() => document.getElementById("message").textContent)})`);
+}
+
 async function main() {
   const browserPath = which("chromium");
   if (!browserPath) {
@@ -502,6 +550,7 @@ async function main() {
     await pickSongs(page, cdp, box, scale);
 
     check(errors.length === 0, `no error in the console${errors.length ? ": " + errors.join(" | ") : ""}`);
+    await damagedTables(page, errors);
   } finally {
     if (context) await context.close();
     server.kill();

@@ -163,6 +163,28 @@ TEST(LevelFaults, ALaterVisitThatFailsShowsWhyAndGoesBackToTheLevelThatLoaded) {
   }
 }
 
+TEST(LevelFaults, ASavedLevelThatNoLongerLoadsStartsTheGameOnLevelOneSayingWhy) {
+  testing_support::ShippedGame game;
+  ASSERT_EQ(game.Load(), "");
+  GameManager::ins()->SelectLevel(2);
+  game.Restart();  // the save now names level 2
+  WriteDamaged(game.DataFolder(), "road2.csv", 4, 2, "loop");
+  ASSERT_EQ(game.Load(), "");
+  GameManager* controller = GameManager::ins();
+  EXPECT_EQ(controller->levelError.rfind("road2.csv:4: piece kind \"loop\"", 0), 0u) << controller->levelError;
+  EXPECT_EQ(GameData::Ins()->Level, 1);
+  EXPECT_TRUE(GameObjectManager::ins()->IsBuilt(1));
+  EXPECT_NE(ErrorScreen(game.Runtime()), nullptr);
+  EXPECT_FALSE(Shown(UIManager::ins()->GetUI<StartUI>()));
+  controller->CloseLevelError();
+  EXPECT_EQ(UIManager::ins()->GetUI<StartUI>()->level->text, "Level 1");
+
+  // Level 1's own fault still stops the load, naming it.
+  game.Restart();
+  WriteDamaged(game.DataFolder(), "road1.csv", 4, 2, "loop");
+  EXPECT_EQ(game.Load().rfind("road1.csv:4: piece kind \"loop\"", 0), 0u);
+}
+
 TEST(LevelFaults, AMissingTableOfALaterLevelIsShownToo) {
   testing_support::ShippedGame game;
   fs::create_directories(game.DataFolder());
