@@ -50,9 +50,9 @@ void SceneRenderer::Step(Runtime& runtime, float /*dt*/) {
 
 void SceneRenderer::Add(const DrawItem& item) { items_.push_back(item); }
 
-void SceneRenderer::Walk(Node& node, const glm::mat4& parentWorld) {
+void SceneRenderer::Walk(Node& node) {
   if (node.IsDestroyed() || !node.ShownSelf()) return;
-  const glm::mat4 world = parentWorld * node.LocalMatrix();
+  const glm::mat4 world = node.LocalToWorld();
   for (const auto& b : node.Behaviours()) {
     if (!b || b->IsDestroyed() || !b->Enabled()) continue;
     if (auto* d = dynamic_cast<Drawable*>(b.get())) {
@@ -65,7 +65,7 @@ void SceneRenderer::Walk(Node& node, const glm::mat4& parentWorld) {
       }
     }
   }
-  for (const auto& child : node.Children()) Walk(*child, world);
+  for (const auto& child : node.Children()) Walk(*child);
 }
 
 const RenderFrame& SceneRenderer::BuildFrame(Scene& scene, const Display& display, const RenderSettings& settings) {
@@ -80,7 +80,8 @@ const RenderFrame& SceneRenderer::BuildFrame(Scene& scene, const Display& displa
   cull_ = CullStats();
   camera_ = nullptr;
 
-  for (Node* root : scene.Roots()) Walk(*root, glm::mat4(1.0f));
+  scene.ApplyPendingRotations();  // one pass before the walk reads every node's world pose
+  for (Node* root : scene.Roots()) Walk(*root);
   cull_.items = static_cast<int>(items_.size());
 
   frame_.hasCamera = camera_ != nullptr;

@@ -65,7 +65,7 @@ private:
 
   void Add(const DrawItem& item) override;
   glm::vec3 EyePosition() const override { return eye_; }
-  void Walk(Node& node, const glm::mat4& parentWorld);
+  void Walk(Node& node);
   void Place(const DrawItem& item);
 
   Renderer& backend_;

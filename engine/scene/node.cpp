@@ -55,7 +55,7 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
-Node::~Node() = default;
+Node::~Node() { DropPendingRotation(); }
 
 bool Node::ShownInHierarchy() const {
   for (const Node* n = this; n; n = n->parent_)
@@ -98,12 +98,13 @@ void Node::DetachFromParent() {
 void Node::MarkSubtreeDirty() {
   worldDirty_ = true;
   inverseDirty_ = true;
+  rotationInverseDirty_ = true;
   for (auto& c : children_)
     if (!c->worldDirty_) c->MarkSubtreeDirty();
 }
 
-void Node::RefreshWorld() const {
-  if (!worldDirty_) return;
+void Node::RecomputeWorld() const {
+  if (pendingRotation_ != PendingRotation::None) ApplyPendingRotation();
   if (parent_) {
     parent_->RefreshWorld();
     world_ = parent_->world_ * LocalMatrix();
@@ -116,6 +117,48 @@ void Node::RefreshWorld() const {
   }
   worldDirty_ = false;
   inverseDirty_ = true;
+  rotationInverseDirty_ = true;
+}
+
+void Node::InvertRotation() const {
+  worldRotationInverse_ = glm::inverse(worldRotation_);
+  rotationInverseDirty_ = false;
+}
+
+void Node::SetPendingRotation(const glm::vec3& degrees, PendingRotation kind) {
+  if (pendingRotation_ == PendingRotation::None) {
+    pendingSlot_ = scene_->pendingRotations_.size();
+    scene_->pendingRotations_.push_back(this);
+  }
+  pendingRotation_ = kind;
+  pendingEuler_ = degrees;
+}
+
+void Node::UnlistPendingRotation() const {
+  auto& list = scene_->pendingRotations_;
+  Node* last = list.back();
+  list[pendingSlot_] = last;
+  last->pendingSlot_ = pendingSlot_;
+  list.pop_back();
+  pendingRotation_ = PendingRotation::None;
+}
+
+void Node::ApplyPendingRotation() const {
+  TurnPendingRotation();
+  UnlistPendingRotation();
+}
+
+void Node::TurnPendingRotation() const {
+  // The formulas of writing at once: a world rotation is brought under the parent and
+  // normalized, a local one taken as it is.
+  switch (pendingRotation_) {
+    case PendingRotation::None: return;
+    case PendingRotation::Local: localRotation_ = FromEuler(pendingEuler_); break;
+    case PendingRotation::WorldAtRoot: localRotation_ = glm::normalize(FromEuler(pendingEuler_)); break;
+    case PendingRotation::WorldUnderParent:
+      localRotation_ = glm::normalize(pendingParentInverse_ * FromEuler(pendingEuler_));
+      break;
+  }
 }
 
 void Node::SetParent(Node* parent, bool keepWorldPose) {
@@ -187,15 +230,15 @@ bool Node::IsChildOf(const Node& ancestor) const {
   return false;
 }
 
-glm::vec3 Node::LocalEulerAngles() const { return ToEuler(localRotation_); }
+glm::vec3 Node::LocalEulerAngles() const { return ToEuler(LocalRotation()); }
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
-  localRotation_ = FromEuler(degrees);
+  SetPendingRotation(degrees, PendingRotation::Local);
   WorldChanged();
 }
 
 glm::mat4 Node::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-  m *= glm::mat4_cast(localRotation_);
+  m *= glm::mat4_cast(LocalRotation());
   return glm::scale(m, localScale_);
 }
 
@@ -219,12 +262,21 @@ glm::quat Node::Rotation() const {
 }
 
 void Node::SetRotation(const glm::quat& q) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+  localRotation_ = glm::normalize(parent_ ? parent_->InverseRotation() * q : q);
+  DropPendingRotation();
   WorldChanged();
 }
 
 glm::vec3 Node::EulerAngles() const { return ToEuler(Rotation()); }
-void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+void Node::SetEulerAngles(const glm::vec3& degrees) {
+  PendingRotation kind = PendingRotation::WorldAtRoot;
+  if (parent_) {
+    pendingParentInverse_ = parent_->InverseRotation();
+    kind = PendingRotation::WorldUnderParent;
+  }
+  SetPendingRotation(degrees, kind);
+  WorldChanged();
+}
 
 glm::vec3 Node::LossyScale() const {
   RefreshWorld();

@@ -4,10 +4,17 @@
 // world position, rotation (quaternion), Euler angles in degrees and scale; right/up/forward
 // axes; local-to-world points; shown flag with the shown-in-hierarchy rule; tags; finding
 // children by path and behaviours on the node or below it (depth-first, own first).
-// World pose is cached: the matrix, its inverse, the rotation and the scale are worked out on
-// first read and kept until the node's local pose or parent changes, which marks the node and
-// every node below it for recomputing. Every write goes through the setters here, so the cache
-// cannot go stale; a clean node always has clean ancestors.
+// World pose is cached: the matrix, its inverse, the rotation, its inverse and the scale are
+// worked out on first read and kept until the node's local pose or parent changes, which marks
+// the node and every node below it for recomputing (the marking stops at nodes already
+// marked). Every write goes through the setters here, so the cache cannot go stale; a clean
+// node always has clean ancestors. A node that did not move costs a drawing walk no arithmetic;
+// one that moved is worked out once, however often it is read.
+// A rotation written as Euler angles is kept as the angles (and, written in world space, the
+// parent's inverse world rotation at that moment) and turned into the local rotation on its
+// first read, or earlier by Scene::ApplyPendingRotations: a node spun every frame pays for the
+// sines and cosines once per read, not per write, and none while nothing reads it. The result
+// is bit for bit the one converting at once gives.
 // Does not: own itself — a Scene holds the roots and a node holds its children; it does not
 // draw, collide or update; nodes are destroyed through Scene::Destroy only.
 //
@@ -70,9 +77,13 @@ public:
     localPosition_ = p;
     WorldChanged();
   }
-  const glm::quat& LocalRotation() const { return localRotation_; }
+  const glm::quat& LocalRotation() const {
+    if (pendingRotation_ != PendingRotation::None) ApplyPendingRotation();
+    return localRotation_;
+  }
   void SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
+    DropPendingRotation();
     WorldChanged();
   }
   glm::vec3 LocalEulerAngles() const;
@@ -146,6 +157,9 @@ public:
 
 private:
   friend class Scene;
+  // Euler angles written and not yet turned into the local rotation: local ones, world ones of
+  // a root, world ones under a parent.
+  enum class PendingRotation : unsigned char { None, Local, WorldAtRoot, WorldUnderParent };
   template <class T>
   static T* LiveAs(const std::shared_ptr<Behaviour>& b);
   template <class T>
@@ -163,7 +177,30 @@ private:
   }
   void MarkSubtreeDirty();
   // Recomputes the cached world pose (the parent's first) when it is marked out of date.
-  void RefreshWorld() const;
+  void RefreshWorld() const {
+    if (worldDirty_) RecomputeWorld();
+  }
+  void RecomputeWorld() const;
+  // The inverse of the world rotation, cached with the world pose (a world rotation written on
+  // a child is turned into its local one by it).
+  const glm::quat& InverseRotation() const {
+    RefreshWorld();
+    if (rotationInverseDirty_) InvertRotation();
+    return worldRotationInverse_;
+  }
+  void InvertRotation() const;
+  // Euler angles written (kind: not None) wait to be turned into the local rotation; listed in
+  // the scene's pending rotations while they wait.
+  void SetPendingRotation(const glm::vec3& degrees, PendingRotation kind);
+  // The local rotation is written outright: Euler angles waiting are dropped.
+  void DropPendingRotation() {
+    if (pendingRotation_ != PendingRotation::None) UnlistPendingRotation();
+  }
+  void UnlistPendingRotation() const;
+  // Turns the Euler angles waiting into the local rotation, taking the node off the list.
+  void ApplyPendingRotation() const;
+  // The same without the list (the scene turns its whole list at once).
+  void TurnPendingRotation() const;
   // Runs enable/disable and first-creation callbacks after the shown-in-hierarchy state changed.
   void PropagateShown(bool nowShown);
 
@@ -171,19 +208,30 @@ private:
   std::string name_;
   std::string tag_ = "Untagged";
   bool shown_ = true;
-  Node* parent_ = nullptr;
   std::vector<std::shared_ptr<Node>> children_;
   std::vector<std::shared_ptr<Behaviour>> behaviours_;
+  // What a pose write and a cached read touch, kept together (two cache lines or so): a scene
+  // that spins thousands of nodes a frame waits on memory otherwise.
+  Node* parent_ = nullptr;
   glm::vec3 localPosition_{0.0f};
-  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // see pendingRotation_
   glm::vec3 localScale_{1.0f};
-  // The cached world pose; valid while worldDirty_ is false (the inverse while inverseDirty_ is).
+  // The cached world pose is valid while worldDirty_ is false (its inverses while their flags
+  // are false too).
+  mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
+  mutable bool rotationInverseDirty_ = true;
+  // Euler angles waiting (localRotation_ is out of date while this is not None), and for one
+  // written under a parent the parent's inverse world rotation at the time of the write.
+  mutable PendingRotation pendingRotation_ = PendingRotation::None;
+  glm::vec3 pendingEuler_{0.0f};
+  glm::quat pendingParentInverse_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::quat worldRotationInverse_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable std::size_t pendingSlot_ = 0;  // index in the scene's pending rotations
   mutable glm::mat4 world_{1.0f};
   mutable glm::mat4 worldInverse_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};
-  mutable bool worldDirty_ = true;
-  mutable bool inverseDirty_ = true;
 };
 
 }  // namespace engine

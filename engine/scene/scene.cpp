@@ -16,6 +16,14 @@ std::string ClassLabel(const Behaviour& b) { return TypeRegistry::Main().NameFor
 
 Scene::Scene() = default;
 
+void Scene::ApplyPendingRotations() {
+  for (Node* n : pendingRotations_) {
+    n->TurnPendingRotation();
+    n->pendingRotation_ = Node::PendingRotation::None;
+  }
+  pendingRotations_.clear();
+}
+
 Scene::~Scene() {
   // Everything still here dies with the scene; holders of Refs see it as destroyed.
   std::vector<Node*> stack;

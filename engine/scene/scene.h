@@ -111,6 +111,11 @@ public:
 
   std::size_t NodeCount() const;  // live nodes, for diagnostics
 
+  // Turns every rotation written as Euler angles and not read since into its node's local
+  // rotation, in one pass. A node turns its own on first read anyway; a reader about to go
+  // through many nodes (drawing) calls this first, which is cheaper than one at a time.
+  void ApplyPendingRotations();
+
   // The scene's one engine system of class T (animation, tweens, ...), made on first use and
   // destroyed with the scene. Components reach their system through their node's scene.
   template <class T>
@@ -140,6 +145,9 @@ private:
 
   FrameClock clock_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> systems_;  // outlive the nodes
+  // Nodes whose Euler angles wait to be turned (each knows its slot). Declared before every
+  // holder of nodes, so it outlives them: a node takes itself off the list as it dies.
+  std::vector<Node*> pendingRotations_;
   std::vector<std::shared_ptr<Node>> roots_;
   std::vector<Ref<Node>> kept_;
   std::vector<std::shared_ptr<Behaviour>> enabled_;  // null slots are compacted after a walk

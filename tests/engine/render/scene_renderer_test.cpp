@@ -110,6 +110,71 @@ TEST(SceneRenderer, DrawsOnlyEnabledRenderersOnShownNodesThroughTheMainCamera) {
   EXPECT_FALSE(rig.renderer.LastFrame().hasCamera);
 }
 
+// The walk draws each node at its cached world pose: whatever changed since the last read
+// (the parent moved after the child was read, angles written and not read, a new parent, a
+// death with angles waiting) must show in the next frame as the local poses give it.
+TEST(SceneRenderer, DrawsEveryNodeWhereItsLocalPosesPutItNow) {
+  struct Case {
+    const char* name;
+    void (*between)(engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node* other, int frame);
+  };
+  const Case cases[] = {
+      {"the parent moves after the child was read",
+       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node*, int f) {
+         (void)thing->Position();
+         holder->SetPosition({0.5f * static_cast<float>(f), 0.0f, 20.0f});
+       }},
+      {"the parent turns by angles after the child was read",
+       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node*, int f) {
+         (void)thing->LocalToWorld();
+         holder->SetEulerAngles({0.0f, 25.0f * static_cast<float>(f), 0.0f});
+       }},
+      {"spun by world angles, never read",
+       [](engine::Scene&, engine::Node*, engine::Node* thing, engine::Node*, int f) {
+         thing->SetEulerAngles({0.0f, 100.0f + 37.0f * static_cast<float>(f), 10.0f});
+       }},
+      {"spun, then its parent moves",
+       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node*, int f) {
+         thing->SetLocalEulerAngles({0.0f, 37.0f * static_cast<float>(f), 0.0f});
+         holder->SetLocalPosition({0.0f, 0.25f * static_cast<float>(f), 20.0f});
+       }},
+      {"moved to another parent after a read",
+       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node* other, int f) {
+         (void)thing->Position();
+         thing->SetParent(f % 2 ? other : holder, f % 3 == 0);
+       }},
+      {"a sibling with angles waiting dies",
+       [](engine::Scene& scene, engine::Node* holder, engine::Node*, engine::Node*, int f) {
+         engine::Node* doomed = scene.CreateNode("doomed", holder);
+         doomed->SetEulerAngles({0.0f, 10.0f * static_cast<float>(f), 0.0f});
+         holder->SetEulerAngles({0.0f, 5.0f * static_cast<float>(f), 0.0f});
+         scene.Destroy(doomed);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    engine::Node* holder = rig.scene.CreateNode("holder");
+    holder->SetLocalPosition({0.0f, 0.0f, 20.0f});
+    holder->SetLocalScale(glm::vec3(1.5f));
+    engine::Node* other = rig.scene.CreateNode("other");
+    other->SetLocalPosition({2.0f, 1.0f, 25.0f});
+    other->SetLocalEulerAngles({0.0f, -60.0f, 0.0f});
+    engine::Node* thing = rig.Put({1.0f, 0.0f, 2.0f}, MakeMaterial("lit"), holder)->GetNode();
+    for (int f = 1; f <= 4; ++f) {
+      SCOPED_TRACE(f);
+      rig.Draw();
+      c.between(rig.scene, holder, thing, other, f);
+      ASSERT_EQ(rig.Draw().instances, 1);
+      glm::mat4 want = thing->LocalMatrix();
+      for (const engine::Node* p = thing->Parent(); p; p = p->Parent()) want = p->LocalMatrix() * want;
+      const glm::mat4& got = rig.renderer.LastFrame().opaque.at(0).instances.at(0);
+      for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) EXPECT_NEAR(got[col][row], want[col][row], 1e-4f) << col << "," << row;
+    }
+  }
+}
+
 TEST(SceneRenderer, CullsOutsideTheViewAndBeyondTheFog) {
   Rig rig;
   auto grey = MakeMaterial("lit");
