@@ -3,6 +3,7 @@
 // the headless renderer shares with the GL one.
 #include <cstdint>  // sub-mesh numbers
 #include <memory>  // shared meshes and materials
+#include <optional>  // the angles a case gave
 #include <string>  // names
 #include <vector>  // nodes
 
@@ -114,41 +115,49 @@ TEST(SceneRenderer, DrawsOnlyEnabledRenderersOnShownNodesThroughTheMainCamera) {
 // (the parent moved after the child was read, angles written and not read, a new parent, a
 // death with angles waiting) must show in the next frame as the local poses give it.
 TEST(SceneRenderer, DrawsEveryNodeWhereItsLocalPosesPutItNow) {
+  using Angles = std::optional<glm::vec3>;  // world Euler angles a case gave the thing, if any
   struct Case {
     const char* name;
-    void (*between)(engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node* other, int frame);
+    Angles (*between)(engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node* other, int frame);
   };
   const Case cases[] = {
       {"the parent moves after the child was read",
-       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node*, int f) {
+       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node*, int f) -> Angles {
          (void)thing->Position();
          holder->SetPosition({0.5f * static_cast<float>(f), 0.0f, 20.0f});
+         return std::nullopt;
        }},
       {"the parent turns by angles after the child was read",
-       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node*, int f) {
+       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node*, int f) -> Angles {
          (void)thing->LocalToWorld();
          holder->SetEulerAngles({0.0f, 25.0f * static_cast<float>(f), 0.0f});
+         return std::nullopt;
        }},
       {"spun by world angles, never read",
-       [](engine::Scene&, engine::Node*, engine::Node* thing, engine::Node*, int f) {
-         thing->SetEulerAngles({0.0f, 100.0f + 37.0f * static_cast<float>(f), 10.0f});
+       [](engine::Scene&, engine::Node*, engine::Node* thing, engine::Node*, int f) -> Angles {
+         const glm::vec3 angles{0.0f, 100.0f + 37.0f * static_cast<float>(f), 10.0f};
+         thing->SetEulerAngles(angles);
+         return angles;
        }},
       {"spun, then its parent moves",
-       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node*, int f) {
+       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node*, int f) -> Angles {
          thing->SetLocalEulerAngles({0.0f, 37.0f * static_cast<float>(f), 0.0f});
          holder->SetLocalPosition({0.0f, 0.25f * static_cast<float>(f), 20.0f});
+         return std::nullopt;
        }},
       {"moved to another parent after a read",
-       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node* other, int f) {
+       [](engine::Scene&, engine::Node* holder, engine::Node* thing, engine::Node* other, int f) -> Angles {
          (void)thing->Position();
          thing->SetParent(f % 2 ? other : holder, f % 3 == 0);
+         return std::nullopt;
        }},
       {"a sibling with angles waiting dies",
-       [](engine::Scene& scene, engine::Node* holder, engine::Node*, engine::Node*, int f) {
+       [](engine::Scene& scene, engine::Node* holder, engine::Node*, engine::Node*, int f) -> Angles {
          engine::Node* doomed = scene.CreateNode("doomed", holder);
          doomed->SetEulerAngles({0.0f, 10.0f * static_cast<float>(f), 0.0f});
          holder->SetEulerAngles({0.0f, 5.0f * static_cast<float>(f), 0.0f});
          scene.Destroy(doomed);
+         return std::nullopt;
        }},
   };
   for (const Case& c : cases) {
@@ -164,13 +173,19 @@ TEST(SceneRenderer, DrawsEveryNodeWhereItsLocalPosesPutItNow) {
     for (int f = 1; f <= 4; ++f) {
       SCOPED_TRACE(f);
       rig.Draw();
-      c.between(rig.scene, holder, thing, other, f);
+      const Angles angles = c.between(rig.scene, holder, thing, other, f);
       ASSERT_EQ(rig.Draw().instances, 1);
       glm::mat4 want = thing->LocalMatrix();
       for (const engine::Node* p = thing->Parent(); p; p = p->Parent()) want = p->LocalMatrix() * want;
       const glm::mat4& got = rig.renderer.LastFrame().opaque.at(0).instances.at(0);
       for (int col = 0; col < 4; ++col)
         for (int row = 0; row < 4; ++row) EXPECT_NEAR(got[col][row], want[col][row], 1e-4f) << col << "," << row;
+      if (angles) {  // turned as written, under the holder's scale of 1.5
+        const glm::mat3 turn = glm::mat3_cast(engine::EulerToRotation(*angles));
+        for (int col = 0; col < 3; ++col)
+          for (int row = 0; row < 3; ++row)
+            EXPECT_NEAR(got[col][row] / 1.5f, turn[col][row], 1e-4f) << col << "," << row;
+      }
     }
   }
 }

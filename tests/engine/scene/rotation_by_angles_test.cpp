@@ -1,8 +1,8 @@
 // Rotations written as Euler angles wait as angles until read; every answer must be, bit for
 // bit, the one converting at the write gives. Each case runs the same steps on two twin
-// scenes: one writes the angles, the other writes the quaternion they make at once; then
-// the two must agree exactly. And the scene's list of waiting nodes must stay right while
-// nodes die, are written again or are written by quaternion.
+// scenes: one writes the angles, the other the quaternion they make, at once and brought
+// under the parent by hand; then the two must agree exactly. And the scene's list of waiting
+// nodes must stay right while nodes die, are written again or are written by quaternion.
 #include <algorithm>  // the dead ones
 #include <cstring>    // comparing bits
 #include <string>     // case names
@@ -40,38 +40,50 @@ struct Twin {
 };
 
 enum class Step {
-  WorldAngles,       // node: world Euler angles (the twin: the quaternion they make, at once)
-  WorldAngles2,      // the same with other angles
-  LocalAngles,       // node: local Euler angles
-  WorldQuaternion,   // node: a world rotation as a quaternion
-  LocalQuaternion,   // node: a local rotation as a quaternion
-  TurnParent,        // the parent turns
-  MoveParent,        // the parent moves
-  UnderOtherKeepLocal,   // the node goes under the other parent, its local pose kept
-  UnderOtherKeepWorld,   // ... its world pose kept
-  ToRootKeepWorld,       // the node becomes a root, its world pose kept
-  ReadChild,             // the child's world pose is read
-  SceneTurnsWaiting,     // the scene turns every waiting rotation
+  WorldAngles,          // node: world Euler angles
+  WorldAngles2,         // the same with other angles
+  LocalAngles,          // node: local Euler angles
+  WorldQuaternion,      // node: a world rotation as a quaternion
+  LocalQuaternion,      // node: a local rotation as a quaternion
+  TurnParent,           // the parent turns
+  MoveParent,           // the parent moves
+  UnderOtherKeepLocal,  // the node goes under the other parent, its local pose kept
+  UnderOtherKeepWorld,  // ... its world pose kept
+  ToRootKeepWorld,      // the node becomes a root, its world pose kept
+  ReadChild,            // the child's world pose is read
+  SceneTurnsWaiting,    // the scene turns every waiting rotation
 };
 
 const glm::vec3 kAngles{20.0f, 135.0f, -10.0f};
 const glm::vec3 kAngles2{0.0f, 301.5f, 0.0f};
 
-void Do(Twin& t, Step s, bool byAngles) {
+// A world rotation written through the local setter, the parent's world rotation inverted
+// here: the same arithmetic as the world setter, without its cached inverse.
+void SetWorldRotationByHand(engine::Node& n, const glm::quat& q) {
+  n.SetLocalRotation(n.Parent() ? glm::inverse(n.Parent()->Rotation()) * q : q);
+}
+
+// On the twin under test through the node's setters; on the other at once, by hand.
+void Do(Twin& t, Step s, bool underTest) {
   switch (s) {
     case Step::WorldAngles:
     case Step::WorldAngles2: {
       const glm::vec3 a = s == Step::WorldAngles ? kAngles : kAngles2;
-      if (byAngles) t.node->SetEulerAngles(a);
-      else t.node->SetRotation(engine::EulerToRotation(a));
+      if (underTest) t.node->SetEulerAngles(a);
+      else SetWorldRotationByHand(*t.node, engine::EulerToRotation(a));
       break;
     }
     case Step::LocalAngles:
       // The twin reads them back at once, so they are converted at the write.
       t.node->SetLocalEulerAngles(kAngles2);
-      if (!byAngles) (void)t.node->LocalRotation();
+      if (!underTest) (void)t.node->LocalRotation();
       break;
-    case Step::WorldQuaternion: t.node->SetRotation(glm::quat(glm::vec3(1.0f, 0.5f, -0.25f))); break;
+    case Step::WorldQuaternion: {
+      const glm::quat q(glm::vec3(1.0f, 0.5f, -0.25f));
+      if (underTest) t.node->SetRotation(q);
+      else SetWorldRotationByHand(*t.node, q);
+      break;
+    }
     case Step::LocalQuaternion: t.node->SetLocalRotation(glm::quat(glm::vec3(-0.7f, 0.1f, 0.9f))); break;
     case Step::TurnParent: t.parent->SetLocalEulerAngles({-30.0f, 10.0f, 45.0f}); break;
     case Step::MoveParent: t.parent->SetPosition({4.0f, -1.0f, 0.5f}); break;
@@ -102,6 +114,7 @@ TEST(RotationByAngles, AnswersWhatConvertingAtTheWriteGives) {
       {"written under the other parent", {S::UnderOtherKeepLocal, S::ReadChild, S::WorldAngles}},
       {"a local quaternion after the angles", {S::WorldAngles, S::LocalQuaternion, S::TurnParent}},
       {"a world quaternion after the angles", {S::WorldAngles, S::WorldQuaternion, S::TurnParent}},
+      {"a world quaternion again after the parent turned", {S::WorldQuaternion, S::TurnParent, S::WorldQuaternion}},
       {"local angles after world ones", {S::WorldAngles, S::LocalAngles, S::TurnParent}},
       {"world angles after local ones", {S::LocalAngles, S::ReadChild, S::WorldAngles2}},
       {"the scene turns them, then the parent turns", {S::WorldAngles, S::SceneTurnsWaiting, S::TurnParent}},
