@@ -5,8 +5,8 @@
 #include <string>     // arguments
 
 #include "game/songimport/song_analysis.h"
-#include "tools/songimport/song_decode.h"
-#include "tools/songimport/song_source.h"
+#include "game/songimport/desktop/song_decode.h"
+#include "game/songimport/desktop/song_source.h"
 
 bool IsAnalyseCommand(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)

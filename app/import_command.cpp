@@ -4,9 +4,9 @@
 #include <new>     // running out of memory
 #include <string>  // arguments
 
-#include "engine/app/app_info.h"            // the player's data folder
-#include "engine/core/log.h"                // the trial's game log stays quiet
-#include "tools/songimport/song_file_import.h"  // the import
+#include "engine/app/app_info.h"                       // the player's data folder
+#include "engine/core/log.h"                           // the trial's game log stays quiet
+#include "game/songimport/desktop/song_file_import.h"  // the import
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <utility>    // the samples handed on
 
 #include "engine/core/log.h"               // the trial's game lines kept off the console
-#include "game/game_session.h"               // the new level taken in
-#include "tools/songimport/song_import.h"   // the import
-#include "tools/songimport/song_library.h"  // a name not taken
+#include "game/game_session.h"             // the new level taken in
+#include "game/songimport/song_import.h"   // the import
+#include "game/songimport/song_library.h"  // a name not taken
 
 // The page's progress line: stage `index` (from 0) of `count`, by name.
 EM_JS(void, beatskate_import_stage, (int index, int count, const char* name), {

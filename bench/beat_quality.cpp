@@ -34,7 +34,7 @@
 #include "tools/content/beat_scores.h"
 #include "tools/content/level_writer.h"
 #include "tools/content/score.h"
-#include "tools/content/song_level.h"
+#include "game/songimport/song_level.h"
 #include "tools/content/stress_set.h"
 #include "tools/content/synth.h"
 

@@ -17,13 +17,13 @@
 
 #include <unistd.h>  // getpid
 
-#include "bench/support/game_bench_main.h"  // main: the catalogue, the harness
-#include "bench/support/game_bench_paths.h" // where the game is
-#include "engine/core/log.h"                // the trial's game lines kept off the console
-#include "tools/content/ogg_writer.h"       // the Ogg Vorbis song file
-#include "tools/content/score.h"            // the song
-#include "tools/content/synth.h"            // rendering it
-#include "tools/songimport/song_file_import.h"  // under measure
+#include "bench/support/game_bench_main.h"             // main: the catalogue, the harness
+#include "bench/support/game_bench_paths.h"            // where the game is
+#include "engine/core/log.h"                           // the trial's game lines kept off the console
+#include "game/songimport/desktop/ogg_writer.h"        // the Ogg Vorbis song file
+#include "tools/content/score.h"                       // the song
+#include "tools/content/synth.h"                       // rendering it
+#include "game/songimport/desktop/song_file_import.h"  // under measure
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include <string>      // names
 #include <vector>      // samples
 
-#include "tools/content/ogg_writer.h"  // the Ogg Vorbis files
-#include "tools/content/score.h"       // the song
-#include "tools/content/synth.h"       // rendering it
+#include "game/songimport/desktop/ogg_writer.h"  // the Ogg Vorbis files
+#include "tools/content/score.h"                 // the song
+#include "tools/content/synth.h"                 // rendering it
 
 extern char** environ;
 

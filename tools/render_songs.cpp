@@ -6,7 +6,7 @@
 #include <exception>   // failures
 #include <filesystem>  // output folders
 
-#include "tools/content/ogg_writer.h"
+#include "game/songimport/desktop/ogg_writer.h"
 #include "tools/content/score.h"
 #include "tools/content/synth.h"
 

@@ -9,8 +9,8 @@
 #include <cstdlib>      // abort on a broken promise
 #include <string_view>  // the file
 
-#include "engine/core/errors.h"              // FormatError
-#include "tools/songimport/song_decoders.h"  // under test
+#include "engine/core/errors.h"                     // FormatError
+#include "game/songimport/desktop/song_decoders.h"  // under test
 
 namespace {
 

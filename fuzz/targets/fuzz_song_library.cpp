@@ -10,12 +10,12 @@
 #include <filesystem>  // folders
 #include <string>      // listings
 
-#include "engine/app/app_info.h"                 // the folders
-#include "engine/core/errors.h"                  // the CSV reader's faults
-#include "game/data/csv_rules.h"                 // reading the written listing back
-#include "support/scratch_folder.h"              // the folders
-#include "tools/songimport/song_import_error.h"  // the library's faults
-#include "tools/songimport/song_library.h"       // under test
+#include "engine/app/app_info.h"                // the folders
+#include "engine/core/errors.h"                 // the CSV reader's faults
+#include "game/data/csv_rules.h"                // reading the written listing back
+#include "support/scratch_folder.h"             // the folders
+#include "game/songimport/song_import_error.h"  // the library's faults
+#include "game/songimport/song_library.h"       // under test
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/songimport/import_lock.h"
+#include "game/songimport/import_lock.h"
 
 #include <cerrno>      // why the file would not open
 #include <cstring>     // strerror
@@ -8,7 +8,7 @@
 #include <unistd.h>    // close
 #include <utility>     // exchange
 
-#include "tools/songimport/song_import_error.h"  // refusals
+#include "game/songimport/song_import_error.h"  // refusals
 
 namespace songimport {
 

@@ -1,4 +1,4 @@
-#include "tools/content/level_checker.h"
+#include "game/songimport/level_checker.h"
 
 #include <cmath>   // fabs, lround
 #include <string>  // stod

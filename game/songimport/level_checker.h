@@ -1,4 +1,4 @@
-// Checks a written level against the rules the level writer keeps (level_writer.h), from the
+// Checks a written level against the rules the level laying keeps (level_laying.h), from the
 // tables alone, so a hand-edited table can be checked as well as a written one. Each fault is one
 // line naming the piece or cube index.
 #pragma once
@@ -6,7 +6,7 @@
 #include <string>  // faults
 #include <vector>  // faults
 
-#include "tools/content/level_writer.h"
+#include "game/songimport/level_laying.h"
 
 namespace content {
 

@@ -1,48 +1,29 @@
-// Writes a level's tables from its score, keeping the rules that make every level winnable with
-// every pickup:
+// Lays a level's pieces and cubes under the rules that make every level winnable with every
+// pickup, for the shipped levels' writer (from a score) and an imported song (from a plan):
 //  - pieces chain without gaps (each `time` + `lasttime` is the next `time`, whole milliseconds),
 //    the first piece is straight and starts at 0, and the last piece starts where the song ends;
 //  - one ground speed: stretched pieces get the `length` that makes them last their time at the
 //    level's speed, and fixed pieces last exactly their path length at that speed;
 //  - every piece but a ramp ends at height 0, so a ramp is always followed by a flight;
 //  - no cube lies on a flight, a dip or a ramp (the feet leave the line there);
-//  - pickups follow the melody (or the beat) across the lanes, never asking the sway to move
-//    faster than FeetModel::MaxSwayRate; obstacles sit where the sway plan keeps both feet clear.
-// A score that breaks a rule raises LevelError naming the level, the section and the piece.
+//  - pickups follow the candidates across the lanes, never asking the sway to move faster than
+//    FeetModel::MaxSwayRate; obstacles sit where the sway plan keeps both feet clear.
+// A plan that breaks a rule raises LevelError naming the level and the piece.
+// Does not: choose the pieces or the candidate pickups (a score or song_level.h does).
 #pragma once
 
-#include <stdexcept>  // LevelError
 #include <cstddef>    // sections
+#include <stdexcept>  // LevelError
 #include <string>     // table texts
-#include <vector>     // piece kinds, scores
+#include <vector>     // pieces, cubes
 
-#include "tools/content/score.h"
+#include "game/track/piece_kinds.h"  // the kinds laid
 
 namespace content {
 
 struct LevelError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-enum class PieceMotion { Straight, Air, Arc, Dip, Ramp };
-
-// One kind of track piece: its row of the piece-kind table and the path its template gives.
-struct PieceKind {
-  std::string type;
-  std::string gameobjectname;
-  int curvetype = 0;
-  float radius = 0;
-  float euler = 0;
-  PieceMotion motion = PieceMotion::Straight;
-  double pathLength = 10;  // world units the runner covers (before stretching, for stretched kinds)
-  double rise = 0;         // height gained at the end of the piece
-};
-
-// The shipped piece kinds, in table order. The templates under "Prefabs/Road/" agree with them.
-const std::vector<PieceKind>& PieceKinds();
-const PieceKind* FindPieceKind(const std::string& type);
-bool Stretched(const PieceKind& kind);
-bool TakesCubes(const PieceKind& kind);
 
 struct WrittenPiece {
   int time = 0;      // ms
@@ -66,11 +47,9 @@ struct WrittenLevel {
   std::string CubeCsv() const;
 };
 
-WrittenLevel WriteLevel(const Score& score);
-
-// A level laid out from times rather than from a score (a player's imported song). The same
-// rules hold: the writer chains the pieces, keeps pickups off the pieces that leave the line,
-// within the sway's reach and half a beat apart, and places the obstacles.
+// A level laid out from times (a player's imported song; a score is turned into one piece by
+// piece). The writer chains the pieces, keeps pickups off the pieces that leave the line, within
+// the sway's reach and half a beat apart, and places the obstacles.
 struct PlannedPiece {
   std::string kind;
   int endMs = 0;  // a stretched kind (straight, air) ends here; a fixed kind lasts its path
@@ -97,9 +76,38 @@ struct LevelPlan {
 
 WrittenLevel WriteLevel(const LevelPlan& plan);
 
-std::string LevelDataCsv(const std::vector<Score>& scores);
-std::string RoadGameObjectDataCsv();
-std::string CharacterDataCsv();
+// The laying step by step, for a writer that checks its own rules between the pieces (the
+// shipped levels' sections end on their beats).
+class LevelLayout {
+public:
+  // `name` names the level in faults ("level 1 (Sunrise)").
+  LevelLayout(std::string name, double beatMs, double speed);
+
+  [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
+  // Appends a piece of `kind` at the end of the track. A stretched kind lasts until `endMs`;
+  // a fixed one lasts its path at the level's speed. Keeps the chaining rules.
+  void AddPiece(const PieceKind& kind, int endMs, int theme, bool speedup, const std::string& where);
+  // Where the track ends so far, ms.
+  int End() const;
+  // The last piece starts where the song ends; the run is won on arriving at it.
+  void AddLastPiece(int theme, const std::string& where);
+  // Lays the pickups, diamonds and obstacles from candidate pickups in time order within each
+  // section; `obstacles` says, per section, whether obstacles go between its pickups, and none
+  // comes before `firstObstacleMs`.
+  void LayCubes(const std::vector<PlannedPickup>& candidates, const std::vector<bool>& obstacles,
+                double firstObstacleMs);
+  const WrittenLevel& Level() const { return level_; }
+
+private:
+  // Whether a cube at `ms` lies on the line the feet follow, with a margin to off-line pieces.
+  bool OnTheLine(double ms) const;
+
+  std::string name_;
+  double beatMs_ = 500;
+  double speed_ = 10;
+  WrittenLevel level_;
+  std::vector<const PieceKind*> kinds_;  // per piece
+};
 
 // A number as the tables write it: at most `decimals` places, trailing zeros dropped.
 std::string TableNumber(double value, int decimals);

@@ -1,33 +1,24 @@
-#include "tools/songimport/song_import.h"
+#include "game/songimport/song_import.h"
 
-#include <cstdio>   // stage lines
-#include <fstream>  // the song file
-#include <optional> // the original file's bytes
+#include <cstdio>    // stage lines
+#include <fstream>   // the song file
+#include <optional>  // the original file's bytes
 
-#include "engine/audio/audio_clip.h"         // the rates the game plays
-#include "engine/audio/ogg_decode.h"         // an Ogg Vorbis file checked as the game reads it
-#include "engine/core/errors.h"              // ... and its faults
-#include "engine/core/log.h"                 // the trial's own words, for developers
-#include "engine/files/file_access.h"        // the original file
+#include "engine/audio/audio_clip.h"   // the rates the game plays
+#include "engine/audio/ogg_decode.h"   // an Ogg Vorbis file checked as the game reads it
+#include "engine/core/errors.h"        // ... and its faults
+#include "engine/core/log.h"           // the trial's own words, for developers
+#include "engine/files/file_access.h"  // the original file
 
-#include "game/songimport/song_analysis.h"   // beats, onsets, sections
-#include "tools/content/level_checker.h"     // the writer's rules, checked again
-#include "tools/content/song_level.h"        // the level from the analysis
-#include "tools/songimport/song_library.h"   // installing
-#include "tools/songimport/song_trial.h"     // the autopilot's trial
-#include "tools/songimport/song_wav.h"       // the song where no encoder is built
-#if BEATSKATE_SONG_ENCODER
-#include "tools/content/ogg_writer.h"        // the song as the game plays it
-#endif
+#include "game/songimport/song_analysis.h"  // beats, onsets, sections
+#include "game/songimport/level_checker.h"  // the writer's rules, checked again
+#include "game/songimport/song_level.h"     // the level from the analysis
+#include "game/songimport/song_library.h"   // installing
+#include "game/songimport/song_trial.h"     // the autopilot's trial
+#include "game/songimport/song_encoder.h"   // the song as the game plays it
+#include "game/songimport/song_wav.h"       // the song where no encoder is built
 
 namespace songimport {
-
-#if BEATSKATE_SONG_ENCODER
-const bool kSongEncoderBuilt = true;
-#else
-const bool kSongEncoderBuilt = false;
-#endif
-
 namespace {
 
 std::string Fixed(double v, int decimals) {
@@ -183,7 +174,6 @@ bool SongImport::KeepOriginal(const std::filesystem::path& stem) {
 }
 
 void SongImport::Encode(const std::filesystem::path& stem) {
-#if BEATSKATE_SONG_ENCODER
   storedSong_ = stem.string() + ".ogg";
   double said = 0;
   const auto progress = [&](double fraction) {
@@ -191,16 +181,8 @@ void SongImport::Encode(const std::filesystem::path& stem) {
     said = fraction;
     Say("encoding the song: " + Fixed(100.0 * fraction, 0) + "%");
   };
-  try {
-    content::WriteOgg(mono_, 1, sampleRate_, storedSong_, 0.4f, progress);  // straight from the samples kept
-  } catch (const std::exception& e) {
-    throw SongImportError(std::string("The song could not be encoded: ") + e.what() + ".");
-  }
+  EncodeSong(mono_, sampleRate_, storedSong_, progress);
   Say("song encoded: " + Fixed(double(std::filesystem::file_size(storedSong_)) / 1e6, 1) + " MB of Ogg Vorbis");
-#else
-  (void)stem;
-  throw SongImportError("This build has no Ogg Vorbis encoder; the song can only be stored as WAV.");
-#endif
 }
 
 void SongImport::PlayThroughStage() {

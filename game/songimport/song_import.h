@@ -1,5 +1,5 @@
 // Importing a player's song as a level, from decoded samples: checked (20 s to 20 minutes, not
-// silent, a steady beat), analysed, laid out as a level by the level writer, stored as the song
+// silent, a steady beat), analysed, laid out as a level (level_laying.h), stored as the song
 // the game plays (Ogg Vorbis where the build has the encoder, else WAV), played through by the
 // autopilot (and mended) in a staging folder, and installed in the persistent data folder.
 // Any refusal or fault raises SongImportError with one clear sentence, and nothing is installed.
@@ -19,18 +19,15 @@
 #include <string>      // names
 #include <vector>      // samples
 
-#include "engine/app/app_info.h"                 // the game's folders
-#include "tools/songimport/import_lock.h"        // one import at a time
-#include "game/songimport/song_analysis.h"       // the analysis
-#include "tools/content/level_writer.h"          // the level laid
-#include "tools/songimport/song_import_error.h"  // SongImportError
-#include "tools/songimport/song_limits.h"        // lengths
+#include "engine/app/app_info.h"                // the game's folders
+#include "game/songimport/import_lock.h"        // one import at a time
+#include "game/songimport/song_analysis.h"      // the analysis
+#include "game/songimport/song_encoder.h"       // whether songs are encoded
+#include "game/songimport/level_laying.h"       // the level laid
+#include "game/songimport/song_import_error.h"  // SongImportError
+#include "game/songimport/song_limits.h"        // lengths
 
 namespace songimport {
-
-// Whether this build has the Ogg Vorbis encoder for imported songs (the desktop's libvorbis);
-// without it (the browser) songs are stored as WAV.
-extern const bool kSongEncoderBuilt;
 
 struct ImportOptions {
   std::string name;                              // empty: from the file's name

@@ -1,4 +1,4 @@
-#include "tools/content/song_level.h"
+#include "game/songimport/song_level.h"
 
 #include <algorithm>  // clamp, sort, upper_bound
 #include <cmath>      // lround, fabs

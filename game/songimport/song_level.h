@@ -12,7 +12,7 @@
 #include <string>  // names
 
 #include "game/songimport/song_analysis.h"
-#include "tools/content/level_writer.h"
+#include "game/songimport/level_laying.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "tools/songimport/song_library.h"
+#include "game/songimport/song_library.h"
 
 #include <algorithm>  // find, sort
 #include <cctype>     // tolower
@@ -6,11 +6,11 @@
 #include <set>        // names found
 #include <unistd.h>   // getpid
 
-#include "engine/core/errors.h"                  // file faults
-#include "engine/files/file_access.h"            // whole-file reads
-#include "game/data/csv_rules.h"                 // the listing's rows
-#include "game/data/data_folder_changes.h"       // installs as one
-#include "tools/songimport/song_import_error.h"  // faults
+#include "engine/core/errors.h"                 // file faults
+#include "engine/files/file_access.h"           // whole-file reads
+#include "game/data/csv_rules.h"                // the listing's rows
+#include "game/data/data_folder_changes.h"      // installs as one
+#include "game/songimport/song_import_error.h"  // faults
 
 namespace songimport {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/songimport/song_trial.h"
+#include "game/songimport/song_trial.h"
 
 #include <algorithm>  // remove_if
 #include <chrono>     // trial time
@@ -6,8 +6,8 @@
 #include <fstream>    // tables
 #include <set>        // missed pickups
 
-#include "game/game_session.h"                   // the trial's game
-#include "tools/songimport/song_import_error.h"  // faults
+#include "game/game_session.h"                  // the trial's game
+#include "game/songimport/song_import_error.h"  // faults
 
 namespace songimport {
 namespace {

@@ -16,9 +16,9 @@
 #include <functional>  // lines
 #include <string>      // file names, reasons
 
-#include "engine/app/app_info.h"          // the game's folders
-#include "game/game_session.h"           // the run's report
-#include "tools/content/level_writer.h"   // the level under trial
+#include "engine/app/app_info.h"           // the game's folders
+#include "game/game_session.h"             // the run's report
+#include "game/songimport/level_laying.h"  // the level under trial
 
 namespace songimport {
 

@@ -1,11 +1,11 @@
-#include "tools/songimport/song_wav.h"
+#include "game/songimport/song_wav.h"
 
 #include <algorithm>  // clamp
 #include <cmath>      // lround
 #include <cstdint>    // sample and header fields
 #include <fstream>    // the file
 
-#include "tools/songimport/song_import_error.h"  // a file that cannot be written
+#include "game/songimport/song_import_error.h"  // a file that cannot be written
 
 namespace songimport {
 namespace {

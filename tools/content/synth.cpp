@@ -2,9 +2,11 @@
 
 #include <algorithm>  // max, min, sort
 #include <cmath>      // sin, exp, tanh, pow
-#include <numbers>  // pi
+#include <numbers>    // pi
 #include <cstdint>    // noise state
 #include <stdexcept>  // unknown effect
+
+#include "game/songimport/desktop/ogg_writer.h"  // the encoder
 
 namespace content {
 namespace {
@@ -400,6 +402,10 @@ Audio RenderEffect(const std::string& name, int rate) {
   Mix mix(rate, seconds + 1.0);
   for (const Event& e : events) RenderEvent(e, mix, nullptr, noise);
   return Finish(mix, seconds);
+}
+
+void WriteOgg(const Audio& audio, const std::filesystem::path& file, float quality) {
+  WriteOgg(audio.samples, audio.channels, audio.rate, file, quality);
 }
 
 }  // namespace content

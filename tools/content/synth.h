@@ -3,8 +3,9 @@
 // on the lead and a soft limiter; the same score always renders the same samples.
 #pragma once
 
-#include <string>  // effect names
-#include <vector>  // samples
+#include <filesystem>  // written files
+#include <string>      // effect names
+#include <vector>      // samples
 
 #include "tools/content/score.h"
 
@@ -45,5 +46,9 @@ std::vector<double> NoteStarts(const Score& score);
 // The five effect sounds by clip name: "Get", "GetDiamond", "SpeedUp", "Land", "Success".
 const std::vector<std::string>& EffectNames();
 Audio RenderEffect(const std::string& name, int rate = 44100);
+
+// Writes rendered audio to an Ogg Vorbis file through the game's encoder
+// (game/songimport/desktop/ogg_writer.h), at `quality` 0..1.
+void WriteOgg(const Audio& audio, const std::filesystem::path& file, float quality = 0.4f);
 
 }  // namespace content

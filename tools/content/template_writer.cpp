@@ -1,18 +1,18 @@
 #include "tools/content/template_writer.h"
 
-#include <cmath>  // sin, cos
+#include <cmath>    // sin, cos
 #include <numbers>  // pi
 
 #include <nlohmann/json.hpp>
 
-#include "game/runner/feet_model.h"           // the sway's reach
-#include "engine/anim/anim_files.h"         // reading the flight profile back
-#include "engine/anim/curve.h"              // evaluating it
-#include "tools/content/cube_meshes.h"        // obstacle and marker shapes
-#include "tools/content/level_writer.h"       // piece kinds
-#include "tools/content/skater.h"             // the runner
-#include "tools/content/template_json.h"      // JSON helpers
-#include "tools/content/track_meshes.h"       // the road along each piece
+#include "game/runner/feet_model.h"       // the sway's reach
+#include "engine/anim/anim_files.h"       // reading the flight profile back
+#include "engine/anim/curve.h"            // evaluating it
+#include "tools/content/cube_meshes.h"    // obstacle and marker shapes
+#include "game/track/piece_kinds.h"       // piece kinds
+#include "tools/content/skater.h"         // the runner
+#include "tools/content/template_json.h"  // JSON helpers
+#include "tools/content/track_meshes.h"   // the road along each piece
 
 namespace content {
 namespace {

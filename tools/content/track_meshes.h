@@ -10,7 +10,7 @@
 
 #include <functional>  // the flight profile
 
-#include "tools/content/level_writer.h"  // piece kinds
+#include "game/track/piece_kinds.h"      // piece kinds
 #include "tools/content/mesh_builder.h"  // the result
 
 namespace content {

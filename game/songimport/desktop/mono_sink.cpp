@@ -1,11 +1,11 @@
-#include "tools/songimport/mono_sink.h"
+#include "game/songimport/desktop/mono_sink.h"
 
 #include <cmath>    // the filter's taps
 #include <utility>  // move
 
-#include "engine/audio/audio_clip.h"             // the rates the game plays
-#include "tools/songimport/song_import_error.h"  // refusals
-#include "tools/songimport/song_limits.h"        // the kept rate, lengths
+#include "engine/audio/audio_clip.h"            // the rates the game plays
+#include "game/songimport/song_import_error.h"  // refusals
+#include "game/songimport/song_limits.h"        // the kept rate, lengths
 
 namespace songimport {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/content/ogg_writer.h"
+#include "game/songimport/desktop/ogg_writer.h"
 
 #include <algorithm>  // min
 #include <cstdio>     // FILE
@@ -38,10 +38,6 @@ void WritePage(const ogg_page& page, FILE* out, const std::filesystem::path& fil
 }
 
 }  // namespace
-
-void WriteOgg(const Audio& audio, const std::filesystem::path& file, float quality) {
-  WriteOgg(audio.samples, audio.channels, audio.rate, file, quality);
-}
 
 void WriteOgg(std::span<const float> samples, int channels, int rate, const std::filesystem::path& file, float quality,
               const std::function<void(double)>& progress) {

@@ -1,10 +1,10 @@
-#include "tools/songimport/song_decode.h"
+#include "game/songimport/desktop/song_decode.h"
 
 #include <cstdint>  // header bytes
 #include <cstdio>   // sizes in sentences
 
-#include "engine/core/errors.h"              // the engine's format faults
-#include "tools/songimport/song_decoders.h"  // the formats
+#include "engine/core/errors.h"                     // the engine's format faults
+#include "game/songimport/desktop/song_decoders.h"  // the formats
 
 namespace songimport {
 namespace {

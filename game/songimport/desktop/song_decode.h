@@ -16,9 +16,9 @@
 #include <string_view>  // file bytes
 #include <vector>       // samples
 
-#include "tools/songimport/song_import_error.h"  // faults
-#include "tools/songimport/song_limits.h"        // the length limit
-#include "tools/songimport/song_source.h"        // the file's bytes
+#include "game/songimport/song_import_error.h"    // faults
+#include "game/songimport/song_limits.h"          // the length limit
+#include "game/songimport/desktop/song_source.h"  // the file's bytes
 
 namespace songimport {
 

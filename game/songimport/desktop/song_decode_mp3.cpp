@@ -8,8 +8,8 @@
 #include <optional>   // the sink, once the format is known
 #include <vector>     // blocks
 
-#include "tools/songimport/mono_sink.h"      // the samples kept
-#include "tools/songimport/song_decoders.h"  // the contract
+#include "game/songimport/desktop/mono_sink.h"      // the samples kept
+#include "game/songimport/desktop/song_decoders.h"  // the contract
 
 namespace songimport {
 namespace {

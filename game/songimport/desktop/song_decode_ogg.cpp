@@ -10,10 +10,10 @@
 #include <optional>   // the sink, once the format is known
 #include <string>     // sentences
 
-#include "engine/audio/ogg_decode.h"         // page checksums
-#include "engine/core/errors.h"              // FormatError
-#include "tools/songimport/mono_sink.h"      // the samples kept
-#include "tools/songimport/song_decoders.h"  // the contract
+#include "engine/audio/ogg_decode.h"                // page checksums
+#include "engine/core/errors.h"                     // FormatError
+#include "game/songimport/desktop/mono_sink.h"      // the samples kept
+#include "game/songimport/desktop/song_decoders.h"  // the contract
 
 namespace songimport {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>     // chunk bodies
 #include <vector>     // blocks
 
-#include "engine/audio/wav_decode.h"         // the format chunk, sample values
-#include "engine/core/errors.h"              // FormatError
-#include "tools/songimport/mono_sink.h"      // the samples kept
-#include "tools/songimport/song_decoders.h"  // the contract
+#include "engine/audio/wav_decode.h"                // the format chunk, sample values
+#include "engine/core/errors.h"                     // FormatError
+#include "game/songimport/desktop/mono_sink.h"      // the samples kept
+#include "game/songimport/desktop/song_decoders.h"  // the contract
 
 namespace songimport {
 namespace {

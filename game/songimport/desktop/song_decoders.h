@@ -8,7 +8,7 @@
 
 #include <cstdint>  // sizes
 
-#include "tools/songimport/song_decode.h"  // DecodedSong, limits, the source
+#include "game/songimport/desktop/song_decode.h"  // DecodedSong, limits, the source
 
 namespace songimport {
 

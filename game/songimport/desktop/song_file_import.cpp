@@ -1,11 +1,11 @@
-#include "tools/songimport/song_file_import.h"
+#include "game/songimport/desktop/song_file_import.h"
 
 #include <cstdio>  // sizes in stage lines
 
-#include "tools/songimport/import_lock.h"   // one import at a time
-#include "tools/songimport/song_decode.h"   // the formats
-#include "tools/songimport/song_library.h"  // the name's and the folder's checks
-#include "tools/songimport/song_source.h"   // the file
+#include "game/songimport/import_lock.h"          // one import at a time
+#include "game/songimport/desktop/song_decode.h"  // the formats
+#include "game/songimport/song_library.h"         // the name's and the folder's checks
+#include "game/songimport/desktop/song_source.h"  // the file
 
 namespace songimport {
 namespace {

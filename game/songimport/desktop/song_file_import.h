@@ -6,7 +6,7 @@
 
 #include <filesystem>  // the song file
 
-#include "tools/songimport/song_import.h"  // the import of the samples
+#include "game/songimport/song_import.h"  // the import of the samples
 
 namespace songimport {
 

@@ -1,4 +1,4 @@
-#include "tools/songimport/song_source.h"
+#include "game/songimport/desktop/song_source.h"
 
 #include <cerrno>      // why a read failed
 #include <cstring>     // memcpy, strerror
@@ -7,7 +7,7 @@
 #include <unistd.h>    // pread, close
 #include <utility>     // exchange
 
-#include "tools/songimport/song_import_error.h"  // refusals
+#include "game/songimport/song_import_error.h"  // refusals
 
 namespace songimport {
 namespace {

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cmath>    // abs
-#include <cstdio>   // popen
-#include <fstream>  // the song file
-#include <sstream>  // the lines
-#include <string>   // output
+#include <cmath>       // abs
+#include <cstdio>      // popen
+#include <fstream>     // the song file
+#include <sstream>     // the lines
+#include <string>      // output
 #include <sys/wait.h>  // the exit code
-#include <vector>   // times
+#include <vector>      // times
 
-#include "tools/support/song_files.h"
+#include "game/support/song_files.h"
 
 namespace analyse_command_test {
 

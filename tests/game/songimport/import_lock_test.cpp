@@ -12,12 +12,12 @@
 #include <sys/wait.h>  // its end
 #include <unistd.h>    // fork, pipe
 
-#include "tools/songimport/import_lock.h"
-#include "tools/songimport/song_file_import.h"
-#include "tools/songimport/song_import.h"
-#include "tools/songimport/song_library.h"
-#include "tools/support/song_files.h"
-#include "tools/support/song_game.h"
+#include "game/songimport/import_lock.h"
+#include "game/songimport/desktop/song_file_import.h"
+#include "game/songimport/song_import.h"
+#include "game/songimport/song_library.h"
+#include "game/support/song_files.h"
+#include "game/support/song_game.h"
 
 namespace songimport {
 namespace {

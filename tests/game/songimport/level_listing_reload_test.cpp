@@ -26,9 +26,9 @@
 #include "game/runner/character_base.h"
 #include "game/runner/player_manager.h"
 #include "game/track/game_object_manager.h"
-#include "tools/songimport/song_file_import.h"
-#include "tools/support/song_files.h"
-#include "tools/support/song_game.h"
+#include "game/songimport/desktop/song_file_import.h"
+#include "game/support/song_files.h"
+#include "game/support/song_game.h"
 
 namespace {
 namespace fs = std::filesystem;

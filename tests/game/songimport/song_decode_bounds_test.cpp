@@ -9,8 +9,8 @@
 #include <cmath>   // sin, sqrt
 #include <string>  // file bytes
 
-#include "tools/songimport/song_decode.h"
-#include "tools/support/song_files.h"
+#include "game/songimport/desktop/song_decode.h"
+#include "game/support/song_files.h"
 
 namespace decode_bounds {
 namespace ts = testing_support;

@@ -5,9 +5,9 @@
 #include <cmath>   // sin, sqrt
 #include <string>  // file bytes
 
-#include "tools/support/song_files.h"
-#include "tools/songimport/song_decode.h"
-#include "tools/songimport/song_wav.h"
+#include "game/support/song_files.h"
+#include "game/songimport/desktop/song_decode.h"
+#include "game/songimport/song_wav.h"
 #include "engine/audio/wav_decode.h"
 
 using namespace songimport;

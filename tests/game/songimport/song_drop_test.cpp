@@ -25,9 +25,9 @@
 #include "engine/ui/button.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/level_data.h"
-#include "tools/songimport/import_lock.h"
-#include "tools/support/song_files.h"
-#include "tools/support/song_game.h"
+#include "game/songimport/import_lock.h"
+#include "game/support/song_files.h"
+#include "game/support/song_game.h"
 
 namespace {
 namespace fs = std::filesystem;

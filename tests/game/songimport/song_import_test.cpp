@@ -5,14 +5,14 @@
 // removing it gives the shipped game back.
 #include <gtest/gtest.h>
 
-#include <cmath>    // fabs
-#include <fcntl.h>       // the folder made unwritable
-#include <fstream>       // song files
-#include <linux/fs.h>    // ... as even its owner cannot write it
-#include <set>           // card titles
-#include <sys/ioctl.h>   // ... by its flags
-#include <sys/stat.h>    // a named pipe
-#include <unistd.h>      // ... and closing
+#include <cmath>        // fabs
+#include <fcntl.h>      // the folder made unwritable
+#include <fstream>      // song files
+#include <linux/fs.h>   // ... as even its owner cannot write it
+#include <set>          // card titles
+#include <sys/ioctl.h>  // ... by its flags
+#include <sys/stat.h>   // a named pipe
+#include <unistd.h>     // ... and closing
 
 #include "engine/audio/audio_clip.h"
 #include "engine/prefs/pref_store.h"
@@ -32,10 +32,10 @@
 #include "game/ui/music_card.h"
 #include "game/ui/ui_manager.h"
 #include "game/data/csv_rules.h"
-#include "tools/songimport/song_file_import.h"
-#include "tools/songimport/song_library.h"
-#include "tools/support/song_files.h"
-#include "tools/support/song_game.h"
+#include "game/songimport/desktop/song_file_import.h"
+#include "game/songimport/song_library.h"
+#include "game/support/song_files.h"
+#include "game/support/song_game.h"
 
 using namespace songimport;
 using testing_support::GameOn;

@@ -9,11 +9,11 @@
 #include <filesystem>  // the trial's folder
 #include <unistd.h>    // getpid
 
-#include "tools/content/level_checker.h"
-#include "tools/content/ogg_writer.h"
-#include "tools/content/song_level.h"
-#include "tools/songimport/song_library.h"
-#include "tools/songimport/song_trial.h"
+#include "game/songimport/level_checker.h"
+#include "game/songimport/desktop/ogg_writer.h"
+#include "game/songimport/song_level.h"
+#include "game/songimport/song_library.h"
+#include "game/songimport/song_trial.h"
 
 using namespace content;
 
@@ -146,11 +146,8 @@ TEST(SongLevel, TheAutopilotWinsItInTheTrialRun) {
   const auto folder = std::filesystem::temp_directory_path() / ("beatskate-trial-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "Music" / "BGM");
-  Audio quiet;
-  quiet.channels = 1;
-  quiet.rate = 8000;
-  quiet.samples.assign(8000, 0.0f);
-  WriteOgg(quiet, folder / "Music" / "BGM" / "Trial.ogg");
+  const std::vector<float> quiet(8000, 0.0f);
+  WriteOgg(quiet, 1, 8000, folder / "Music" / "BGM" / "Trial.ogg");
   songimport::TrialSetup setup;
   setup.paths.assets = BEATSKATE_SOURCE_ASSETS;
   setup.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;

@@ -12,10 +12,10 @@
 
 #include "game/data/csv_rules.h"
 #include "game/data/data_folder_changes.h"
-#include "tools/songimport/song_decode.h"
-#include "tools/songimport/song_import_error.h"
-#include "tools/songimport/song_library.h"
-#include "tools/support/song_files.h"
+#include "game/songimport/desktop/song_decode.h"
+#include "game/songimport/song_import_error.h"
+#include "game/songimport/song_library.h"
+#include "game/support/song_files.h"
 
 namespace songimport {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/support/song_files.h"
+#include "game/support/song_files.h"
 
 #include <FLAC/stream_encoder.h>  // FLAC fixtures
 
@@ -11,7 +11,7 @@
 #include <stdexcept>  // encoder failures
 #include <unistd.h>   // getpid
 
-#include "tools/content/ogg_writer.h"  // Ogg Vorbis fixtures
+#include "game/songimport/desktop/ogg_writer.h"  // Ogg Vorbis fixtures
 
 namespace testing_support {
 namespace {
@@ -77,11 +77,7 @@ std::string WavBytes(const std::vector<float>& samples, int channels, int rate) 
 
 std::string OggBytes(const std::vector<float>& samples, int channels, int rate) {
   ScratchFolder folder("ogg");
-  content::Audio audio;
-  audio.rate = rate;
-  audio.channels = channels;
-  audio.samples = samples;
-  content::WriteOgg(audio, folder.Path() / "song.ogg");
+  content::WriteOgg(samples, channels, rate, folder.Path() / "song.ogg");
   return ReadBytes(folder.Path() / "song.ogg");
 }
 

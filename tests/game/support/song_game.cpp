@@ -1,10 +1,10 @@
-#include "tools/support/song_game.h"
+#include "game/support/song_game.h"
 
-#include "engine/scene/node.h"                        // the list's cards
-#include "game/ui/game_music_ui.h"                   // the song list
-#include "game/ui/music_card.h"                      // its cards
-#include "game/ui/ui_manager.h"                      // finding it
-#include "tools/support/song_files.h"                // the game's folders
+#include "engine/scene/node.h"        // the list's cards
+#include "game/ui/game_music_ui.h"    // the song list
+#include "game/ui/music_card.h"       // its cards
+#include "game/ui/ui_manager.h"       // finding it
+#include "game/support/song_files.h"  // the game's folders
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include <string>      // card titles
 #include <vector>      // ... in list order
 
-#include "game/game_session.h"             // the game and its engine
+#include "game/game_session.h"              // the game and its engine
 #include "game/songimport/song_analysis.h"  // what the analysis finds
 
 namespace testing_support {

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>  // clamp
-#include <fstream>   // shipped tables
-#include <set>       // kinds used
-#include <sstream>   // file text
+#include <fstream>    // shipped tables
+#include <set>        // kinds used
+#include <sstream>    // file text
 #include <string>
-#include <unistd.h>  // getpid for unique file names
+#include <unistd.h>   // getpid for unique file names
 
 #include <nlohmann/json.hpp>  // generated templates
 
 #include "engine/render/gltf_model.h"  // reading the meshes back
 #include "engine/render/mesh.h"
-#include "tools/content/level_checker.h"
+#include "game/songimport/level_checker.h"
 #include "tools/content/level_writer.h"
 #include "tools/content/score.h"
 #include "tools/content/template_writer.h"

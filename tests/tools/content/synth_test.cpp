@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cmath>    // fabs
-#include <fstream>  // the written file
+#include <cmath>     // fabs
+#include <fstream>   // the written file
 #include <unistd.h>  // getpid for a unique file name
 
 #include "tools/content/level_writer.h"
-#include "tools/content/ogg_writer.h"
+#include "game/songimport/desktop/ogg_writer.h"
 #include "tools/content/score.h"
 #include "tools/content/synth.h"
 
