@@ -2,8 +2,8 @@
 // mode: the game in a window when a display is there (or --window; see window_run.h); without
 // one (or with --headless) one level played headless, by the autopilot unless a script steers,
 // with a summary of the run; --demo shows the engine's demo scene instead of the game; the save
-// shown or reset; a song imported or removed (import_command.h). The game is reached through
-// its session (game/game_session.h) only.
+// shown or reset; a song imported, removed or analysed (song_commands.h). The game is reached
+// through its session (game/game_session.h) only.
 #include <chrono>      // --timings
 #include <cstdio>      // printf of the summary
 #include <cstdlib>     // getenv for the display
@@ -12,10 +12,9 @@
 #include <string>      // the display's name
 #include <unistd.h>    // getpid for the data folder's name
 
-#include "app/analyse_command.h"              // --analyse
 #include "app/demo_scene.h"                   // the demo
-#include "app/import_command.h"               // --import, --remove
 #include "app/program_options.h"              // the command line
+#include "app/song_commands.h"                // --import, --remove, --analyse
 #include "app/window_run.h"                   // the game in a window
 #include "engine/app/headless_loop.h"         // the headless loop
 #include "engine/app/runtime.h"               // the engine

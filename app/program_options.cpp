@@ -5,8 +5,7 @@
 #include <fstream>    // the input script, the shot list
 #include <sstream>    // ... read whole
 
-#include "app/analyse_command.h"  // --analyse
-#include "app/import_command.h"   // --import, --remove
+#include "app/song_commands.h"   // --import, --remove, --analyse
 #include "engine/core/errors.h"  // script faults
 
 namespace {

@@ -1,7 +1,7 @@
 // The program's command line read into one struct: which mode runs (the game in a window or
 // headless, the engine's demo, the save shown or reset, a song imported or removed or analysed)
 // and its settings. `--import`, `--remove` and `--analyse` read their own arguments
-// (import_command.h, analyse_command.h).
+// (song_commands.h).
 // Does: check every argument (numbers, the input script, the shot list, the screenshot's
 // moment) and say what is wrong in one line, or print the usage. Does not: start anything.
 #pragma once

@@ -1,12 +1,10 @@
-#include "app/import_command.h"
+#include "app/song_commands.h"
 
 #include <cstdio>  // stage lines
-#include <new>     // running out of memory
 #include <string>  // arguments
 
-#include "engine/app/app_info.h"                       // the player's data folder
-#include "engine/core/log.h"                           // the trial's game log stays quiet
-#include "game/songimport/desktop/song_file_import.h"  // the import
+#include "engine/app/app_info.h"  // the player's data folder
+#include "game/game_session.h"    // the import, the removal, the analysis
 
 namespace {
 
@@ -46,36 +44,46 @@ int ImportCommand(int argc, char** argv, const std::function<void()>& registerTy
   if (verb.empty() || (verb == "--remove" && !name.empty())) return Usage();
   engine::AppPaths paths = engine::AppPaths::Default();
   if (!dataDir.empty()) paths.persistentData = dataDir;
-  songimport::ImportOptions options;
+  SongImportOptions options;
   options.name = name;
   options.say = [](const std::string& line) {
     std::printf("import: %s\n", line.c_str());
     std::fflush(stdout);
   };
-  // The trial run's game writes its start-up lines to the log; the stages say what matters, and
-  // the log's error lines are shown when the import fails.
-  engine::LogCapture quiet;
-  auto showErrors = [&] {
-    for (const std::string& line : quiet.Errors()) std::fprintf(stderr, "  %s\n", line.c_str());
-  };
-  try {
-    if (verb == "--remove") {
-      songimport::RemoveSong(target, paths, options);
-      return 0;
-    }
+  SongImportOutcome r;
+  if (verb == "--remove") {
+    r = GameSession::RemoveSong(target, paths, options);
+  } else {
     registerTypes();
-    const songimport::ImportResult r = songimport::ImportSong(target, paths, options);
-    std::printf("import: done: \"%s\" is level %d (%zu pickups, %zu obstacles); pick it in the song list\n",
-                r.name.c_str(), r.level, r.pickups, r.obstacles);
-    return 0;
-  } catch (const songimport::SongImportError& e) {
-    std::fprintf(stderr, "beatskate: %s\n", e.what());
-    showErrors();
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "beatskate: There was not enough memory to import the song; close other programs and try again.\n");
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "beatskate: the import failed: %s\n", e.what());
-    showErrors();
+    r = GameSession::ImportSongFile(target, paths, options);
+    if (r.done)
+      std::printf("import: done: \"%s\" is level %d (%zu pickups, %zu obstacles); pick it in the song list\n",
+                  r.name.c_str(), r.level, r.pickups, r.obstacles);
   }
+  if (r.done) return 0;
+  std::fprintf(stderr, "beatskate: %s\n", r.failure.c_str());
+  for (const std::string& line : r.logErrors) std::fprintf(stderr, "  %s\n", line.c_str());
   return 1;
+}
+
+bool IsAnalyseCommand(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--analyse") return true;
+  return false;
+}
+
+int AnalyseCommand(int argc, char** argv) {
+  if (argc != 3 || std::string(argv[1]) != "--analyse") {
+    std::fprintf(stderr, "usage: beatskate --analyse FILE\n");
+    return 2;
+  }
+  const SongReading reading = GameSession::AnalyseSongFile(argv[2]);
+  if (!reading.failure.empty()) {
+    std::fprintf(stderr, "beatskate: %s\n", reading.failure.c_str());
+    return 1;
+  }
+  std::printf("tempo %.2f\n", reading.tempoBpm);
+  for (double b : reading.beats) std::printf("beat %.4f\n", b);
+  for (double o : reading.onsets) std::printf("onset %.4f\n", o);
+  return 0;
 }

@@ -6,7 +6,7 @@
 // The persistent data folder /data (the player's imported songs) is kept in the browser's
 // IndexedDB: it is read back before the game starts and written after each import. A song the
 // player picks on the page comes in through beatskate_import_samples() and beatskate_import()
-// (web_song_import.h).
+// (GameSession::PageImportTask).
 // For whoever drives the page (scripts/shots): beatskate_button(name) answers where a shown
 // button is, beatskate_autopilot(on) lets the autopilot steer the runs the player starts, and
 // Module.onFrame, when set, is called after each frame is drawn, while the canvas holds it.
@@ -21,7 +21,6 @@
 #include <string>      // paths
 #include <vector>      // songs still to fetch
 
-#include "app/web_song_import.h"              // the player's own songs
 #include "engine/app/app_loop.h"              // one frame per callback
 #include "engine/app/runtime.h"               // the engine
 #include "engine/audio/openal/openal_mixer.h" // the page's output latency
@@ -108,7 +107,7 @@ struct WebGame {
   std::unique_ptr<engine::SceneRenderer> sceneRenderer;
   std::unique_ptr<engine::CanvasOverlay> canvases;
   std::unique_ptr<engine::AppLoop> loop;
-  std::unique_ptr<PageSongImport> songImport;
+  std::unique_ptr<PageSongImportTask> songImport;
   std::vector<SongToFetch> songsToFetch;  // next first
   std::vector<SongToFetch> fetched;       // every song asked for, by name
 };
@@ -240,7 +239,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int beatskate_start() {
   config.runtime.paths.persistentData = DataFolder;
   game = new WebGame(std::move(config));
   engine::Runtime& runtime = game->session.Runtime();
-  game->songImport = std::make_unique<PageSongImport>(game->session);
+  game->songImport = game->session.PageImportTask();
   runtime.AddSystem(engine::FrameStage::Tasks, game->songImport.get());
   if (auto* al = dynamic_cast<engine::OpenAlMixer*>(runtime.AudioMixer().get()))
     al->SetReportedLatency([] { return beatskate_page_latency(); });

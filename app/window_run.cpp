@@ -6,7 +6,6 @@
 #include <utility>    // the options kept
 
 #include "app/demo_scene.h"                // the demo
-#include "app/song_drop.h"                 // songs dropped on the window
 #include "engine/app/app_loop.h"           // the frames
 #include "engine/app/runtime.h"            // the engine
 #include "engine/app/window.h"             // the window
@@ -153,7 +152,7 @@ bool WindowRun::Start() {
     }
   }
   if (!options_.importProgram.empty()) {
-    songDrop_ = std::make_unique<SongDrop>(session_, options_.importProgram);
+    songDrop_ = session_.SongDropTask(options_.importProgram);
     runtime.AddSystem(engine::FrameStage::Tasks, songDrop_.get());
   }
   const int saved = session_.CurrentLevel();

@@ -19,12 +19,12 @@
 namespace engine {
 class AppLoop;
 class CanvasOverlay;
+class FrameSystem;
 class GlRenderer;
 class SceneRenderer;
 class Window;
 }  // namespace engine
 class GameSession;
-class SongDrop;
 class TimedRenderer;
 
 struct WindowRunOptions {
@@ -82,8 +82,8 @@ private:
   std::unique_ptr<engine::SceneRenderer> sceneRenderer_;
   std::unique_ptr<engine::CanvasOverlay> canvases_;
   std::unique_ptr<engine::AppLoop> loop_;
-  std::unique_ptr<SongDrop> songDrop_;  // while the game is loaded
-  std::unique_ptr<ShotList> shots_;     // with a shot list
+  std::unique_ptr<engine::FrameSystem> songDrop_;  // songs dropped on the window, while the game is loaded
+  std::unique_ptr<ShotList> shots_;                // with a shot list
   bool loaded_ = true;
   bool driving_ = false;  // the session drives a run (level, autopilot, script, end shot)
   int chooseLevel_ = 0;   // without a driven run: the level to choose before the second frame

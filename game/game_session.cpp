@@ -18,7 +18,6 @@
 #include "game/data/level_data.h"
 #include "game/data/table_records.h"                    // cube rows
 #include "game/flow/game_manager.h"                     // choosing the level
-#include "game/flow/level_listing_reload.h"             // an imported level taken in
 #include "game/framework/expand/game_load_attribute.h"  // the start-up hooks
 #include "game/framework/savedata/game_data.h"          // the current level
 #include "game/framework/savedata/save_tool.h"          // the save shown or reset
@@ -151,8 +150,6 @@ std::vector<SongToFetch> GameSession::SongsToFetch() const {
   }
   return out;
 }
-
-void GameSession::TakeInImportedLevel(int level) { ReloadLevelListing(level); }
 
 void GameSession::SetDebug(bool open, int level, bool invincible) {
   auto debug = DebugSetting::ins();

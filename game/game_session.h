@@ -15,13 +15,18 @@
 // which the caller runs — a shell's loop calls Runtime().Frame (through the engine's AppLoop),
 // PlayLevel runs them itself. Around the frames a caller may select a level, drive a run, read
 // the game's state, take in an imported level.
+//
+// The songs of the player's own (the last group of calls) are the song import's, defined with it
+// in game/songimport/: it plays its trial run through this contract, so this contract's own
+// source never includes it. Some are the desktop's only (they decode files, run a second copy
+// of the program) and some the browser's (the page decodes the file); each says which.
 // Does not: open windows, draw, pace frames or choose the sound device (the caller plugs the
-// engine's window, renderer and loop into Runtime()); decode, analyse or install songs (the song
-// import does, and plays its trial run in a session of its own).
+// engine's window, renderer and loop into Runtime()).
 #pragma once
 
+#include <cstddef>     // samples, counts
 #include <cstdint>     // frames, levels
-#include <filesystem>  // the save's folder
+#include <filesystem>  // the save's folder, song files
 #include <functional>  // a caller's own classes
 #include <memory>      // the runtime, the driven run
 #include <optional>    // a button found or not
@@ -32,7 +37,8 @@
 #include <glm/vec2.hpp>  // where a button is
 
 #include "engine/app/headless_loop.h"  // scripted input events
-#include "engine/app/runtime.h"        // the engine instance and its configuration
+#include "engine/app/app_info.h"       // the game's folders, for an import
+#include "engine/app/runtime.h"        // the engine instance and its configuration, frame tasks
 
 namespace engine {
 class TypeRegistry;
@@ -105,6 +111,43 @@ std::string StateReportJson(const StateReport& report);
 struct SongToFetch {
   std::string name;
   std::string assetPath;
+};
+
+// What `beatskate --analyse FILE` prints: the song's tempo, its beats and its onsets.
+struct SongReading {
+  std::string failure;  // why there is no reading (the file, the format or the song refused); empty: read
+  double tempoBpm = 0;
+  std::vector<double> beats;   // seconds, ascending
+  std::vector<double> onsets;  // seconds, ascending
+};
+
+// How an import or a removal tells what it does, and how it names the song.
+struct SongImportOptions {
+  std::string name;                             // the level's name; empty: the file's name
+  std::function<void(const std::string&)> say;  // one line per stage (and progress within long ones)
+};
+
+// What an import or a removal came to.
+struct SongImportOutcome {
+  bool done = false;
+  std::string name;  // the level's name
+  int level = 0;     // the level it was installed as
+  std::size_t pickups = 0, obstacles = 0;
+  std::string failure;                 // why not: one sentence for the player
+  std::vector<std::string> logErrors;  // the error lines the game logged meanwhile (its trial run's)
+};
+
+// The browser page's import of a song the player picked (the browser's build): a task of the
+// game's frame (engine::FrameStage::Tasks) that runs one stage a frame, the trial run a session
+// of its own inside its stage; the page shows each stage and the end (the page's own hooks).
+class PageSongImportTask : public engine::FrameSystem {
+public:
+  // Room for `count` samples (one channel, -1..1) that the page fills; null while an import
+  // runs or when there is no room for them.
+  virtual float* SampleRoom(std::size_t count) = 0;
+  // Starts the import of the samples in the room at `sampleRate`, named after `name` (a name
+  // not taken yet); a refusal before any stage is told to the page at once.
+  virtual void Begin(int sampleRate, const std::string& name) = 0;
 };
 
 struct SessionConfig {
@@ -189,15 +232,36 @@ public:
   // songs in the player's data folder (imported ones) are not fetched.
   std::vector<SongToFetch> SongsToFetch() const;
 
+  // The developer switches: with `open`, `level` replaces the saved level of records made from
+  // now on and `invincible` lets the runner pass through obstacles.
+  void SetDebug(bool open, int level, bool invincible = false);
+
+  // Songs of the player's own, made levels (game/songimport/).
+  //
+  // Decodes the song file (Ogg Vorbis, WAV, FLAC, MP3) and analyses it, without importing it
+  // (`--analyse`); needs no session (desktop build).
+  static SongReading AnalyseSongFile(const std::filesystem::path& file);
+  // Imports the song file as a level of the data folder `paths.persistentData`, with a line per
+  // stage; its trial run plays the game in a session of its own, so the classes must be
+  // registered first (RegisterTypes). Needs no session (`--import`; desktop build).
+  static SongImportOutcome ImportSongFile(const std::filesystem::path& file, const engine::AppPaths& paths,
+                                          const SongImportOptions& options);
+  // Takes the imported song `name` out of that data folder again (`--remove`; desktop build).
+  static SongImportOutcome RemoveSong(const std::string& name, const engine::AppPaths& paths,
+                                      const SongImportOptions& options);
   // A song imported as `level` while the game runs: the game reads its level listing again and
   // the song list gets a card for each new row; a level whose song and tables were replaced is
   // played from the new files. Raises the listing's error when it cannot be read (the one read
   // before stays).
   void TakeInImportedLevel(int level);
-
-  // The developer switches: with `open`, `level` replaces the saved level of records made from
-  // now on and `invincible` lets the runner pass through obstacles.
-  void SetDebug(bool open, int level, bool invincible = false);
+  // Songs dropped on the window imported as levels while this session runs (desktop build): a
+  // task for the caller to add to the runtime's FrameStage::Tasks (and remove before the
+  // session ends). Each import runs as a second copy of `program` (this program's file), so the
+  // game keeps its frames; a bar along the bottom follows it, Esc or a tap on it cancels it.
+  std::unique_ptr<engine::FrameSystem> SongDropTask(const std::string& program);
+  // The page's import of a picked song (browser build), into this session's data folder; see
+  // PageSongImportTask. The caller adds it to FrameStage::Tasks.
+  std::unique_ptr<PageSongImportTask> PageImportTask();
 
 private:
   std::unique_ptr<engine::Runtime> runtime_;

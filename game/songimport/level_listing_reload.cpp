@@ -1,20 +1,21 @@
-#include "game/flow/level_listing_reload.h"
+#include "game/songimport/level_listing_reload.h"
 
 #include <string>   // song paths
 #include <utility>  // the new rows
 
-#include "engine/app/runtime.h"               // the resource store
-#include "engine/resources/resource_store.h"  // forgetting the old song
-#include "game/audio/music_manager.h"         // the song's path
-#include "game/data/game_data_manager.h"      // the level table
-#include "game/data/level_data.h"             // its rows
-#include "game/flow/game_manager.h"           // entering the level again
+#include "engine/app/runtime.h"                 // the resource store
+#include "engine/resources/resource_store.h"    // forgetting the old song
+#include "game/audio/music_manager.h"           // the song's path
+#include "game/data/game_data_manager.h"        // the level table
+#include "game/data/level_data.h"               // its rows
+#include "game/flow/game_manager.h"             // entering the level again
 #include "game/framework/savedata/game_data.h"  // the current level
-#include "game/runner/character_base.h"       // whether a run is on
-#include "game/runner/player_manager.h"       // the runner
-#include "game/track/game_object_manager.h"   // built tracks
-#include "game/ui/game_music_ui.h"            // the song list
-#include "game/ui/ui_manager.h"               // finding it
+#include "game/game_session.h"                  // the contract's call
+#include "game/runner/character_base.h"         // whether a run is on
+#include "game/runner/player_manager.h"         // the runner
+#include "game/track/game_object_manager.h"     // built tracks
+#include "game/ui/game_music_ui.h"              // the song list
+#include "game/ui/ui_manager.h"                 // finding it
 
 void ReloadLevelListing(int32_t changedLevel) {
   auto levels = GameDataManager::ins()->Get<LevelData>();
@@ -37,3 +38,5 @@ void ReloadLevelListing(int32_t changedLevel) {
   if (GameData::Ins()->Level == changedLevel && runner && runner->MoveType == CharacterMoveType::Stay)
     GameManager::ins()->SelectLevel(changedLevel);
 }
+
+void GameSession::TakeInImportedLevel(int level) { ReloadLevelListing(level); }

@@ -1,4 +1,4 @@
-#include "app/web_song_import.h"
+#include "game/songimport/browser/page_song_import.h"
 
 #include <emscripten/emscripten.h>  // EM_JS
 
@@ -95,3 +95,5 @@ void PageSongImport::Finish(bool installed, const std::string& text) {
   beatskate_store_data();
   beatskate_import_done(installed ? 1 : 0, text.c_str());
 }
+
+std::unique_ptr<PageSongImportTask> GameSession::PageImportTask() { return std::make_unique<PageSongImport>(*this); }

@@ -14,14 +14,13 @@
 #include <vector>   // samples
 
 #include "engine/app/app_info.h"  // the game's folders
-#include "engine/app/runtime.h"   // FrameSystem
+#include "game/game_session.h"    // the task's contract
 
 namespace songimport {
 class SongImport;
 }
-class GameSession;
 
-class PageSongImport : public engine::FrameSystem {
+class PageSongImport : public PageSongImportTask {
 public:
   // Imports into `session`'s data folder and has it take the new level in.
   explicit PageSongImport(GameSession& session);
@@ -29,10 +28,10 @@ public:
 
   // Room for `count` samples (one channel, -1..1, zeros) that the page fills; null while an
   // import runs or when there is no room for them.
-  float* SampleRoom(std::size_t count);
+  float* SampleRoom(std::size_t count) override;
   // Starts an import of the samples in the room at `sampleRate` named `name`; tells the page at
   // once when it is refused before any stage.
-  void Begin(int sampleRate, const std::string& name);
+  void Begin(int sampleRate, const std::string& name) override;
   // Runs the next stage, if an import is under way: a task of each frame.
   void Step(engine::Runtime& runtime, float dt) override;
   bool Running() const { return import_ != nullptr; }

@@ -1,31 +1,32 @@
-#include "app/song_drop.h"
+#include "game/songimport/desktop/song_drop.h"
 
-#include <algorithm>  // where a long sentence breaks
-#include <cerrno>     // EINTR, ECHILD
-#include <csignal>    // stopping the child with the game
-#include <cstdio>     // seconds in a sentence
-#include <cstring>    // strerror
-#include <exception>  // a listing that cannot be read
-#include <fcntl.h>    // pipe flags, /dev/null
-#include <filesystem> // the file's name for the bar
-#include <spawn.h>    // the child
-#include <sys/wait.h> // its end
-#include <unistd.h>   // pipes
-#include <vector>     // arguments
+#include <algorithm>   // where a long sentence breaks
+#include <cerrno>      // EINTR, ECHILD
+#include <csignal>     // stopping the child with the game
+#include <cstdio>      // seconds in a sentence
+#include <cstring>     // strerror
+#include <exception>   // a listing that cannot be read
+#include <fcntl.h>     // pipe flags, /dev/null
+#include <filesystem>  // the file's name for the bar
+#include <memory>      // the task handed out
+#include <spawn.h>     // the child
+#include <sys/wait.h>  // its end
+#include <unistd.h>    // pipes
+#include <vector>      // arguments
 
 #include <glm/vec2.hpp>  // layout numbers
 
-#include "engine/core/colour.h"              // bar colours
-#include "engine/core/log.h"                 // lines
-#include "engine/input/input.h"              // dropped files
-#include "engine/scene/node.h"               // the bar's nodes
-#include "engine/scene/scene.h"              // making them
-#include "engine/ui/button.h"                // a tap on the bar cancels
-#include "engine/ui/canvas.h"                // the bar's canvas
-#include "engine/ui/image_widget.h"          // the bar
-#include "engine/ui/text_widget.h"           // the stage
-#include "engine/ui/ui_rect.h"               // where they sit
-#include "game/game_session.h"               // the new level taken in
+#include "engine/core/colour.h"      // bar colours
+#include "engine/core/log.h"         // lines
+#include "engine/input/input.h"      // dropped files
+#include "engine/scene/node.h"       // the bar's nodes
+#include "engine/scene/scene.h"      // making them
+#include "engine/ui/button.h"        // a tap on the bar cancels
+#include "engine/ui/canvas.h"        // the bar's canvas
+#include "engine/ui/image_widget.h"  // the bar
+#include "engine/ui/text_widget.h"   // the stage
+#include "engine/ui/ui_rect.h"       // where they sit
+#include "game/game_session.h"       // the new level taken in, the contract's call
 
 extern char** environ;
 
@@ -314,4 +315,8 @@ void SongDrop::ShowBar(engine::Runtime& runtime, bool shown) {
     bar_ = engine::Ref<engine::Node>(bar);
   }
   bar_->SetShown(shown);
+}
+
+std::unique_ptr<engine::FrameSystem> GameSession::SongDropTask(const std::string& program) {
+  return std::make_unique<SongDrop>(*this, program);
 }

@@ -21,7 +21,7 @@
 #include "game/data/game_data_manager.h"
 #include "game/data/level_data.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/level_listing_reload.h"
+#include "game/songimport/level_listing_reload.h"
 #include "game/framework/savedata/game_data.h"
 #include "game/runner/character_base.h"
 #include "game/runner/player_manager.h"

@@ -16,7 +16,7 @@
 
 #include <csignal>  // whether the child is gone
 
-#include "app/song_drop.h"
+#include "game/songimport/desktop/song_drop.h"
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
