@@ -17,30 +17,13 @@ namespace {
 using LevelRows = std::vector<std::shared_ptr<LevelInfo>>;
 constexpr const char* kListing = "LevelData.csv";
 
-LevelInfo LevelFromRow(const Csv::RowReader& r) {
-  LevelInfo i;
-  i.level = r.Int(0, "level");
-  i.roadName = r.Text(1, "roadName");
-  i.songName = r.Text(2, "songName");
-  i.musicName = r.Text(3, "musicName");
-  return i;
-}
-LevelInfo LevelFromJson(const nlohmann::json& o, const std::string& at) {
-  LevelInfo i;
-  TableLoading::JsonField(o, "level", at, i.level);
-  TableLoading::JsonField(o, "roadName", at, i.roadName);
-  TableLoading::JsonField(o, "songName", at, i.songName);
-  TableLoading::JsonField(o, "musicName", at, i.musicName);
-  return i;
-}
-
 // The rows of the data folder's copy, none when there is no copy; raises what makes a copy
 // unusable.
 std::optional<LevelRows> DataFolderRows(const std::filesystem::path& file) {
   const std::optional<std::string> text = engine::ReadWholeFile(file);
   if (!text) return std::nullopt;
   LevelRows rows;
-  TableLoading::AppendCsvText<LevelInfo>(rows, kListing, *text, LevelFromRow);
+  TableLoading::AppendCsvText<LevelInfo>(rows, kListing, *text);
   if (rows.empty()) throw engine::FormatError(std::string(kListing) + " lists no level");
   return rows;
 }
@@ -72,7 +55,7 @@ void LevelData::ReadListing(bool setAsideDamaged) {
     engine::Log::Error("the level listing " + file.string() + " cannot be read (" + e.what() + "): " + where +
                        "; the game starts on its shipped levels");
   }
-  TableLoading::AppendCsvText<LevelInfo>(levelList, kListing, TableFiles::ReadShippedTable(kListing), LevelFromRow);
+  TableLoading::AppendCsvText<LevelInfo>(levelList, kListing, TableFiles::ReadShippedTable(kListing));
 }
 
-void LevelData::ReadJson() { TableLoading::ReplaceFromJson<LevelInfo>(levelList, JsonPath, LevelFromJson); }
+void LevelData::ReadJson() { TableLoading::ReplaceFromJson<LevelInfo>(levelList, JsonPath); }

@@ -3,31 +3,10 @@
 #include "engine/core/errors.h"       // a kind that no row has
 #include "game/data/table_loading.h"  // CSV and JSON loading
 
-namespace {
-RoadGameObjectInfo RoadGameObjectFromRow(const Csv::RowReader& r) {
-  RoadGameObjectInfo i;
-  i.type = r.Text(0, "type");
-  i.gameobjectname = r.Text(1, "gameobjectname");
-  i.curvetype = r.Int(2, "curvetype");
-  i.radius = r.Number(3, "radius");
-  i.euler = r.Number(4, "euler");
-  return i;
-}
-RoadGameObjectInfo RoadGameObjectFromJson(const nlohmann::json& o, const std::string& at) {
-  RoadGameObjectInfo i;
-  TableLoading::JsonField(o, "type", at, i.type);
-  TableLoading::JsonField(o, "gameobjectname", at, i.gameobjectname);
-  TableLoading::JsonField(o, "curvetype", at, i.curvetype);
-  TableLoading::JsonField(o, "radius", at, i.radius);
-  TableLoading::JsonField(o, "euler", at, i.euler);
-  return i;
-}
-}  // namespace
-
 void RoadGameObjectData::ReadJsonByCSV() {
-  TableLoading::AppendCsv<RoadGameObjectInfo>(gameObjectList, "RoadGameObjectData.csv", RoadGameObjectFromRow);
+  TableLoading::AppendCsv<RoadGameObjectInfo>(gameObjectList, "RoadGameObjectData.csv");
 }
-void RoadGameObjectData::ReadJson() { TableLoading::ReplaceFromJson<RoadGameObjectInfo>(gameObjectList, JsonPath, RoadGameObjectFromJson); }
+void RoadGameObjectData::ReadJson() { TableLoading::ReplaceFromJson<RoadGameObjectInfo>(gameObjectList, JsonPath); }
 
 std::shared_ptr<RoadGameObjectInfo> RoadGameObjectData::GetInfo(const std::string& type) const {
   for (const auto& info : gameObjectList)

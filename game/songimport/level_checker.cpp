@@ -7,15 +7,19 @@
 #include "game/runner/sway_plan.h"
 
 namespace content {
+namespace {
+// A piece's time as the road table writes it: whole milliseconds, a fraction where one was written.
+std::string Ms(float ms) { return TableNumber(ms, 3); }
+}  // namespace
 
 std::vector<std::string> CheckLevel(const WrittenLevel& level, double songSeconds, double speed) {
   std::vector<std::string> faults;
   auto fault = [&](const std::string& what) { faults.push_back(what); };
   const auto& pieces = level.pieces;
   if (pieces.empty()) return {"the road table is empty"};
-  if (pieces.front().time != 0) fault("piece 0 starts at " + std::to_string(pieces.front().time));
+  if (pieces.front().time != 0) fault("piece 0 starts at " + Ms(pieces.front().time));
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const WrittenPiece& p = pieces[i];
+    const RoadInfo& p = pieces[i];
     const PieceKind* kind = FindPieceKind(p.type);
     std::string at = "piece " + std::to_string(i) + " (" + p.type + ")";
     if (!kind) {
@@ -23,10 +27,10 @@ std::vector<std::string> CheckLevel(const WrittenLevel& level, double songSecond
       continue;
     }
     if (i == 0 && kind->motion != PieceMotion::Straight) fault(at + ": the first piece is not straight");
-    if (p.lasttime <= 0) fault(at + ": lasts " + std::to_string(p.lasttime) + " ms");
+    if (p.lasttime <= 0) fault(at + ": lasts " + Ms(p.lasttime) + " ms");
     if (i + 1 < pieces.size() && p.time + p.lasttime != pieces[i + 1].time)
-      fault(at + ": ends at " + std::to_string(p.time + p.lasttime) + " ms but the next starts at " +
-            std::to_string(pieces[i + 1].time) + " ms");
+      fault(at + ": ends at " + Ms(p.time + p.lasttime) + " ms but the next starts at " +
+            Ms(pieces[i + 1].time) + " ms");
     if (kind->motion == PieceMotion::Ramp &&
         (i + 1 >= pieces.size() || FindPieceKind(pieces[i + 1].type) == nullptr ||
          FindPieceKind(pieces[i + 1].type)->motion != PieceMotion::Air))
@@ -38,7 +42,7 @@ std::vector<std::string> CheckLevel(const WrittenLevel& level, double songSecond
       fault(at + ": runs at " + std::to_string(pieceSpeed) + " units/s, not " + std::to_string(speed));
   }
   if (std::lround(songSeconds * 1000.0) != pieces.back().time)
-    fault("the last piece starts at " + std::to_string(pieces.back().time) +
+    fault("the last piece starts at " + Ms(pieces.back().time) +
           " ms, not where the song ends (" + std::to_string(std::lround(songSeconds * 1000.0)) + " ms)");
 
   auto pieceAt = [&](double ms) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>  // sort, stable_sort
 #include <cmath>      // round, lround, fabs
-#include <cstdio>     // snprintf
 #include <utility>    // the name moved in
+#include <variant>    // the cube table's columns
 
 #include "game/runner/feet_model.h"  // the sway's reach
 #include "game/runner/sway_plan.h"   // the sway a run that collects every pickup makes
@@ -28,7 +28,7 @@ void LevelLayout::Fail(const std::string& where, const std::string& what) const 
 bool LevelLayout::OnTheLine(double ms) const {
   const double margin = kOffLineMargin * 1000.0;
   for (std::size_t i = 0; i < level_.pieces.size(); ++i) {
-    const WrittenPiece& p = level_.pieces[i];
+    const RoadInfo& p = level_.pieces[i];
     if (TakesCubes(*kinds_[i])) continue;
     if (ms > p.time - margin && ms < p.time + p.lasttime + margin) return false;
   }
@@ -40,18 +40,19 @@ void LevelLayout::AddPiece(const PieceKind& kind, int endMs, int theme, bool spe
   if (!kinds_.empty() && kinds_.back()->motion == PieceMotion::Ramp && kind.motion != PieceMotion::Air)
     Fail(where, "a ramp ends in the air: a flight must follow it");
   const int cursor = End();
-  WrittenPiece p;
-  p.time = cursor;
+  RoadInfo p;
+  p.index = int32_t(level_.pieces.size());
+  p.time = float(cursor);
   p.type = kind.type;
   p.color = theme;
   p.speedup = speedup;
   if (Stretched(kind)) {
-    p.lasttime = endMs - cursor;
+    p.lasttime = float(endMs - cursor);
     if (p.lasttime < beatMs_ * 0.5) Fail(where, "too short to bring the track back onto the beat");
     double units = speed_ * p.lasttime / 1000.0;
     p.length = TableNumber(units / kind.pathLength, 4);
   } else {
-    p.lasttime = int(std::lround(kind.pathLength / speed_ * 1000.0));
+    p.lasttime = float(std::lround(kind.pathLength / speed_ * 1000.0));
     p.length = "1";
   }
   level_.pieces.push_back(p);
@@ -59,7 +60,7 @@ void LevelLayout::AddPiece(const PieceKind& kind, int endMs, int theme, bool spe
 }
 
 int LevelLayout::End() const {
-  return level_.pieces.empty() ? 0 : level_.pieces.back().time + level_.pieces.back().lasttime;
+  return level_.pieces.empty() ? 0 : int(level_.pieces.back().time + level_.pieces.back().lasttime);
 }
 
 void LevelLayout::AddLastPiece(int theme, const std::string& where) {
@@ -129,18 +130,6 @@ void LevelLayout::LayCubes(const std::vector<PlannedPickup>& candidates, const s
   level_.cubes = std::move(cubes);
 }
 
-std::string TableNumber(double value, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  std::string s = buf;
-  if (s.find('.') != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-  }
-  if (s == "-0") s = "0";
-  return s;
-}
-
 WrittenLevel WriteLevel(const LevelPlan& plan) {
   LevelLayout L(plan.name, plan.beatMs, plan.speed);
   if (plan.pieces.empty()) L.Fail("the plan", "no pieces");
@@ -162,22 +151,26 @@ WrittenLevel WriteLevel(const LevelPlan& plan) {
 }
 
 std::string WrittenLevel::RoadCsv() const {
-  std::string out = "index,time,type,length,color,speedup,lasttime\n";
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const WrittenPiece& p = pieces[i];
-    out += std::to_string(i) + "," + std::to_string(p.time) + "," + p.type + "," + p.length +
-           "," + std::to_string(p.color) + "," + (p.speedup ? "True" : "False") + "," +
-           std::to_string(p.lasttime) + "\n";
-  }
+  std::string out = TableLoading::CsvHeader<RoadInfo>();
+  for (const RoadInfo& p : pieces) out += TableLoading::CsvLine(p);
   return out;
 }
 
 std::string WrittenLevel::CubeCsv() const {
-  std::string out = "index,time,location,type\n";
+  // The cube table's columns (CubeInfo's), from the times laid to a tenth of a millisecond.
+  std::string out = TableLoading::CsvHeader<CubeInfo>();
   for (std::size_t i = 0; i < cubes.size(); ++i) {
-    const WrittenCube& c = cubes[i];
-    out += std::to_string(i) + "," + TableNumber(c.time, 1) + "," + TableNumber(c.location, 2) +
-           "," + c.type + "\n";
+    const WrittenCube& cube = cubes[i];
+    std::string line;
+    for (const TableColumn<CubeInfo>& column : TableColumns<CubeInfo>::list) {
+      if (!line.empty()) line += ",";
+      const auto* number = std::get_if<float CubeInfo::*>(&column.field);
+      if (number && *number == &CubeInfo::time) line += TableNumber(cube.time, column.decimals);
+      else if (number && *number == &CubeInfo::location) line += TableNumber(cube.location, column.decimals);
+      else if (std::holds_alternative<std::string CubeInfo::*>(column.field)) line += cube.type;
+      else line += std::to_string(i);  // the index
+    }
+    out += line + "\n";
   }
   return out;
 }

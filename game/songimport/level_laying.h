@@ -17,7 +17,8 @@
 #include <string>     // table texts
 #include <vector>     // pieces, cubes
 
-#include "game/track/piece_kinds.h"  // the kinds laid
+#include "game/data/table_records.h"  // the road table's records
+#include "game/track/piece_kinds.h"    // the kinds laid
 
 namespace content {
 
@@ -25,23 +26,17 @@ struct LevelError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct WrittenPiece {
-  int time = 0;      // ms
-  std::string type;
-  std::string length;
-  int color = 0;
-  bool speedup = false;
-  int lasttime = 0;  // ms
-};
-
+// A cube as laid: its time to a tenth of a millisecond (a float, the game's type, holds a
+// tenth only up to 17 minutes), written to the cube table's columns.
 struct WrittenCube {
   double time = 0;  // ms
   double location = 0;
   std::string type;  // "short", "diamond" or "dead"
 };
 
+// The level's tables: its pieces as the game reads them (the road table's records) and its cubes.
 struct WrittenLevel {
-  std::vector<WrittenPiece> pieces;
+  std::vector<RoadInfo> pieces;
   std::vector<WrittenCube> cubes;
   std::string RoadCsv() const;
   std::string CubeCsv() const;
@@ -108,8 +103,5 @@ private:
   WrittenLevel level_;
   std::vector<const PieceKind*> kinds_;  // per piece
 };
-
-// A number as the tables write it: at most `decimals` places, trailing zeros dropped.
-std::string TableNumber(double value, int decimals);
 
 }  // namespace content

@@ -3,6 +3,8 @@
 #include <algorithm>  // clamp, sort
 #include <cmath>      // lround, floor
 
+#include "game/data/table_records.h"  // the tables' records and columns
+
 namespace content {
 namespace {
 
@@ -82,20 +84,38 @@ WrittenLevel WriteLevel(const Score& score) {
 }
 
 std::string LevelDataCsv(const std::vector<Score>& scores) {
-  std::string out = "level,roadName,songName,musicName\n";
-  for (const Score& s : scores)
-    out += std::to_string(s.level) + "," + s.roadName + "," + s.songName + "," + s.musicName + "\n";
+  std::string out = TableLoading::CsvHeader<LevelInfo>();
+  for (const Score& s : scores) {
+    LevelInfo row;
+    row.level = s.level;
+    row.roadName = s.roadName;
+    row.songName = s.songName;
+    row.musicName = s.musicName;
+    out += TableLoading::CsvLine(row);
+  }
   return out;
 }
 
 std::string RoadGameObjectDataCsv() {
-  std::string out = "type,gameobjectname,curvetype,radius,euler\n";
-  for (const PieceKind& k : PieceKinds())
-    out += k.type + "," + k.gameobjectname + "," + std::to_string(k.curvetype) + "," +
-           TableNumber(k.radius, 3) + "," + TableNumber(k.euler, 3) + "\n";
+  std::string out = TableLoading::CsvHeader<RoadGameObjectInfo>();
+  for (const PieceKind& k : PieceKinds()) {
+    RoadGameObjectInfo row;
+    row.type = k.type;
+    row.gameobjectname = k.gameobjectname;
+    row.curvetype = k.curvetype;
+    row.radius = k.radius;
+    row.euler = k.euler;
+    out += TableLoading::CsvLine(row);
+  }
   return out;
 }
 
-std::string CharacterDataCsv() { return "id,name,hp\n1,Skater,3\n"; }
+std::string CharacterDataCsv() {
+  CharacterInfo skater;
+  skater.id = 1;
+  skater.name = "Skater";
+  skater.hp = 3;
+  return TableLoading::CsvHeader<CharacterInfo>() + TableLoading::CsvLine(skater);
+}
 
 }  // namespace content

@@ -90,7 +90,7 @@ TEST(SongLevel, FollowsTheSongsSectionsAndPitch) {
   const WrittenLevel level = WriteLevel(plan);
   auto sectionAt = [&](double ms) { return ms < 30000 - 300 ? 0 : ms < 70000 - 300 ? 1 : 2; };
   int speedups = 0;
-  for (const WrittenPiece& p : level.pieces) {
+  for (const RoadInfo& p : level.pieces) {
     if (p.time + 300 < 30000 || p.time > 30300) {
       EXPECT_EQ(p.color, sectionAt(p.time)) << "piece at " << p.time;
     }
