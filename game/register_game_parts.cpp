@@ -29,14 +29,11 @@
 #include "game/runner/particle_setting.h"
 #include "game/runner/player_manager.h"
 #include "game/runner/run_pause.h"
-#include "game/track/air_road.h"                  // track
-#include "game/track/crooked_road.h"
-#include "game/track/cube_base.h"
-#include "game/track/downhill_road.h"
+#include "game/track/cube_base.h"                 // track
 #include "game/track/game_object_manager.h"
-#include "game/track/normal_road.h"
+#include "game/track/piece_kinds.h"               // the piece classes
+#include "game/track/road_base.h"
 #include "game/track/road_setting.h"
-#include "game/track/upward_road.h"
 #include "game/ui/calibration_ui.h"               // screens
 #include "game/ui/game_fail_ui.h"
 #include "game/ui/game_music_ui.h"
@@ -85,19 +82,7 @@ void RegisterTrack(engine::TypeRegistry& r) {
       .Base<GameBase>()
       .Field("RoadStart", &RoadBase::RoadStart)
       .Field("RoadEnd", &RoadBase::RoadEnd);
-  RegisterClass<NormalRoad>(r, "NormalRoad")
-      .Base<RoadBase>()
-      .Field("curve", &NormalRoad::curve)
-      .Method("CheckSpeedUp", &NormalRoad::CheckSpeedUp)
-      .Method("CheckSpeedStop", &NormalRoad::CheckSpeedStop)
-      .Method("SpeedStop", &NormalRoad::SpeedStop);
-  RegisterClass<AirRoad>(r, "AirRoad").Base<RoadBase>().Method("FlyEnd", &AirRoad::FlyEnd);
-  RegisterClass<CrookedRoad>(r, "CrookedRoad").Base<RoadBase>();
-  RegisterClass<DownhillRoad>(r, "DownhillRoad")
-      .Base<RoadBase>()
-      .Field("Center", &DownhillRoad::Center)
-      .Field("curve", &DownhillRoad::curve);
-  RegisterClass<UpwardRoad>(r, "UpwardRoad").Base<RoadBase>().Field("curve", &UpwardRoad::curve);
+  RegisterPieceClasses(r);  // each motion's class, from the piece kinds' description
   RegisterClass<CubeBase>(r, "CubeBase").Base<GameBase>();
   RegisterClass<NormalCube>(r, "NormalCube").Base<CubeBase>();
   RegisterClass<SpineCube>(r, "SpineCube").Base<CubeBase>();

@@ -125,12 +125,14 @@ void LayTrack(Track& t, const std::vector<Stretch>& sections, const SongLevelOpt
       if (loud && !flown && roll == 0) kind = "ramp";
       else if (loud && !flown && roll == 1) kind = "dip";
       else kind = roll % 2 ? (left ? "bendLeft" : "bendRight") : (left ? "arcLeft" : "arcRight");
-      if (kind[0] == 'b' || kind[0] == 'a') left = !left;
-      const double beats = t.FixedBeats(kind) + (kind[0] == 'r' ? 3.0 : 0.0);
+      const PieceMotion motion = FindPieceKind(kind)->motion;
+      const bool ramp = motion == PieceMotion::Ramp;
+      if (motion == PieceMotion::Arc) left = !left;
+      const double beats = t.FixedBeats(kind) + (ramp ? 3.0 : 0.0);
       if (double(beat) + beats + 8 > double(s.end)) continue;  // no room: another straight
       t.Fixed(kind, theme);
-      if (kind[0] == 'r') t.Stretched("air", t.BeatFrom(t.cursor + 2 * t.beatMs), theme, false);
-      if (kind[0] == 'r' || kind[0] == 'd') flown = true;
+      if (ramp) t.Stretched("air", t.BeatFrom(t.cursor + 2 * t.beatMs), theme, false);  // a ramp ends in the air
+      if (ramp || motion == PieceMotion::Dip) flown = true;
       beat = t.BeatFrom(t.cursor + 0.6 * t.beatMs);
     }
   }

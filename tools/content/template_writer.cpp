@@ -1,8 +1,5 @@
 #include "tools/content/template_writer.h"
 
-#include <cmath>    // sin, cos
-#include <numbers>  // pi
-
 #include <nlohmann/json.hpp>
 
 #include "game/runner/feet_model.h"       // the sway's reach
@@ -20,55 +17,30 @@ namespace {
 
 std::string TrackMeshPath(const PieceKind& kind) { return "Meshes/Track/" + kind.gameobjectname; }
 
+// A piece's template: its motion's class with the start and end nodes where its path begins
+// and ends (a dip's circle centre too), the curve it hands on, and the road along the path.
 ordered Piece(const PieceKind& kind) {
+  const PieceMotionInfo& motion = kind.Motion();
   ordered root = Node(kind.gameobjectname);
-  const char* cls = "NormalRoad";
-  switch (kind.motion) {
-    case PieceMotion::Straight: cls = "NormalRoad"; break;
-    case PieceMotion::Air: cls = "AirRoad"; break;
-    case PieceMotion::Arc: cls = "CrookedRoad"; break;
-    case PieceMotion::Dip: cls = "DownhillRoad"; break;
-    case PieceMotion::Ramp: cls = "UpwardRoad"; break;
-  }
   ordered road;
-  road["type"] = cls;
+  road["type"] = motion.className;
   road["fields"]["RoadStart"]["node"] = "RoadStart";
   road["fields"]["RoadEnd"]["node"] = "RoadEnd";
   ordered children = ordered::array();
   children.push_back(Node("RoadStart"));
   ordered end = Node("RoadEnd");
-  switch (kind.motion) {
-    case PieceMotion::Straight:
-      end["position"] = Vec(0, 0, kind.pathLength);
-      road["fields"]["curve"]["asset"] = "Curves/Flight";
-      break;
-    case PieceMotion::Air:
-      end["position"] = Vec(0, 0, kind.pathLength);
-      break;
-    case PieceMotion::Arc: {
-      const double r = kind.radius, e = kind.euler, s = e > 0 ? 1.0 : -1.0, a = std::fabs(e) * std::numbers::pi / 180.0;
-      end["position"] = Vec(s * (r - r * std::cos(a)), 0, r * std::sin(a));
-      end["euler"] = Vec(0, s * std::fabs(e), 0);
-      break;
-    }
-    case PieceMotion::Dip: {
-      // The chord runs along z; the model follows a circle round Center's height.
-      const double r = kind.radius, half = kind.euler / 2 * std::numbers::pi / 180.0;
-      end["position"] = Vec(0, 0, kind.pathLength);
-      ordered centre = Node("Center");
-      centre["position"] = Vec(0, r * std::cos(half), kind.pathLength / 2);
-      children.push_back(centre);
-      road["fields"]["Center"]["node"] = "Center";
-      road["fields"]["curve"]["asset"] = "Curves/Flight";
-      break;
-    }
-    case PieceMotion::Ramp: {
-      const double run = std::sqrt(kind.pathLength * kind.pathLength - kind.rise * kind.rise);
-      end["position"] = Vec(0, kind.rise, run);
-      road["fields"]["curve"]["asset"] = "Curves/RampFlight";
-      break;
-    }
+  const PieceEnd at = PieceEndNode(kind);
+  end["position"] = Vec(at.position.x, at.position.y, at.position.z);
+  if (at.yaw != 0) end["euler"] = Vec(0, at.yaw, 0);
+  if (motion.centreNode) {
+    // The chord runs along z; the model follows a circle round Center's height.
+    ordered centre = Node("Center");
+    const TrackMath::Point<double> c = PieceCentre(kind);
+    centre["position"] = Vec(c.x, c.y, c.z);
+    children.push_back(centre);
+    road["fields"]["Center"]["node"] = "Center";
   }
+  if (motion.curve) road["fields"]["curve"]["asset"] = motion.curve;
   children.push_back(end);
   // The road along the path (track_meshes.h): the theme's track and cone materials, and the
   // lane lines' own.

@@ -1,7 +1,5 @@
 #include "tools/content/track_meshes.h"
 
-#include <cmath>   // sin, cos, fabs, sqrt
-#include <numbers>  // pi
 #include <vector>  // path frames
 
 #include <glm/geometric.hpp>  // normalize, cross
@@ -103,58 +101,32 @@ std::vector<Frame> Frames(int n, Point point, Tangent tangent) {
 }
 
 glm::vec3 V(double x, double y, double z) { return {float(x), float(y), float(z)}; }
+glm::vec3 V(const TrackMath::Point<double>& p) { return V(p.x, p.y, p.z); }
 
 }  // namespace
 
 MeshBuilder PieceMesh(const PieceKind& kind, const std::function<double(double)>& flight) {
   MeshBuilder m;
-  switch (kind.motion) {
-    case PieceMotion::Straight: {
-      const double l = kind.pathLength;
-      Road(m, Frames(8, [&](double f) { return V(0, 0, l * f); }, [](double) { return V(0, 0, 1); }), false);
-      break;
-    }
-    case PieceMotion::Arc: {
-      // The runner's arc: (s (r - r cos t), 0, r sin t) for t from 0 to |e|.
-      const double r = kind.radius, s = kind.euler > 0 ? 1.0 : -1.0, a = std::fabs(kind.euler) * std::numbers::pi / 180.0;
-      const int n = static_cast<int>(std::ceil(std::fabs(kind.euler) / 5.0));
-      Road(m,
-           Frames(n, [&](double f) { return V(s * (r - r * std::cos(a * f)), 0, r * std::sin(a * f)); },
-                  [&](double f) { return V(s * std::sin(a * f), 0, std::cos(a * f)); }),
-           false);
-      break;
-    }
-    case PieceMotion::Dip: {
-      // The model's circle round Center's height: y = c + r cos a, a from 180 + e/2 to 180 - e/2.
-      const double r = kind.radius, e = kind.euler * std::numbers::pi / 180.0, chord = kind.pathLength, c = r * std::cos(e / 2);
-      auto angle = [&](double f) { return std::numbers::pi + e / 2 - e * f; };
-      Road(m,
-           Frames(16, [&](double f) { return V(0, c + r * std::cos(angle(f)), chord * f); },
-                  [&](double f) { return V(0, r * std::sin(angle(f)) * e, chord); }),
-           false);
-      break;
-    }
-    case PieceMotion::Ramp: {
-      const double run = std::sqrt(kind.pathLength * kind.pathLength - kind.rise * kind.rise);
-      Road(m, Frames(4, [&](double f) { return V(0, kind.rise * f, run * f); }, [&](double) { return V(0, kind.rise, run); }),
-           true);
-      break;
-    }
-    case PieceMotion::Air: {
-      // A landing pad over the flight's last fifth, and markers under the arc flown: the
-      // runner's height is ten times the flight profile.
-      const double l = kind.pathLength;
-      Road(m, Frames(2, [&](double f) { return V(0, 0, l * (0.8 + 0.2 * f)); }, [](double) { return V(0, 0, 1); }), false);
-      m.Use(kMark);
-      for (int i = 1; i < 8; ++i) {
-        const double u = i / 8.0;
-        const double h = 10.0 * flight(u);
-        // A dash under the feet and a light either side, like runway lights in the air.
-        m.Box(V(0, h - 0.3, l * u), V(0.8, 0.05, 0.1), TrackShade(1.0f));
-        for (double side : {-1.0, 1.0}) m.Box(V(side * 1.9, h - 0.1, l * u), V(0.14, 0.14, 0.08), TrackShade(1.0f));
-      }
-      break;
-    }
+  if (!kind.Motion().flight) {
+    // The road along the path the piece moves the runner on (piece_kinds.h).
+    Road(m,
+         Frames(kind.roadSteps, [&](double f) { return V(PiecePoint(kind, f)); },
+                [&](double f) { return V(PieceDirection(kind, f)); }),
+         kind.Motion().wedge);
+    return m;
+  }
+  // A landing pad over the flight's last fifth, and markers under the arc flown: the
+  // runner's height is ten times the flight profile.
+  const double l = kind.pathLength;
+  Road(m, Frames(kind.roadSteps, [&](double f) { return V(0, 0, l * (0.8 + 0.2 * f)); }, [](double) { return V(0, 0, 1); }),
+       false);
+  m.Use(kMark);
+  for (int i = 1; i < 8; ++i) {
+    const double u = i / 8.0;
+    const double h = 10.0 * flight(u);
+    // A dash under the feet and a light either side, like runway lights in the air.
+    m.Box(V(0, h - 0.3, l * u), V(0.8, 0.05, 0.1), TrackShade(1.0f));
+    for (double side : {-1.0, 1.0}) m.Box(V(side * 1.9, h - 0.1, l * u), V(0.14, 0.14, 0.08), TrackShade(1.0f));
   }
   return m;
 }

@@ -125,6 +125,26 @@ TEST(SongLevel, FollowsTheSongsSectionsAndPitch) {
   EXPECT_GT(agree, 4 * disagree) << agree << " steps agree with the pitch, " << disagree << " do not";
 }
 
+// The shaped pieces between the straights turn left and right by turns, so the track winds
+// instead of circling; a loud song gets its one flight off a ramp or its dip.
+TEST(SongLevel, ItsArcsTurnLeftAndRightByTurns) {
+  const LevelPlan plan = PlanSongLevel(MakeSong(120, {{30, 0.3f}, {60, 0.9f}, {30, 0.4f}}));
+  int arcs = 0, flown = 0;
+  float lastTurn = 0;
+  for (const PlannedPiece& p : plan.pieces) {
+    const PieceKind* kind = FindPieceKind(p.kind);
+    ASSERT_NE(kind, nullptr) << p.kind;
+    if (kind->motion == PieceMotion::Ramp || kind->motion == PieceMotion::Dip) ++flown;
+    if (kind->motion != PieceMotion::Arc) continue;
+    if (arcs++ > 0) {
+      EXPECT_NE(kind->euler > 0, lastTurn > 0) << p.kind << " turns as the arc before it";
+    }
+    lastTurn = kind->euler;
+  }
+  EXPECT_GT(arcs, 3);
+  EXPECT_EQ(flown, 1);
+}
+
 TEST(SongLevel, ALoudStartKeepsItsFirstSecondsFreeOfObstacles) {
   const WrittenLevel level = WriteLevel(PlanSongLevel(MakeSong(120, {{40, 1.0f}})));
   double first = 1e18;
