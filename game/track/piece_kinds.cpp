@@ -3,7 +3,9 @@
 #include <cmath>    // sqrt, fabs, ceil
 #include <numbers>  // pi
 
+#include "engine/anim/curve.h"            // the fields registered: the pieces' curves
 #include "engine/reflect/class_builder.h"  // the piece classes' registration
+#include "engine/scene/node.h"             // ... and the dip's centre node
 #include "game/track/air_road.h"           // the classes
 #include "game/track/crooked_road.h"
 #include "game/track/downhill_road.h"
