@@ -5,6 +5,7 @@
 namespace engine {
 
 void Input::BeginFrame() {
+  lastPosition_ = position_;
   pressed_ = false;
   released_ = false;
   pressTime_.reset();

@@ -2,12 +2,12 @@
 // window for the current frame.
 //
 // Does: tell whether the primary pointer was pressed or released this frame, whether it is
-// held, and where it is in window units (Display; not framebuffer pixels: a drag of 100 means the
-// same on every screen density); keep the touch points by id and the multi-touch switch; tell
-// which keys went down this frame or are held; keep the paths of files dropped on the window
-// before this frame, in the order they came. A backend (window, script) feeds raw changes;
-// BeginFrame clears the per-frame edges and the dropped files (the runtime calls it after each
-// frame).
+// held, where it is in window units (Display; not framebuffer pixels: a drag of 100 means the
+// same on every screen density) and how far it moved since the frame before; keep the touch
+// points by id and the multi-touch switch; tell which keys went down this frame or are held;
+// keep the paths of files dropped on the window before this frame, in the order they came. A
+// backend (window, script) feeds raw changes; BeginFrame clears the per-frame edges and the
+// dropped files (the runtime calls it after each frame).
 //
 // The primary pointer is the mouse, or the touch that went down while no other touch was down;
 // a later finger never takes it over. With the multi-touch switch off, only that first touch
@@ -52,6 +52,11 @@ public:
   bool PointerReleasedThisFrame() const { return released_; }
   bool PointerHeld() const { return held_; }
   const glm::vec2& PointerPosition() const { return position_; }
+  // How far the primary pointer moved since the frame before, while it stays down: zero the
+  // frame it goes down (a press only marks where it is) and while it is up.
+  glm::vec2 PointerDelta() const {
+    return held_ && !pressed_ ? position_ - lastPosition_ : glm::vec2(0.0f);
+  }
   // Seconds from the primary pointer's press this frame to now, where the press came with its
   // time (see above); 0 otherwise.
   double PointerPressAge() const;
@@ -87,6 +92,7 @@ private:
   bool released_ = false;
   bool held_ = false;
   glm::vec2 position_{0.0f};
+  glm::vec2 lastPosition_{0.0f};  // where the pointer was when the frame before ended
   std::optional<double> pressTime_;  // when this frame's press happened, when told
   std::vector<TouchPoint> touches_;
   int primaryTouch_ = -1;  // id of the touch that drives the pointer; -1: none

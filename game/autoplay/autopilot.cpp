@@ -3,9 +3,9 @@
 #include "engine/input/input.h"                 // the pointer
 #include "game/data/cube_data.h"                // pickups
 #include "game/data/game_data_manager.h"        // tables
+#include "game/input/steering.h"                // the drag a sway change needs
 #include "game/runner/feet_model.h"             // lanes
 #include "game/runner/normal_character.h"       // the current sway
-#include "game/runner/steering.h"               // the drag a sway change needs
 
 void Autopilot::Plan() {
   plan_ = SwayPlan();

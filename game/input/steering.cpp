@@ -1,4 +1,4 @@
-#include "game/runner/steering.h"
+#include "game/input/steering.h"
 
 namespace {
 float WidthShare(float windowWidth) { return windowWidth > 0.0f ? Steering::ReferenceWidth / windowWidth : 1.0f; }

@@ -1,21 +1,21 @@
 #include "game/runner/normal_character.h"
 
-#include "engine/anim/anim_controller.h"               // sway and layers
-#include "engine/app/runtime.h"                 // input, frame time
-#include "engine/physics/collider.h"            // contacts
-#include "engine/render/trail_renderer.h"       // foot trails
-#include "engine/scene/node.h"                  // poses
-#include "game/audio/music_manager.h"           // pickup sounds, the song as heard
-#include "game/audio/song_offset.h"             // the player's offset
-#include "game/flow/game_manager.h"             // win and fail
+#include "engine/anim/anim_controller.h"             // sway and layers
+#include "engine/app/runtime.h"                      // the frame, its time
+#include "engine/physics/collider.h"                 // contacts
+#include "engine/render/trail_renderer.h"            // foot trails
+#include "engine/scene/node.h"                       // poses
+#include "game/audio/music_manager.h"                // pickup sounds, the song as heard
+#include "game/audio/song_offset.h"                  // the player's offset
+#include "game/flow/game_manager.h"                  // win and fail
 #include "game/framework/singleton/debug_setting.h"  // invincibility
-#include "game/platform/platform_util.h"        // vibration
-#include "game/runner/collider_event.h"         // feet
-#include "game/runner/particle_manager.h"       // bursts
-#include "game/runner/run_pause.h"              // pausing the run
-#include "game/runner/steering.h"               // the drag's gain
-#include "game/track/game_object_manager.h"     // pieces
-#include "game/track/road_base.h"               // pieces
+#include "game/input/input_actions.h"                // steering
+#include "game/platform/platform_util.h"             // vibration
+#include "game/runner/collider_event.h"              // feet
+#include "game/runner/particle_manager.h"            // bursts
+#include "game/runner/run_pause.h"                   // pausing the run
+#include "game/track/game_object_manager.h"          // pieces
+#include "game/track/road_base.h"                    // pieces
 
 namespace {
 GameObjectManager* World() { return GameObjectManager::ins(); }
@@ -57,9 +57,8 @@ void NormalCharacter::AniInit() {
 
 void NormalCharacter::StartMove() {
   MoveType = CharacterMoveType::Move;
-  // A finger already down steers only by what it moves from now on.
-  const engine::Input& input = engine::Runtime::Current().GetInput();
-  if (input.PointerHeld()) inputPosX = input.PointerPosition().x;
+  // A finger already down steers only by what it moves from now on: not by this frame's drag.
+  steerFrom_ = engine::Runtime::Current().Clock().frameCount + 1;
   songClock.Reset(SongOffset::LoadMs(engine::Runtime::Current().Prefs()) / 1000.0);
   goOn_ = false;
   RunPause::ins()->RunStarted();
@@ -122,19 +121,14 @@ void NormalCharacter::Move(float dt) {
 
 void NormalCharacter::ControlAni(bool steering) {
   engine::Runtime& runtime = engine::Runtime::Current();
-  const engine::Input& input = runtime.GetInput();
+  const SteerAction steer = ReadActions(runtime).steer;
   PlaySkating(aniStep);
-  if (input.PointerPressedThisFrame()) {
-    inputPosX = input.PointerPosition().x;
-    PlaySkating(aniStep);
-  }
-  if (input.PointerHeld()) {
-    if (steering)
-      aniStep += Steering::SwayFor(input.PointerPosition().x - inputPosX, runtime.GetDisplay().windowSize.x);
+  if (steer.began) PlaySkating(aniStep);
+  if (steer.held) {
+    if (steering && runtime.Clock().frameCount >= steerFrom_) aniStep += SwayChange(steer, runtime.Clock().deltaTime);
     if (aniStep >= 1.0f) aniStep = 1.0f;
     else if (aniStep <= 0.0f) aniStep = 0.0f;
     PlaySkating(aniStep);
-    inputPosX = input.PointerPosition().x;
   }
 }
 

@@ -12,9 +12,10 @@
 // from its SongClock, which waits for the song to be heard and then follows the song's heard
 // position (see song_clock.h); the player's stored offset shifts it.
 //
-// Steering (steering.h): the sway moves by the pointer's drag alone, as a share of the window's
-// width, whatever the frame rate; nothing while the clock is held (the run is paused). A run
-// started with the finger already down steers only by what the finger moves after the start.
+// Steering: the sway moves by the frame's steer action (input_actions.h: the pointer's drag
+// alone, as a share of the window's width, whatever the frame rate; a held key's rate, timed by
+// the frame), held to 0..1; nothing while the clock is held (the run is paused). A run started
+// with the finger already down steers only by what the finger moves after the start.
 //
 // Retries: every reset (StateInit: again, the next level, a song card) starts the feet's
 // contact sweeps afresh, so the jump back to the start collects nothing on the way.
@@ -45,7 +46,6 @@ public:
   engine::TrailRenderer* Trail_R = nullptr;
   int32_t index = 0;
   float addTime = 0.0f;
-  float inputPosX = 0.0f;
   float aniStep = 0.0f;
   SongClock songClock;  // reset by StartMove
 
@@ -54,7 +54,7 @@ public:
   void StartMove() override;
   void SetState(CharacterMoveType type);
   void Move(float dt);
-  // Drag steering; while not `steering` (the run is held) the pointer is followed but moves
+  // Steering by the frame's steer action; while not `steering` (the run is held) it moves
   // nothing.
   void ControlAni(bool steering);
   void CharacterWin();
@@ -73,4 +73,5 @@ private:
   void PlaySkating(float normalizedTime);
 
   bool goOn_ = false;  // GoOn was asked: the next step resumes the clock and the sounds
+  int64_t steerFrom_ = 0;  // the first frame whose steering moves the sway: the run's start's next
 };

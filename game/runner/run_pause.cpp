@@ -2,15 +2,16 @@
 
 #include <cmath>  // the count shown
 
-#include "engine/app/runtime.h"              // frame time, the pointer
-#include "engine/scene/node.h"               // the overlay node
-#include "engine/scene/scene.h"              // making it
-#include "engine/ui/text_widget.h"           // the overlay text
-#include "engine/ui/ui_rect.h"               // where it sits
-#include "game/runner/normal_character.h"    // the run
-#include "game/runner/player_manager.h"      // the runner
-#include "game/ui/game_ui.h"                 // the screen shown over
-#include "game/ui/ui_manager.h"              // screens
+#include "engine/app/runtime.h"            // frame time
+#include "engine/scene/node.h"             // the overlay node
+#include "engine/scene/scene.h"            // making it
+#include "engine/ui/text_widget.h"         // the overlay text
+#include "engine/ui/ui_rect.h"             // where it sits
+#include "game/input/input_actions.h"      // a tap, the player's pause
+#include "game/runner/normal_character.h"  // the run
+#include "game/runner/player_manager.h"    // the runner
+#include "game/ui/game_ui.h"               // the screen shown over
+#include "game/ui/ui_manager.h"            // screens
 
 namespace {
 NormalCharacter* CurrentRunner() {
@@ -49,14 +50,16 @@ void RunPause::Changed() {
 }
 
 void RunPause::OnFrame() {
+  engine::Runtime& runtime = engine::Runtime::Current();
+  const InputActions actions = ReadActions(runtime);
+  if (actions.pause.given && PlayerPaused()) return;
   if (phase_ == Phase::Running) return;
   NormalCharacter* runner = CurrentRunner();
   if (!Running(runner)) {  // the run was left while held (a new level chosen, a reset)
     RunStarted();
     return;
   }
-  engine::Runtime& runtime = engine::Runtime::Current();
-  if (phase_ == Phase::Waiting && runtime.GetInput().PointerPressedThisFrame()) {
+  if (phase_ == Phase::Waiting && actions.confirm.given) {
     phase_ = Phase::CountIn;
     countLeft_ = CountFrom * CountStepSeconds;
   } else if (phase_ == Phase::CountIn) {
@@ -69,6 +72,15 @@ void RunPause::OnFrame() {
     }
   }
   if (phase_ == Phase::CountIn) Show(std::to_string(static_cast<int>(std::ceil(countLeft_ / CountStepSeconds))));
+}
+
+bool RunPause::PlayerPaused() {
+  NormalCharacter* runner = CurrentRunner();
+  if (!Running(runner) || phase_ == Phase::Held || phase_ == Phase::Waiting) return false;
+  runner->HoldRun();
+  phase_ = Phase::Waiting;
+  Show("Paused\nTap to resume");
+  return true;
 }
 
 void RunPause::Show(const std::string& text) {

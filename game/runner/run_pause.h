@@ -7,7 +7,9 @@
 // ("3", "2", "1", CountStepSeconds each, then the runner and the sounds go on together — the
 // runner resumes the song at its next step, so the song and the track start again in the
 // same frame). Going away again in any phase holds the run again. Outside a run nothing is
-// held. Saving on these events stays with the game controller.
+// held. Saving on these events stays with the game controller. The player's own pause (the
+// pause action: a key or a pad's button) holds the run as going away does and waits for the tap
+// at once; the tap is the confirm action (input_actions.h).
 #pragma once
 
 #include <string>  // the shown text
@@ -38,6 +40,7 @@ protected:
 
 private:
   void Changed();  // after an application event
+  bool PlayerPaused();  // the pause action; whether it held the run
   void Show(const std::string& text);
 
   Phase phase_ = Phase::Running;

@@ -4,18 +4,19 @@
 #include <cstdint>     // samples
 #include <functional>  // button calls
 
-#include "engine/app/runtime.h"             // preferences, the pointer
-#include "engine/audio/audio_clip.h"        // the click track
-#include "engine/audio/audio_source.h"      // playing it
-#include "engine/scene/node.h"              // widget nodes
-#include "engine/scene/scene.h"             // making them
-#include "engine/ui/button.h"               // buttons
-#include "engine/ui/image_widget.h"         // panel and button faces
-#include "engine/ui/text_widget.h"          // texts
-#include "engine/ui/ui_rect.h"              // layout
-#include "game/audio/song_offset.h"         // storing the offset
-#include "game/ui/start_ui.h"               // where it is opened from
-#include "game/ui/ui_manager.h"             // the interface canvas
+#include "engine/app/runtime.h"         // preferences
+#include "engine/audio/audio_clip.h"    // the click track
+#include "engine/audio/audio_source.h"  // playing it
+#include "engine/scene/node.h"          // widget nodes
+#include "engine/scene/scene.h"         // making them
+#include "engine/ui/button.h"           // buttons
+#include "engine/ui/image_widget.h"     // panel and button faces
+#include "engine/ui/text_widget.h"      // texts
+#include "engine/ui/ui_rect.h"          // layout
+#include "game/audio/song_offset.h"     // storing the offset
+#include "game/input/input_actions.h"   // taps
+#include "game/ui/start_ui.h"           // where it is opened from
+#include "game/ui/ui_manager.h"         // the interface canvas
 
 namespace {
 
@@ -137,10 +138,11 @@ void CalibrationUI::Done() {
 void CalibrationUI::OnFrame() {
   if (!listening_) return;
   engine::Runtime& runtime = engine::Runtime::Current();
-  // A tap is when the finger went down: where the platform tells that time (the browser),
-  // the press's age is taken off the song's position now; else the frame's time is the tap's.
-  const engine::Input& input = runtime.GetInput();
-  if (input.PointerPressedThisFrame() && audio_->IsPlaying()) taps_.push_back(audio_->Time() - input.PointerPressAge());
+  // A tap (the confirm action) is when the finger went down: where the platform tells that time
+  // (the browser), the press's age is taken off the song's position now; else the frame's time
+  // is the tap's.
+  const PressAction tap = ReadActions(runtime).confirm;
+  if (tap.given && audio_->IsPlaying()) taps_.push_back(audio_->Time() - tap.age);
   if (audio_->IsPlaying()) return;
   listening_ = false;
   result_ = OffsetCalibration::Measure(ClickTimes(), taps_);

@@ -1,9 +1,9 @@
 // CalibrationUI: the small screen that measures the player's offset between the song as the
 // mixer reports it and as the player hears it. A small "Sync" button on the start screen opens
 // it; it plays a click track made in code (ClickCount clicks, ClickSpacing apart, the first at
-// FirstClick), takes every press anywhere on the screen as a tap (timed by the press's own
-// event time where the platform gives it, the browser; else by the frame that sees it, the
-// desktop, whose window library reports input once a frame), and when the track is over
+// FirstClick), takes every confirm action (a press anywhere on the screen) as a tap (timed by
+// the press's own event time where the platform gives it, the browser; else by the frame that
+// sees it, the desktop, whose window library reports input once a frame), and when the track is over
 // measures the offset from the taps (offset_calibration.h), stores it (song_offset.h) and
 // shows it. "Again" (shown once a track is over) plays it once more; "Done" stops and goes
 // back to the start screen.

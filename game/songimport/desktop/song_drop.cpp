@@ -16,17 +16,18 @@
 
 #include <glm/vec2.hpp>  // layout numbers
 
-#include "engine/core/colour.h"      // bar colours
-#include "engine/core/log.h"         // lines
-#include "engine/input/input.h"      // dropped files
-#include "engine/scene/node.h"       // the bar's nodes
-#include "engine/scene/scene.h"      // making them
-#include "engine/ui/button.h"        // a tap on the bar cancels
-#include "engine/ui/canvas.h"        // the bar's canvas
-#include "engine/ui/image_widget.h"  // the bar
-#include "engine/ui/text_widget.h"   // the stage
-#include "engine/ui/ui_rect.h"       // where they sit
-#include "game/game_session.h"       // the new level taken in, the contract's call
+#include "engine/core/colour.h"        // bar colours
+#include "engine/core/log.h"           // lines
+#include "engine/input/input.h"        // dropped files
+#include "engine/scene/node.h"         // the bar's nodes
+#include "engine/scene/scene.h"        // making them
+#include "engine/ui/button.h"          // a tap on the bar cancels
+#include "engine/ui/canvas.h"          // the bar's canvas
+#include "engine/ui/image_widget.h"    // the bar
+#include "engine/ui/text_widget.h"     // the stage
+#include "engine/ui/ui_rect.h"         // where they sit
+#include "game/game_session.h"         // the new level taken in, the contract's call
+#include "game/input/input_actions.h"  // back cancels
 
 extern char** environ;
 
@@ -136,7 +137,7 @@ void SongDrop::Step(engine::Runtime& runtime, float dt) {
   if (Busy()) {
     Read();
     const double quiet = std::chrono::duration<double>(std::chrono::steady_clock::now() - lastLine_).count();
-    if (runtime.GetInput().KeyPressedThisFrame(engine::KeyEscape) || cancelAsked_) {
+    if (ReadActions(runtime).back.given || cancelAsked_) {
       Stop("The import of " + file_ + " was cancelled.");
     } else if (quiet > stallSeconds_) {
       char seconds[32];

@@ -1,6 +1,6 @@
-// Input edges: press, hold and release within and across frames; touches and the multi-touch
-// switch; a press's age where it came with its time; keys; the touch and drop verbs of the
-// headless script.
+// Input edges: press, hold and release within and across frames; the pointer's move since the
+// frame before; touches and the multi-touch switch; a press's age where it came with its time;
+// keys; the touch and drop verbs of the headless script.
 #include <string>  // case names
 #include <vector>  // event tables
 
@@ -43,6 +43,28 @@ TEST(Input, PointerEdgesWithinAndAcrossFrames) {
   in.SetPointer(false, {50, 5});
   e = Of(in);
   EXPECT_TRUE(!e.pressed && !e.held && e.released);
+}
+
+TEST(Input, ThePointersDeltaIsItsMoveSinceTheFrameBeforeWhileItStaysDown) {
+  engine::Input in;
+  in.MovePointer({100, 10});
+  EXPECT_EQ(in.PointerDelta(), glm::vec2(0, 0)) << "a pointer that is up drags nothing";
+  in.BeginFrame();
+  in.SetPointer(true, {40, 10});
+  in.MovePointer({45, 12});
+  EXPECT_EQ(in.PointerDelta(), glm::vec2(0, 0)) << "the frame it goes down only marks where it is";
+  in.BeginFrame();
+  in.MovePointer({50, 12});
+  in.MovePointer({60, 15});
+  EXPECT_EQ(in.PointerDelta(), glm::vec2(15, 3)) << "every move since the frame before";
+  EXPECT_EQ(in.PointerDelta(), glm::vec2(15, 3)) << "the same however often it is read";
+  in.BeginFrame();
+  EXPECT_EQ(in.PointerDelta(), glm::vec2(0, 0)) << "still down, not moved";
+  in.SetPointer(false, {70, 15});
+  EXPECT_EQ(in.PointerDelta(), glm::vec2(0, 0)) << "lifted";
+  in.BeginFrame();
+  in.SetPointer(true, {200, 15});
+  EXPECT_EQ(in.PointerDelta(), glm::vec2(0, 0)) << "a new press far away drags nothing";
 }
 
 TEST(Input, FirstTouchDrivesThePointerAndTheSwitchHidesOthers) {

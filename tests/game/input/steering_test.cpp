@@ -14,7 +14,7 @@
 #include "game/framework/singleton/debug_setting.h"
 #include "game/runner/normal_character.h"
 #include "game/runner/player_manager.h"
-#include "game/runner/steering.h"
+#include "game/input/steering.h"
 #include "game/support/shipped_game.h"
 
 namespace steering_test {

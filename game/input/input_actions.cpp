@@ -1,0 +1,54 @@
+#include "game/input/input_actions.h"
+
+#include <algorithm>  // finding a source
+#include <utility>    // the source kept
+#include <vector>     // the sources
+
+#include "engine/app/runtime.h"          // the sources' slot
+#include "game/input/pointer_actions.h"  // the pointer, always a source
+
+namespace {
+
+// The devices added to a runtime, besides its pointer.
+struct AddedSources {
+  std::vector<std::shared_ptr<const ActionSource>> list;
+};
+
+// A press heard by several devices counts once, at the earliest.
+void Merge(PressAction& into, const PressAction& from) {
+  if (!from.given) return;
+  into.age = into.given ? std::max(into.age, from.age) : from.age;
+  into.given = true;
+}
+
+}  // namespace
+
+InputActions ReadActions(engine::Runtime& runtime) {
+  InputActions actions;
+  PointerActions().AddActions(runtime, actions);
+  if (const AddedSources* added = runtime.Slots().Find<AddedSources>()) {
+    for (const auto& source : added->list) {
+      InputActions more;
+      source->AddActions(runtime, more);
+      actions.steer.held = actions.steer.held || more.steer.held;
+      actions.steer.began = actions.steer.began || more.steer.began;
+      actions.steer.sway += more.steer.sway;
+      actions.steer.rate += more.steer.rate;
+      Merge(actions.confirm, more.confirm);
+      Merge(actions.back, more.back);
+      Merge(actions.pause, more.pause);
+    }
+  }
+  return actions;
+}
+
+void AddActionSource(engine::Runtime& runtime, std::shared_ptr<const ActionSource> source) {
+  runtime.Slots().Get<AddedSources>().list.push_back(std::move(source));
+}
+
+void RemoveActionSource(engine::Runtime& runtime, const ActionSource* source) {
+  AddedSources* added = runtime.Slots().Find<AddedSources>();
+  if (!added) return;
+  auto& list = added->list;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == source; }), list.end());
+}

@@ -1,0 +1,59 @@
+// The player's input as the game reads it: one frame's actions — steer, confirm, back, pause —
+// each with the time of its event, produced by the input devices (action sources) from the
+// engine's input. The pointer is always a source (pointer_actions.h); another device (keys, a
+// game pad) is one more ActionSource added to the runtime. The runner steers by `steer`, the run's
+// pause and the calibration screen take `confirm` (a tap), the pause also `pause`, and the
+// window's song drop cancels on `back`.
+//
+// Steering comes in two forms, which add up: a change of sway the drags of the frame make,
+// frame-rate free (the pointer: a drag distance, steering.h), and a rate of sway per second
+// while a key or a stick is held, which the runner times by the frame.
+// The autopilot steers through the pointer (engine input), so the real path is the one tested.
+// Does not: read devices itself, or decide what an action does (its reader does).
+#pragma once
+
+#include <memory>  // the sources
+
+namespace engine {
+class Runtime;
+}
+
+// Steering this frame.
+struct SteerAction {
+  bool held = false;   // a source steers: the finger is down, a key or the stick is held
+  bool began = false;  // steering began this frame (the finger went down: it only marks where it is)
+  float sway = 0;      // the change of sway the frame's drags make, 0..1 across the whole sway
+  float rate = 0;      // sway per second while held (keys, a stick), timed by the reader
+};
+
+// A press of a control: whether it happened this frame, and when.
+struct PressAction {
+  bool given = false;
+  double age = 0;  // seconds from the event to now, where the device tells its time (the browser's touch); else 0
+};
+
+struct InputActions {
+  SteerAction steer;
+  PressAction confirm;  // a tap anywhere (the pointer), Enter or a pad's south button (later)
+  PressAction back;     // Escape
+  PressAction pause;    // none yet from the pointer; P or a pad's start button (later)
+};
+
+// An input device as the game hears it: adds what it did this frame to the actions. Several
+// readers ask in one frame (the runner, the pause, the screens): it answers each the same.
+class ActionSource {
+public:
+  virtual ~ActionSource() = default;
+  virtual void AddActions(engine::Runtime& runtime, InputActions& actions) const = 0;
+};
+
+// This frame's actions of every source of the runtime: the pointer's, then the added ones'.
+// The same answer however often it is asked within a frame.
+InputActions ReadActions(engine::Runtime& runtime);
+// Adds a device to the runtime's sources, until it is removed or the runtime ends.
+void AddActionSource(engine::Runtime& runtime, std::shared_ptr<const ActionSource> source);
+void RemoveActionSource(engine::Runtime& runtime, const ActionSource* source);
+
+// What each reader does with the actions:
+// A steering source's change and rate added to the sway over `dt` seconds.
+inline float SwayChange(const SteerAction& steer, float dt) { return steer.sway + steer.rate * dt; }
