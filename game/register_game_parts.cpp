@@ -1,27 +1,27 @@
 #include "game/register_game_parts.h"
 
-#include <initializer_list>  // event names
-#include <memory>            // attribute records
+#include <memory>  // attribute records
 
-#include "engine/anim/curve.h"                    // field types: curves
-#include "engine/audio/audio_clip.h"              // clips
-#include "engine/reflect/class_builder.h"         // registration
-#include "engine/render/material.h"               // materials
-#include "engine/render/trail_renderer.h"         // trails
-#include "engine/resources/template.h"            // templates
-#include "engine/ui/button.h"                     // widgets
+#include "engine/anim/curve.h"                     // field types: curves
+#include "engine/audio/audio_clip.h"               // clips
+#include "engine/reflect/class_builder.h"          // registration
+#include "engine/render/material.h"                // materials
+#include "engine/render/trail_renderer.h"          // trails
+#include "engine/resources/template.h"             // templates
+#include "engine/ui/button.h"                      // widgets
 #include "engine/ui/image_widget.h"
 #include "engine/ui/text_widget.h"
-#include "engine/reflect/enum_registry.h"         // enumeration names
-#include "game/audio/music_manager.h"             // audio
+#include "engine/reflect/enum_registry.h"          // enumeration names
+#include "game/audio/music_manager.h"              // audio
 #include "game/audio/music_setting.h"
-#include "game/autoplay/run_watch.h"              // headless runs
-#include "game/decoration/decorations.h"          // scenery
-#include "game/flow/game_enums.h"                 // shared enumerations
-#include "game/flow/game_manager.h"               // flow
-#include "game/framework/event/event_attribute.h" // handlers
+#include "game/autoplay/run_watch.h"               // headless runs
+#include "game/decoration/decorations.h"           // scenery
+#include "game/flow/game_manager.h"                // flow
+#include "game/flow/shared/game_enums.h"           // shared enumerations
+#include "game/flow/shared/game_events.h"          // the handlers' events
+#include "game/framework/event/event_attribute.h"  // handlers
 #include "game/framework/event/game_base.h"
-#include "game/runner/camera_manager.h"           // runner
+#include "game/runner/camera_manager.h"            // runner
 #include "game/runner/collider_event.h"
 #include "game/runner/game_setting.h"
 #include "game/runner/normal_character.h"
@@ -29,12 +29,12 @@
 #include "game/runner/particle_setting.h"
 #include "game/runner/player_manager.h"
 #include "game/runner/run_pause.h"
-#include "game/track/cube_base.h"                 // track
+#include "game/track/cube_base.h"                  // track
 #include "game/track/game_object_manager.h"
-#include "game/track/piece_kinds.h"               // the piece classes
+#include "game/track/piece_kinds.h"                // the piece classes
 #include "game/track/road_base.h"
 #include "game/track/road_setting.h"
-#include "game/ui/calibration_ui.h"               // screens
+#include "game/ui/calibration_ui.h"                // screens
 #include "game/ui/game_fail_ui.h"
 #include "game/ui/game_music_ui.h"
 #include "game/ui/game_ui.h"
@@ -47,8 +47,8 @@
 namespace {
 using engine::RegisterClass;
 
-engine::AttributeList On(const char* event) {
-  return {std::make_shared<Vantro::Event::EventAttribute>(engine::Value(event))};
+engine::AttributeList On(const GameEvent& event) {
+  return {std::make_shared<Vantro::Event::EventAttribute>(event.ToValue())};
 }
 
 void RegisterFlow(engine::TypeRegistry& r) {
@@ -144,9 +144,9 @@ void RegisterScreens(engine::TypeRegistry& r) {
       .Field("level", &GameUI::level)
       .Field("Score", &GameUI::Score)
       .Field("GameTime", &GameUI::GameTime)
-      .Method("GetPrefect", &GameUI::GetPrefect, On("GetPrefect"))
-      .Method("AddScore", &GameUI::AddScore, On("AddScore"))
-      .Method("GameEnd", &GameUI::GameEnd, On("GameEnd"));
+      .Method("GetPrefect", &GameUI::GetPrefect, On(GameEvent::GetPrefect))
+      .Method("AddScore", &GameUI::AddScore, On(GameEvent::AddScore))
+      .Method("GameEnd", &GameUI::GameEnd, On(GameEvent::GameEnd));
   RegisterClass<GameWinUI>(r, "GameWinUI")
       .Base<UIBase>()
       .Field("Win", &GameWinUI::Win)
@@ -169,7 +169,7 @@ void RegisterScreens(engine::TypeRegistry& r) {
       .Field("content", &GameMusicUI::content)
       .Method("ReturnMain", &GameMusicUI::ReturnMain);
   RegisterClass<SafeArea>(r, "SafeArea");
-  RegisterClass<RunWatch>(r, "RunWatch").Base<GameBase>().Method("GameEnd", &RunWatch::GameEnd, On("GameEnd"));
+  RegisterClass<RunWatch>(r, "RunWatch").Base<GameBase>().Method("GameEnd", &RunWatch::GameEnd, On(GameEvent::GameEnd));
 }
 
 

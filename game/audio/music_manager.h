@@ -7,8 +7,8 @@
 #include <string>  // song paths
 #include <vector>  // sources
 
-#include "game/flow/game_enums.h"                     // effect kinds
-#include "game/audio/song_hearing.h"                   // what is heard of the song
+#include "game/audio/song_hearing.h"                  // what is heard of the song
+#include "game/flow/shared/game_enums.h"              // effect kinds
 #include "game/framework/singleton/mono_singleton.h"  // single instance
 
 namespace engine {

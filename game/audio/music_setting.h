@@ -5,7 +5,7 @@
 #include <vector>  // entries
 
 #include "engine/audio/audio_clip.h"                     // clips
-#include "game/flow/game_enums.h"                        // sound kinds
+#include "game/flow/shared/game_enums.h"                 // sound kinds
 #include "game/framework/singleton/setting_singleton.h"  // single instance
 
 struct MusicMes {

@@ -19,7 +19,7 @@
 
 #include "engine/core/object.h"         // the event watch may die with the scene
 #include "game/autoplay/autopilot.h"    // steering
-#include "game/game_session.h"          // options and report
+#include "game/autoplay/run_reports.h"  // options and report
 
 namespace engine {
 class Runtime;

@@ -2,12 +2,12 @@
 // load sequence) and, for the headless run, plays one level the way a player would — the start
 // control pressed through the interface, the run steered by the autopilot or a script — until
 // the win or fail screen shows, then reports what happened. What runs the game reaches these
-// through GameSession (game/game_session.h), which also holds the run's options and report.
+// through GameSession (game/game_session.h); the run's options and report are in run_reports.h.
 #pragma once
 
 #include <string>  // errors
 
-#include "game/game_session.h"      // the run's options and report
+#include "game/autoplay/run_reports.h"  // the run's options and report
 
 namespace engine {
 class Runtime;

@@ -3,7 +3,7 @@
 #include "engine/app/runtime.h"             // the pointer, the window's width
 #include "engine/input/input.h"             // the pointer
 #include "game/autoplay/state_report.h"     // the track time
-#include "game/flow/game_enums.h"           // the runner's state
+#include "game/flow/shared/game_enums.h"    // the runner's state
 #include "game/runner/normal_character.h"   // the runner
 #include "game/runner/player_manager.h"     // the runner
 #include "game/runner/run_pause.h"          // a paused run waiting for a tap

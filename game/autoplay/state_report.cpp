@@ -7,7 +7,7 @@
 #include "engine/scene/node.h"                    // positions, shown screens
 #include "game/audio/music_manager.h"             // the song as heard
 #include "game/data/table_records.h"              // piece start times
-#include "game/flow/game_enums.h"                 // the runner state
+#include "game/flow/shared/game_enums.h"          // the runner state
 #include "game/framework/savedata/game_data.h"    // the level
 #include "game/runner/collider_event.h"           // the feet
 #include "game/runner/normal_character.h"         // the runner

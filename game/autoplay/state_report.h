@@ -1,4 +1,4 @@
-// Reading the StateReport (game/game_session.h) off the live game: frames drawn, the screen
+// Reading the StateReport (run_reports.h) off the live game: frames drawn, the screen
 // shown, the level, how far the run is into the track, the song's position as heard, the score,
 // the runner's state, its sway and where its feet are across the track. GameSession::State
 // answers it.
@@ -8,6 +8,6 @@
 
 #include <cstdint>  // frame counts
 
-#include "game/game_session.h"  // StateReport
+#include "game/autoplay/run_reports.h"  // StateReport
 
 StateReport ReadStateReport(int64_t frames);

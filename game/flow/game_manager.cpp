@@ -2,29 +2,30 @@
 
 #include <string>  // the log line
 
-#include "engine/core/errors.h"                       // failures of a level visit
-#include "engine/core/log.h"                          // a saved level the listing lost
-#include "engine/scene/node.h"                        // the error screen
-#include "engine/scene/scene.h"                       // ... going
-#include "game/audio/music_manager.h"                 // the song and effects
-#include "game/audio/music_setting.h"                 // settings every run reads
-#include "game/data/game_data_manager.h"              // level tables
-#include "game/data/level_data.h"                     // how many levels there are
-#include "game/flow/content_error.h"                  // a setting that does not load
-#include "game/flow/game_enums.h"                     // success sound
-#include "game/framework/savedata/data_manager.h"     // saving
-#include "game/framework/savedata/game_data.h"        // the current level
-#include "game/platform/platform_util.h"              // device bridge
-#include "game/runner/camera_manager.h"               // camera rig
-#include "game/runner/character_base.h"               // the runner
-#include "game/runner/game_setting.h"                 // settings every run reads
+#include "engine/core/errors.h"                    // failures of a level visit
+#include "engine/core/log.h"                       // a saved level the listing lost
+#include "engine/scene/node.h"                     // the error screen
+#include "engine/scene/scene.h"                    // ... going
+#include "game/audio/music_manager.h"              // the song and effects
+#include "game/audio/music_setting.h"              // settings every run reads
+#include "game/data/game_data_manager.h"           // level tables
+#include "game/data/level_data.h"                  // how many levels there are
+#include "game/flow/shared/content_error.h"        // a setting that does not load
+#include "game/flow/shared/game_enums.h"           // success sound
+#include "game/framework/savedata/data_manager.h"  // saving
+#include "game/framework/savedata/game_data.h"     // the current level
+#include "game/platform/platform_util.h"           // device bridge
+#include "game/runner/camera_manager.h"            // camera rig
+#include "game/runner/character_base.h"            // the runner
+#include "game/runner/game_setting.h"              // settings every run reads
 #include "game/runner/particle_setting.h"
-#include "game/runner/particle_manager.h"             // hit effects
-#include "game/runner/player_manager.h"               // the runner
-#include "game/track/game_object_manager.h"           // the world
-#include "game/track/material_manager.h"              // colour themes
-#include "game/track/road_setting.h"                  // settings every run reads
-#include "game/ui/game_fail_ui.h"                     // screens
+#include "game/runner/particle_manager.h"          // hit effects
+#include "game/runner/player_manager.h"            // the runner
+#include "game/runner/run_pause.h"                 // the run's pause, made with the first run
+#include "game/track/game_object_manager.h"        // the world
+#include "game/track/material_manager.h"           // colour themes
+#include "game/track/road_setting.h"               // settings every run reads
+#include "game/ui/game_fail_ui.h"                  // screens
 #include "game/ui/game_music_ui.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/game_win_ui.h"
@@ -109,6 +110,7 @@ std::string GameManager::BuildStartLevel() {
 
 void GameManager::GameStart() {
   MusicManager::ins()->Init();
+  RunPause::ins();  // made at the first run's start: it watches the runs from then on
   Runner()->StartMove();
   Screens().GetUI<StartUI>()->Hide();
   Screens().GetUI<GameUI>()->Show();

@@ -5,7 +5,7 @@
 
 #include <cstdint>  // index
 
-#include "game/flow/game_enums.h"             // state
+#include "game/flow/shared/game_enums.h"      // state
 #include "game/framework/event/game_base.h"   // base
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>  // offsets, angles
 
-#include "game/flow/game_enums.h"                        // pose kinds
+#include "game/flow/shared/game_enums.h"                 // pose kinds
 #include "game/framework/singleton/setting_singleton.h"  // single instance
 
 struct CameraMes {

@@ -8,12 +8,12 @@
 #include "game/audio/music_manager.h"                // pickup sounds, the song as heard
 #include "game/audio/song_offset.h"                  // the player's offset
 #include "game/flow/game_manager.h"                  // win and fail
+#include "game/flow/shared/game_events.h"             // what the screens hear
 #include "game/framework/singleton/debug_setting.h"  // invincibility
 #include "game/input/input_actions.h"                // steering
 #include "game/platform/platform_util.h"             // vibration
 #include "game/runner/collider_event.h"              // feet
 #include "game/runner/particle_manager.h"            // bursts
-#include "game/runner/run_pause.h"                   // pausing the run
 #include "game/track/game_object_manager.h"          // pieces
 #include "game/track/road_base.h"                    // pieces
 
@@ -61,7 +61,7 @@ void NormalCharacter::StartMove() {
   steerFrom_ = engine::Runtime::Current().Clock().frameCount + 1;
   songClock.Reset(SongOffset::LoadMs(engine::Runtime::Current().Prefs()) / 1000.0);
   goOn_ = false;
-  RunPause::ins()->RunStarted();
+  ++runCount_;
   if (RoadBase* road = World()->Road(static_cast<std::size_t>(index))) road->Enter();
   SetTrailEnable(true);
 }
@@ -113,7 +113,7 @@ void NormalCharacter::Move(float dt) {
       if (carry > 0.0f) road->Move(carry);
     } else {
       SetState(CharacterMoveType::Win);
-      Dispatch(engine::Value("GameEnd"));
+      Dispatch(GameEvent::GameEnd.ToValue());
       return;
     }
   }
@@ -166,8 +166,8 @@ void NormalCharacter::ColliderOther(engine::Collider& other) {
     else ParticleManager::ins()->SpawnCubeEffect(node->Position() + kBurstLift);
     MusicManager::ins()->MusicPlay(diamond ? MusicType::GetDiamond : MusicType::Get, false);
     PlatformUtil::getInstance()->vibrate();
-    Dispatch(engine::Value("GetPrefect"));
-    Dispatch(engine::Value("AddScore"));
+    Dispatch(GameEvent::GetPrefect.ToValue());
+    Dispatch(GameEvent::AddScore.ToValue());
   } else if (node->CompareTag("dead")) {
     auto debug = DebugSetting::ins();
     if (debug && debug->IsOpenDebug && debug->IsInvincible) return;
@@ -177,7 +177,7 @@ void NormalCharacter::ColliderOther(engine::Collider& other) {
     GameManager::ins()->GameFail();
     PlatformUtil::getInstance()->vibrate();
     SetState(CharacterMoveType::Fail);
-    Dispatch(engine::Value("GameEnd"));
+    Dispatch(GameEvent::GameEnd.ToValue());
   }
 }
 

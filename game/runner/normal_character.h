@@ -20,11 +20,12 @@
 // Retries: every reset (StateInit: again, the next level, a song card) starts the feet's
 // contact sweeps afresh, so the jump back to the start collects nothing on the way.
 //
-// Pausing (RunPause asks): HoldRun holds the clock, every sound and the scene (the speed-up's
-// scheduled stop, the camera's glide, the ramp's tilt and the clips wait where they stand) at
-// once; GoOn lets them go on at the runner's next step, the song resumed just before the clock
-// reads it, so all of them start again from where they stood whichever behaviour runs first in
-// the frame.
+// Pausing (RunPause asks; the runner does not know it): HoldRun holds the clock, every sound
+// and the scene (the speed-up's scheduled stop, the camera's glide, the ramp's tilt and the
+// clips wait where they stand) at once; GoOn lets them go on at the runner's next step, the
+// song resumed just before the clock reads it, so all of them start again from where they stood
+// whichever behaviour runs first in the frame. Each StartMove counts a run (RunCount), so the
+// pause tells a new run from the one it held.
 #pragma once
 
 #include <cstdint>  // piece index
@@ -64,6 +65,8 @@ public:
   void AniInit();
   void HoldRun();
   void GoOn();
+  // How many runs StartMove has started.
+  int64_t RunCount() const { return runCount_; }
 
 protected:
   void OnFirstFrame() override;
@@ -72,6 +75,7 @@ protected:
 private:
   void PlaySkating(float normalizedTime);
 
-  bool goOn_ = false;  // GoOn was asked: the next step resumes the clock and the sounds
-  int64_t steerFrom_ = 0;  // the first frame whose steering moves the sway: the run's start's next
+  bool goOn_ = false;       // GoOn was asked: the next step resumes the clock and the sounds
+  int64_t steerFrom_ = 0;   // the first frame whose steering moves the sway: the run's start's next
+  int64_t runCount_ = 0;    // runs started
 };

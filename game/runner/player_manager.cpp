@@ -5,8 +5,8 @@
 #include "engine/app/runtime.h"                 // resources
 #include "engine/resources/resource_store.h"    // the template
 #include "engine/scene/node.h"                  // the copy
-#include "game/flow/const_class.h"              // CharacterPath
-#include "game/flow/content_error.h"            // a missing character
+#include "game/flow/shared/const_class.h"       // CharacterPath
+#include "game/flow/shared/content_error.h"     // a missing character
 #include "game/runner/character_base.h"         // the runner
 
 void PlayerManager::CreateCharacter() {

@@ -1,28 +1,41 @@
 #include "game/runner/run_pause.h"
 
-#include <cmath>  // the count shown
+#include <cmath>    // the count shown
+#include <utility>  // the view kept
 
 #include "engine/app/runtime.h"            // frame time
-#include "engine/scene/node.h"             // the overlay node
-#include "engine/scene/scene.h"            // making it
-#include "engine/ui/text_widget.h"         // the overlay text
-#include "engine/ui/ui_rect.h"             // where it sits
 #include "game/input/input_actions.h"      // a tap, the player's pause
 #include "game/runner/normal_character.h"  // the run
 #include "game/runner/player_manager.h"    // the runner
-#include "game/ui/game_ui.h"               // the screen shown over
-#include "game/ui/ui_manager.h"            // screens
 
 namespace {
 NormalCharacter* CurrentRunner() {
   return dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
 }
 bool Running(NormalCharacter* runner) { return runner && runner->MoveType == CharacterMoveType::Move; }
+
+// The view of the runtime's pause.
+struct RunPauseView {
+  RunPause::View show;
+};
 }  // namespace
 
 void RunPause::RunStarted() {
   phase_ = Phase::Running;
   Show("");
+}
+
+void RunPause::SetView(engine::Runtime& runtime, View view) {
+  runtime.Slots().Get<RunPauseView>().show = std::move(view);
+}
+
+NormalCharacter* RunPause::ThisRunner() {
+  NormalCharacter* runner = CurrentRunner();
+  if (runner && runner->RunCount() != run_) {
+    run_ = runner->RunCount();
+    RunStarted();
+  }
+  return runner;
 }
 
 void RunPause::OnPause(bool paused) {
@@ -36,7 +49,7 @@ void RunPause::OnFocus(bool focused) {
 }
 
 void RunPause::Changed() {
-  NormalCharacter* runner = CurrentRunner();
+  NormalCharacter* runner = ThisRunner();
   if (!Running(runner)) return;
   const bool away = paused_ || unfocused_;
   if (away) {
@@ -52,9 +65,9 @@ void RunPause::Changed() {
 void RunPause::OnFrame() {
   engine::Runtime& runtime = engine::Runtime::Current();
   const InputActions actions = ReadActions(runtime);
+  NormalCharacter* runner = ThisRunner();
   if (actions.pause.given && PlayerPaused()) return;
   if (phase_ == Phase::Running) return;
-  NormalCharacter* runner = CurrentRunner();
   if (!Running(runner)) {  // the run was left while held (a new level chosen, a reset)
     RunStarted();
     return;
@@ -75,7 +88,7 @@ void RunPause::OnFrame() {
 }
 
 bool RunPause::PlayerPaused() {
-  NormalCharacter* runner = CurrentRunner();
+  NormalCharacter* runner = ThisRunner();
   if (!Running(runner) || phase_ == Phase::Held || phase_ == Phase::Waiting) return false;
   runner->HoldRun();
   phase_ = Phase::Waiting;
@@ -85,21 +98,6 @@ bool RunPause::PlayerPaused() {
 
 void RunPause::Show(const std::string& text) {
   shown_ = text;
-  engine::TextWidget* widget = text_.Get();
-  if (!widget && !text.empty()) {
-    GameUI* screen = UIManager::ins()->GetUI<GameUI>();
-    if (!screen) return;
-    engine::Node* node = GetScene().CreateNode("RunPauseText", screen->GetNode());
-    auto* rect = node->AddBehaviour<engine::UiRect>();
-    rect->anchorMin = {0.0f, 0.0f};
-    rect->anchorMax = {1.0f, 1.0f};
-    rect->size = {0.0f, 0.0f};
-    widget = node->AddBehaviour<engine::TextWidget>();
-    widget->fontSize = 64.0f;
-    widget->colour = engine::Colour(1.0f, 1.0f, 1.0f, 1.0f);
-    text_ = engine::Ref<engine::TextWidget>(widget);
-  }
-  if (!widget) return;
-  widget->text = text;
-  widget->GetNode()->SetShown(!text.empty());
+  const RunPauseView* view = engine::Runtime::Current().Slots().Find<RunPauseView>();
+  if (view && view->show) view->show(text);
 }

@@ -3,23 +3,30 @@
 // player taps and a short count-in shown over the game screen.
 //
 // Phases: Running; Held (away: the runner's clock, the scene's delayed calls, tweens and clips
-// are held and every sound of the music manager paused where it is); Waiting (back: "Paused" and "Tap to resume" shown); CountIn
-// ("3", "2", "1", CountStepSeconds each, then the runner and the sounds go on together — the
-// runner resumes the song at its next step, so the song and the track start again in the
-// same frame). Going away again in any phase holds the run again. Outside a run nothing is
-// held. Saving on these events stays with the game controller. The player's own pause (the
+// are held and every sound of the music manager paused where it is); Waiting (back: "Paused"
+// and "Tap to resume" shown); CountIn ("3", "2", "1", CountStepSeconds each, then the runner and
+// the sounds go on together — the runner resumes the song at its next step, so the song and the
+// track start again in the same frame). Going away again in any phase holds the run again.
+// Outside a run nothing is held; a run started anew (the runner's RunCount moved on) starts
+// Running. Saving on these events stays with the game controller. The player's own pause (the
 // pause action: a key or a pad's button) holds the run as going away does and waits for the tap
 // at once; the tap is the confirm action (input_actions.h).
+//
+// The text is shown by a view the screens give (SetView: the in-game screen draws it over
+// itself), so the pause knows nothing of the screens. The game controller makes the pause at
+// the first start of a run.
 #pragma once
 
-#include <string>  // the shown text
+#include <cstdint>     // run counts
+#include <functional>  // the view
+#include <string>      // the shown text
 
-#include "engine/core/object.h"                       // the overlay text
 #include "game/framework/singleton/mono_singleton.h"  // single instance
 
 namespace engine {
-class TextWidget;
+class Runtime;
 }
+class NormalCharacter;
 
 class RunPause : public Vantro::Singleton::MonoSingleton<RunPause> {
 public:
@@ -32,6 +39,9 @@ public:
   Phase CurrentPhase() const { return phase_; }
   // What is shown over the game screen ("" while running).
   const std::string& Shown() const { return shown_; }
+  // Where the text goes each time it changes. Kept by the runtime, so giving it makes no pause.
+  using View = std::function<void(const std::string& text)>;
+  static void SetView(engine::Runtime& runtime, View view);
 
 protected:
   void OnPause(bool paused) override;
@@ -39,8 +49,9 @@ protected:
   void OnFrame() override;
 
 private:
-  void Changed();  // after an application event
-  bool PlayerPaused();  // the pause action; whether it held the run
+  void Changed();                  // after an application event
+  bool PlayerPaused();             // the pause action; whether it held the run
+  NormalCharacter* ThisRunner();   // the runner, once a run started anew has reset the phase
   void Show(const std::string& text);
 
   Phase phase_ = Phase::Running;
@@ -48,5 +59,5 @@ private:
   bool unfocused_ = false;
   float countLeft_ = 0;
   std::string shown_;
-  engine::Ref<engine::TextWidget> text_;
+  int64_t run_ = 0;  // the runner's RunCount the phase belongs to
 };

@@ -1,13 +1,13 @@
 #include "game/track/air_road.h"
 
-#include "engine/anim/curve.h"                  // the flight profile
-#include "engine/anim/anim_controller.h"  // the runner's layers
-#include "engine/scene/node.h"                  // poses
-#include "game/audio/music_manager.h"           // landing sound
-#include "game/flow/game_enums.h"               // sound kind
-#include "game/runner/character_base.h"         // the runner
-#include "game/track/game_object_manager.h"     // the handed-over curve
-#include "game/track/track_math.h"              // interpolation
+#include "engine/anim/curve.h"               // the flight profile
+#include "engine/anim/anim_controller.h"     // the runner's layers
+#include "engine/scene/node.h"               // poses
+#include "game/audio/music_manager.h"        // landing sound
+#include "game/flow/shared/game_enums.h"     // sound kind
+#include "game/runner/character_base.h"      // the runner
+#include "game/track/game_object_manager.h"  // the handed-over curve
+#include "game/track/track_math.h"           // interpolation
 
 void AirRoad::Init() {
   RoadBase::Init();

@@ -20,13 +20,13 @@
 // goes only once the new one stands.
 #pragma once
 
-#include <cstdint>  // level numbers
-#include <map>      // built levels
-#include <memory>   // lists, curve
-#include <optional> // the level being built
-#include <set>      // levels to build again
+#include <cstdint>   // level numbers
+#include <map>       // built levels
+#include <memory>    // lists, curve
+#include <optional>  // the level being built
+#include <set>       // levels to build again
 
-#include "game/flow/content_error.h"                     // build faults
+#include "game/flow/shared/content_error.h"              // build faults
 #include "game/framework/singleton/mono_singleton.h"     // single instance
 #include "game/track/scene_info.h"                       // built levels
 

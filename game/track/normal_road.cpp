@@ -1,17 +1,17 @@
 #include "game/track/normal_road.h"
 
-#include "engine/app/runtime.h"                 // resources
-#include "engine/render/mesh_renderer.h"        // the marker's material
-#include "engine/resources/resource_store.h"    // the marker template
-#include "engine/anim/anim_controller.h"  // the runner's layers
-#include "engine/scene/node.h"                  // poses
-#include "game/flow/game_enums.h"               // camera pose, sound
-#include "game/audio/music_manager.h"           // speed-up sound
-#include "game/runner/camera_manager.h"         // speed-up pose
-#include "game/runner/character_base.h"         // the runner
-#include "game/track/game_object_manager.h"     // the flight curve
-#include "game/track/road_setting.h"            // the marker template
-#include "game/track/track_math.h"              // interpolation
+#include "engine/app/runtime.h"               // resources
+#include "engine/render/mesh_renderer.h"      // the marker's material
+#include "engine/resources/resource_store.h"  // the marker template
+#include "engine/anim/anim_controller.h"      // the runner's layers
+#include "engine/scene/node.h"                // poses
+#include "game/flow/shared/game_enums.h"      // camera pose, sound
+#include "game/audio/music_manager.h"         // speed-up sound
+#include "game/runner/camera_manager.h"       // speed-up pose
+#include "game/runner/character_base.h"       // the runner
+#include "game/track/game_object_manager.h"   // the flight curve
+#include "game/track/road_setting.h"          // the marker template
+#include "game/track/track_math.h"            // interpolation
 
 void NormalRoad::Init() {
   RoadBase::Init();

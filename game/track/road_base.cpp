@@ -6,7 +6,7 @@
 #include "game/data/game_data_manager.h"           // tables
 #include "game/data/road_data.h"                   // road rows
 #include "game/data/road_game_object_data.h"       // piece kinds
-#include "game/flow/content_error.h"                // a length that is not a number
+#include "game/flow/shared/content_error.h"        // a length that is not a number
 #include "game/framework/expand/string_expand.h"   // the length factor
 #include "game/runner/character_base.h"            // the runner
 #include "game/runner/player_manager.h"            // the runner

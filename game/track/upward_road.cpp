@@ -1,14 +1,14 @@
 #include "game/track/upward_road.h"
 
-#include "engine/anim/anim_controller.h"  // the runner's layers
-#include "engine/scene/node.h"                // poses
-#include "engine/scene/scene.h"               // its tweens
-#include "engine/tween/tweens.h"              // the model's tilt
-#include "game/flow/game_enums.h"             // camera pose
-#include "game/runner/camera_manager.h"       // speed-up pose
-#include "game/runner/character_base.h"       // the runner
-#include "game/track/game_object_manager.h"   // the flight curve
-#include "game/track/track_math.h"            // interpolation
+#include "engine/anim/anim_controller.h"     // the runner's layers
+#include "engine/scene/node.h"               // poses
+#include "engine/scene/scene.h"              // its tweens
+#include "engine/tween/tweens.h"             // the model's tilt
+#include "game/flow/shared/game_enums.h"     // camera pose
+#include "game/runner/camera_manager.h"      // speed-up pose
+#include "game/runner/character_base.h"      // the runner
+#include "game/track/game_object_manager.h"  // the flight curve
+#include "game/track/track_math.h"           // interpolation
 
 void UpwardRoad::Enter() {
   RoadBase::Enter();

@@ -10,9 +10,11 @@
 #include "engine/tween/tweens.h"                   // the score pulse
 #include "engine/ui/image_widget.h"                // bar and icons
 #include "engine/ui/text_widget.h"                 // texts
+#include "engine/ui/ui_rect.h"                     // where the pause's text sits
 #include "game/framework/savedata/game_data.h"     // the level number
 #include "game/runner/normal_character.h"          // the run's clock
 #include "game/runner/player_manager.h"            // the runner
+#include "game/runner/run_pause.h"                 // the pause shown over the screen
 #include "game/track/game_object_manager.h"        // the run's length
 #include "game/track/road_base.h"                  // the last piece
 
@@ -37,6 +39,31 @@ std::string GeneralNumber(float value) {
   return s;
 }
 }  // namespace
+
+void GameUI::Init() {
+  engine::Ref<GameUI> self(this);
+  RunPause::SetView(engine::Runtime::Current(), [self](const std::string& text) {
+    if (GameUI* screen = self.Get()) screen->ShowPause(text);
+  });
+}
+
+void GameUI::ShowPause(const std::string& text) {
+  engine::TextWidget* widget = pauseText_.Get();
+  if (!widget && !text.empty()) {
+    engine::Node* node = GetScene().CreateNode("RunPauseText", GetNode());
+    auto* rect = node->AddBehaviour<engine::UiRect>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->size = {0.0f, 0.0f};
+    widget = node->AddBehaviour<engine::TextWidget>();
+    widget->fontSize = 64.0f;
+    widget->colour = engine::Colour(1.0f, 1.0f, 1.0f, 1.0f);
+    pauseText_ = engine::Ref<engine::TextWidget>(widget);
+  }
+  if (!widget) return;
+  widget->text = text;
+  widget->GetNode()->SetShown(!text.empty());
+}
 
 void GameUI::Show() {
   UIBase::Show();

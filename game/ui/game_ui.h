@@ -1,13 +1,17 @@
 // GameUI: the in-game screen — score with a pulse on every pickup, a progress bar with three
 // milestone icons, the elapsed time and the "perfect" cue. Its clock starts from zero when it
 // is shown and, during a run, is the run's own clock (the track's time), so it waits for the
-// song and stands still while the run is paused.
+// song and stands still while the run is paused. It shows the run's pause (run_pause.h) over
+// itself: "Paused", "Tap to resume" and the count-in, in a text it makes the first time one is
+// shown.
 #pragma once
 
 #include <cstdint>  // score
 #include <memory>   // the pulse
+#include <string>   // the pause's text
 
-#include "game/ui/ui_base.h"  // base
+#include "engine/core/object.h"  // the pause's text, kept by reference
+#include "game/ui/ui_base.h"     // base
 
 namespace engine {
 class AnimController;
@@ -32,6 +36,7 @@ public:
   int32_t _score = 0;
   engine::AnimController* _ani = nullptr;
 
+  void Init() override;
   void Show() override;
   void MusicIconInit();
   void GetPrefect();
@@ -41,4 +46,8 @@ public:
 protected:
   void OnFirstFrame() override;
   void OnFrame() override;
+
+private:
+  void ShowPause(const std::string& text);
+  engine::Ref<engine::TextWidget> pauseText_;
 };

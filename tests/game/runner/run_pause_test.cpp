@@ -1,5 +1,6 @@
 // Pausing a run: the application going away holds the run and its song together; back, a tap
-// and a count-in start them again in step, on the frame clock and on a drifting sound clock.
+// and a count-in start them again in step, on the frame clock and on a drifting sound clock;
+// the text over the in-game screen; a new run is not the held one.
 #include <gtest/gtest.h>
 
 #include <cmath>   // fabs
@@ -10,6 +11,7 @@
 #include "engine/app/runtime.h"
 #include "engine/audio/headless_mixer.h"
 #include "engine/scene/node.h"
+#include "engine/ui/text_widget.h"
 #include "game/audio/music_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/framework/singleton/debug_setting.h"
@@ -19,6 +21,8 @@
 #include "game/runner/run_pause.h"
 #include "game/support/drifting_mixer.h"
 #include "game/support/shipped_game.h"
+#include "game/ui/game_ui.h"
+#include "game/ui/ui_manager.h"
 
 namespace {
 
@@ -151,4 +155,38 @@ TEST(RunPause, TheSpeedUpsStopAndTheCamerasGlideHoldWithTheRun) {
   }
   EXPECT_NEAR(stoppedAt, 31.3, 1.5 * kFrame);
   EXPECT_EQ(runner->Ani()->CurrentState(1), "speedUp2");
+}
+
+// The pause's text stands over the in-game screen while the run waits for its tap; a run
+// started anew before the pause's next frame (the same level again, straight from a held run)
+// is not the held one: it runs, and nothing is shown over it.
+TEST(RunPause, ItsTextStandsOverTheGameScreenAndANewRunIsNotTheHeldOne) {
+  testing_support::ShippedGame game;
+  ASSERT_EQ(game.Load(), "");
+  engine::Runtime& rt = game.Runtime();
+  DebugSetting::ins()->IsOpenDebug = true;
+  DebugSetting::ins()->IsInvincible = true;
+  rt.Frame(kFrame);
+  GameManager::ins()->GameStart();
+  auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
+  ASSERT_NE(runner, nullptr);
+  Frames(rt, 120);
+  rt.Focus(false);
+  rt.Frame(kFrame);
+  rt.Focus(true);
+  rt.Frame(kFrame);
+  ASSERT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Waiting);
+  engine::Node* text = UIManager::ins()->GetUI<GameUI>()->GetNode()->FindChild("RunPauseText");
+  ASSERT_NE(text, nullptr) << "the text is the in-game screen's";
+  ASSERT_NE(text->GetBehaviour<engine::TextWidget>(), nullptr);
+  EXPECT_EQ(text->GetBehaviour<engine::TextWidget>()->text, "Paused\nTap to resume");
+  EXPECT_TRUE(text->ShownSelf());
+
+  GameManager::ins()->GameAgain();
+  GameManager::ins()->GameStart();
+  Frames(rt, 60);
+  EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Running);
+  EXPECT_EQ(RunPause::ins()->Shown(), "");
+  EXPECT_FALSE(text->ShownSelf());
+  EXPECT_GT(runner->songClock.Time(), 0.5) << "the new run is not held";
 }

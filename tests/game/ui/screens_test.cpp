@@ -173,6 +173,7 @@ TEST_F(Screens, TheInGameScreensEventsReachTheirOwnHandlers) {
   Frame();  // the screen finds its animation controller on its first frame
   ASSERT_NE(ui->_ani, nullptr);
   Vantro::Event::EventDispater bus;
+  // By the texts the bus carries (GameEvent's names), as any listener knows them.
   bus.Dispather(engine::Value("AddScore"), {});
   EXPECT_EQ(ui->_score, 50);
   EXPECT_NE(ui->_ani->CurrentState(0), "Get");
