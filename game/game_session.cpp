@@ -23,6 +23,8 @@
 #include "game/framework/savedata/save_tool.h"          // the save shown or reset
 #include "game/framework/singleton/debug_setting.h"     // the developer switches
 #include "game/game_types.h"                            // the game's classes
+#include "game/input/input_actions.h"                   // the player's devices
+#include "game/input/pointer_actions.h"                 // ... the pointer first
 #include "game/platform/platform_util.h"                // the quiet device
 #include "game/track/cube_base.h"                       // pickups
 #include "game/track/game_object_manager.h"             // the built level
@@ -50,6 +52,7 @@ int GameSession::ResetSave(const std::filesystem::path& dataFolder, std::ostream
 GameSession::GameSession(SessionConfig config) {
   GameLoadAttribute::BeforeGameLoad();
   runtime_ = std::make_unique<engine::Runtime>(std::move(config.runtime));
+  AddActionSource(*runtime_, std::make_shared<PointerActions>());  // the player's first device
   if (config.quietDevice) PlatformUtil::Use(std::make_unique<PlatformUtil>());
 }
 

@@ -8,8 +8,9 @@ Reads every source and header under game/ and counts, for each pair of folders, 
 ("flow", "flow/shared", "framework/event", "songimport/desktop"); the files directly in game/
 (the session, the registration) are "game". Prints each edge with its count
 ("a -> b  3"), then every loop: the strongly connected groups of folders, and for each pair in a
-group that includes both ways, the files on both sides. --files lists the including file of
-each edge. --allowed leaves out the edges docs/architecture.md lists as kept on purpose (its
+group that includes both ways, the files on both sides; then the two-file circles (a source
+and its header including another's, which includes it back: "circle: a <-> b"), which it
+reports and does not fail on. --files lists the including file of each edge. --allowed leaves out the edges docs/architecture.md lists as kept on purpose (its
 lines "- kept: a -> b", with the files the edge may have, comma separated), so what is left is
 what nobody meant. Exits 1 when a loop remains outside the kept edges.
 """
@@ -28,8 +29,10 @@ def folder_of(path):
     return "/".join(parts) if parts else "game"
 
 
-def read_edges():
-    edges = defaultdict(list)  # (from, to) -> [(file, included)]
+def read_edges(module_level=False):
+    """(from, to) -> [(file, included)]: between folders, or between modules (a header and its
+    source, the path without its extension)."""
+    edges = defaultdict(list)
     for dirpath, _, names in os.walk(os.path.join(ROOT, "game")):
         for name in sorted(names):
             if not name.endswith((".h", ".cpp")):
@@ -39,7 +42,10 @@ def read_edges():
             with open(full, encoding="utf-8") as f:
                 text = f.read()
             for included in INCLUDE.findall(text):
-                a, b = folder_of(rel), folder_of(included)
+                if module_level:
+                    a, b = os.path.splitext(rel)[0], os.path.splitext(included)[0]
+                else:
+                    a, b = folder_of(rel), folder_of(included)
                 if a != b:
                     edges[(a, b)].append((rel, included))
     return edges
@@ -118,6 +124,10 @@ def main():
                 print(f"  {a} -> {b}: " + ", ".join(sorted({f for f, _ in uses})))
     if not groups:
         print("no loop")
+    modules = read_edges(module_level=True)
+    for a, b in sorted(modules):
+        if a < b and (b, a) in modules:
+            print(f"circle: {a} <-> {b}")
     return 1 if groups else 0
 
 

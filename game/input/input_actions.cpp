@@ -4,12 +4,11 @@
 #include <utility>    // the source kept
 #include <vector>     // the sources
 
-#include "engine/app/runtime.h"          // the sources' slot
-#include "game/input/pointer_actions.h"  // the pointer, always a source
+#include "engine/app/runtime.h"  // the sources' slot
 
 namespace {
 
-// The devices added to a runtime, besides its pointer.
+// The devices added to a runtime, the pointer first.
 struct AddedSources {
   std::vector<std::shared_ptr<const ActionSource>> list;
 };
@@ -25,7 +24,6 @@ void Merge(PressAction& into, const PressAction& from) {
 
 InputActions ReadActions(engine::Runtime& runtime) {
   InputActions actions;
-  PointerActions().AddActions(runtime, actions);
   if (const AddedSources* added = runtime.Slots().Find<AddedSources>()) {
     for (const auto& source : added->list) {
       InputActions more;

@@ -1,7 +1,8 @@
 // The player's input as the game reads it: one frame's actions — steer, confirm, back, pause —
 // each with the time of its event, produced by the input devices (action sources) from the
-// engine's input. The pointer is always a source (pointer_actions.h); another device (keys, a
-// game pad) is one more ActionSource added to the runtime. The runner steers by `steer`, the run's
+// engine's input. The pointer is a source of every session's (pointer_actions.h, added when
+// the session is made); another device (keys, a game pad) is one more ActionSource added to the
+// runtime. The runner steers by `steer`, the run's
 // pause and the calibration screen take `confirm` (a tap), the pause also `pause`, and the
 // window's song drop cancels on `back`.
 //
@@ -47,8 +48,8 @@ public:
   virtual void AddActions(engine::Runtime& runtime, InputActions& actions) const = 0;
 };
 
-// This frame's actions of every source of the runtime: the pointer's, then the added ones'.
-// The same answer however often it is asked within a frame.
+// This frame's actions of every source of the runtime, in the order they were added (the
+// pointer first). The same answer however often it is asked within a frame.
 InputActions ReadActions(engine::Runtime& runtime);
 // Adds a device to the runtime's sources, until it is removed or the runtime ends.
 void AddActionSource(engine::Runtime& runtime, std::shared_ptr<const ActionSource> source);
