@@ -30,7 +30,10 @@ struct AnalysisConstants {
   // of the best's by this much. chaos_god's rival (114 bpm for 171) leads by 0.005, the stress
   // set's waltz's (92 for 139) by 0.05; the riff pushes' (69, half its tempo, for 184) by 0.29.
   double backbeatLead = 0.15;
-  // The beats move to the other phase when the share of the bass drum's and the snare's
+  // The beats move to the other phase when the backbeat lies between them by at least this
+  // (BackbeatBetweenBeats), and stay when it lies on them by as much; ...
+  double backbeatBetween = 0.15;
+  // ... between the two, they move when the share of the bass drum's and the snare's
   // strongest hits that lie half-way between them (weighted 0.6 and 0.4) reaches this.
   // Chosen on the stress set's skank beat (0.56 on its snare, the wrong phase), with the
   // charted recordings (at most 0.40 on their beats) and our songs (at most 0.32) kept below

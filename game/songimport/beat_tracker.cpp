@@ -11,6 +11,7 @@ constexpr double kTightness = 300;  // the cost of leaving the period, against o
 // The bass drum counts this much against the snare where they disagree on the phase (a skank
 // beat: the bass drum on the beat, the snare between).
 constexpr double kBassDrumWeight = 0.6;
+constexpr std::size_t kBackbeatStretch = 8;  // beats whose alternation is read together
 
 }  // namespace
 
@@ -142,6 +143,21 @@ double OffBeatHits(std::span<const float> low, std::span<const float> snare,
                    std::span<const double> beats) {
   return kBassDrumWeight * HitsBetweenBeats(low, beats) +
          (1 - kBassDrumWeight) * HitsBetweenBeats(snare, beats);
+}
+
+double BackbeatBetweenBeats(std::span<const float> high, std::span<const double> beats) {
+  double total = 0, onBeats = 0, between = 0;
+  for (std::size_t start = 0; start + kBackbeatStretch < beats.size(); start += kBackbeatStretch) {
+    double on[2] = {0, 0}, off[2] = {0, 0};  // after even and odd beats of the stretch
+    for (std::size_t k = start; k < start + kBackbeatStretch; ++k) {
+      on[(k - start) % 2] += StrongestNear(high, beats[k]);
+      off[(k - start) % 2] += StrongestNear(high, 0.5 * (beats[k] + beats[k + 1]));
+    }
+    total += on[0] + on[1] + off[0] + off[1];
+    onBeats += std::abs(on[0] - on[1]);
+    between += std::abs(off[0] - off[1]);
+  }
+  return total > 0 ? (between - onBeats) / total : 0;
 }
 
 std::vector<double> TrackOtherPhase(std::span<const float> envelope, std::span<const double> wrong,

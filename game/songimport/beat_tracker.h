@@ -26,6 +26,17 @@ double HitsBetweenBeats(std::span<const float> e, std::span<const double> beats)
 double OffBeatHits(std::span<const float> low, std::span<const float> snare,
                    std::span<const double> beats);
 
+// How much more a backbeat lies between `beats` than on them, -1..1. A snare on 2 and 4 strikes
+// every other beat, so where it lies the onsets alternate strong and weak from one to the next;
+// hi-hats, cymbals and chords that keep an even pulse do not. Over stretches of eight beats
+// (so a beat the tracker drops or adds turns only its own stretch around), `high` (the band
+// above the mids, where the snare's noise stands clear of the guitars and the bass) at each
+// beat and half-way to the next: how far the points half-way after the even beats differ from
+// those after the odd ones, less how far the even beats differ from the odd ones, over the sum
+// of all. On the beats of the stress set's songs with a backbeat it reads -0.24 to -0.47, on
+// the charted recordings' -0.03 to -0.09, and about 0 where there is no backbeat.
+double BackbeatBetweenBeats(std::span<const float> high, std::span<const double> beats);
+
 // The beats tracked again with the envelope held down about `wrong` (beats on the off-beat),
 // so the tracker keeps to the same tempo half a beat away there.
 std::vector<double> TrackOtherPhase(std::span<const float> envelope, std::span<const double> wrong,

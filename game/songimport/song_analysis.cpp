@@ -42,11 +42,12 @@ SongAnalysis AnalyseSongWith(std::span<const float> mono, int sampleRate,
 
   SpectralFrames frames = ComputeSpectralFrames(mono, sampleRate, progress, 0.0f, 0.8f);
   if (progress) progress("tempo", 0.8f);
-  // The snare's envelope: where the mid and high bands rise together, as a noise burst does.
-  std::vector<float> snare(frames.flux.size());
+  // The high band's envelope, and the snare's: where the mid and high bands rise together, as
+  // a noise burst does.
+  std::vector<float> high(frames.flux.size()), snare(frames.flux.size());
   for (std::size_t i = 0; i < snare.size(); ++i) {
-    const float high = std::max(0.0f, frames.flux[i] - frames.lowFlux[i] - frames.midFlux[i]);
-    snare[i] = std::sqrt(frames.midFlux[i] * high);
+    high[i] = std::max(0.0f, frames.flux[i] - frames.lowFlux[i] - frames.midFlux[i]);
+    snare[i] = std::sqrt(frames.midFlux[i] * high[i]);
   }
   const TempoEstimate tempo = EstimateTempo({frames.flux, frames.lowFlux, snare}, frames.rate,
                                             constants.offBeatShare, constants.backbeatLead);
@@ -55,10 +56,13 @@ SongAnalysis AnalyseSongWith(std::span<const float> mono, int sampleRate,
   if (tempo.periodFrames > 0 && tempo.clarity >= kLeastClarity) {
     const std::vector<double> periods = LocalPeriods(frames.flux, frames.rate, tempo.periodFrames);
     beatFrames = TrackBeats(frames.flux, tempo.periodFrames, periods);
-    // Beats that follow hi-hats, chords and bass off the beat have the bass drum's and the
-    // snare's hits between them.
-    if (OffBeatHits(frames.lowFlux, snare, beatFrames) >= constants.phaseFlip)
-      beatFrames = TrackOtherPhase(frames.flux, beatFrames, tempo.periodFrames, periods);
+    // Beats that follow hi-hats, chords, bass or a riff off the beat have the backbeat between
+    // them; where no backbeat tells, the bass drum's and the snare's hits.
+    const double backbeat = BackbeatBetweenBeats(high, beatFrames);
+    const bool offBeat = backbeat >= constants.backbeatBetween ||
+                         (backbeat > -constants.backbeatBetween &&
+                          OffBeatHits(frames.lowFlux, snare, beatFrames) >= constants.phaseFlip);
+    if (offBeat) beatFrames = TrackOtherPhase(frames.flux, beatFrames, tempo.periodFrames, periods);
   }
   if (beatFrames.size() < kFewestBeats) {
     a.refusal = "The song has no steady beat to follow.";
