@@ -11,7 +11,9 @@
 //    pickups within 50 ms of a charted note;
 //  - each charted recording scored with the analysis' constants chosen on the other three
 //    (game/songimport/analysis_constants.h says what was chosen on what);
-//  - the stress set, a line a song and the means by kind.
+//  - the stress set, a line a song and the means by kind;
+//  - the same for the stress set's held-back takes (tools/content/stress_set.h's StressTake):
+//    other tempi, players, lengths and a sample rate, which chose none of the constants.
 // Scores as tools/content/beat_scores.h counts them. The audio is kept as WAV files in DIR
 // (for aubio, and to listen). BEAT_QUALITY_NO_AUBIO=1 leaves aubio out;
 // BEAT_QUALITY_DUMP=SONG lists that song's beats with their distance to the nearest reference.
@@ -256,6 +258,55 @@ void LeaveOneOut(const std::vector<const Song*>& charted) {
               sums[1] / double(n), "", sums[2] / double(n), sums[3] / double(n));
 }
 
+Song FromStress(StressSong st, const std::string& suffix) {
+  Song s;
+  s.name = st.name + suffix;
+  s.kind = st.kind;
+  s.rate = st.rate;
+  s.mono = std::move(st.mono);
+  s.beats = std::move(st.beats);
+  s.onsets = std::move(st.onsets);
+  return s;
+}
+
+// The held-back renderings of the stress set, each named with its label after the song's.
+struct HeldBackTake {
+  const char* label;
+  double seconds;
+  int rate;
+  StressTake take;
+};
+const HeldBackTake kHeldBack[] = {{" (slow)", 60, 44100, {0.88, 1}}, {" (fast)", 30, 48000, {1.12, 2}}};
+
+// The stress songs, a line a song and the means by kind.
+void StressTable(const std::string& title, const std::vector<Song>& songs, const fs::path& keep) {
+  std::printf("\n%s\n", title.c_str());
+  std::printf("%-30s %-10s %6s %6s %6s %6s %-9s %6s %6s %-9s %6s %6s %9s\n", "song", "kind", "bpm",
+              "found", "beatF", "bestF", "level", "octave", "aubio", "its level", "onsetF", "aubio",
+              "onsets");
+  std::map<std::string, Means> kinds;
+  Means stress;
+  for (const Song& s : songs) {
+    const Result r = Measure(s, keep, false);
+    std::printf("%-30s %-10s %6.1f %6.1f %6.3f %6.3f %-9s %6s %6.3f %-9s %6.3f %6.3f %4zu/%-4zu %s\n",
+                s.name.c_str(), s.kind.c_str(), RefBpm(s), r.foundBpm, r.beat.tappedF,
+                r.beat.bestF, r.beat.bestLevel.c_str(), r.octave ? "right" : "WRONG",
+                r.aubioBeatF, r.aubioLevel.c_str(), r.onsetF, r.aubioOnsetF, r.onsetsFound,
+                s.onsets.size(), r.refusal.c_str());
+    kinds[s.kind].Add(r);
+    stress.Add(r);
+  }
+  std::printf("%-30s %-10s %6s %6s %6s %6s %-9s %6s %6s %-9s %6s %6s\n", "by kind", "", "", "",
+              "beatF", "bestF", "", "octave", "aubio", "", "onsetF", "aubio");
+  for (const auto& [kind, m] : kinds)
+    std::printf("%-30s %-10s %6s %6s %6.3f %6.3f %-9s %3d/%-2d %6.3f %-9s %6.3f %6.3f\n", "",
+                kind.c_str(), "", "", m.Mean(0), m.Mean(1), "", m.octaves, m.count, m.Mean(3), "",
+                m.Mean(2), m.Mean(4));
+  std::printf("%-30s %-10s %6s %6s %6.3f %6.3f %-9s %3d/%-2d %6.3f %-9s %6.3f %6.3f\n", "mean", "",
+              "", "", stress.Mean(0), stress.Mean(1), "", stress.octaves, stress.count,
+              stress.Mean(3), "", stress.Mean(2), stress.Mean(4));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -302,17 +353,9 @@ int main(int argc, char** argv) {
     s.onsets = NoteStarts(score);
     songs.push_back(std::move(s));
   }
-  for (const std::string& name : StressSongNames()) {
-    StressSong st = RenderStressSong(name, stressSeconds);
-    Song s;
-    s.name = st.name;
-    s.kind = st.kind;
-    s.rate = st.rate;
-    s.mono = std::move(st.mono);
-    s.beats = std::move(st.beats);
-    s.onsets = std::move(st.onsets);
-    songs.push_back(std::move(s));
-  }
+  std::vector<Song> stressSongs;
+  for (const std::string& name : StressSongNames())
+    stressSongs.push_back(FromStress(RenderStressSong(name, stressSeconds), ""));
   fs::create_directories(keep);
 
   std::printf("Charted recordings and our songs (beat F at the charted level and the best level; "
@@ -339,33 +382,17 @@ int main(int argc, char** argv) {
     if (s.charted) chartedSongs.push_back(&s);
   LeaveOneOut(chartedSongs);
 
-  std::printf("\nStress set (%.0f s each; octave: the found beats' tempo within 12 %% of the "
-              "tapped)\n", stressSeconds);
-  std::printf("%-24s %-10s %6s %6s %6s %6s %-9s %6s %6s %-9s %6s %6s %9s\n", "song", "kind", "bpm",
-              "found", "beatF", "bestF", "level", "octave", "aubio", "its level", "onsetF", "aubio",
-              "onsets");
-  std::map<std::string, Means> kinds;
-  Means stress;
-  for (std::size_t k = 0; k < songs.size(); ++k) {
-    const Song& s = songs[k];
-    if (s.kind.empty()) continue;
-    const Result r = Measure(s, keep, false);
-    std::printf("%-24s %-10s %6.1f %6.1f %6.3f %6.3f %-9s %6s %6.3f %-9s %6.3f %6.3f %4zu/%-4zu %s\n",
-                s.name.c_str(), s.kind.c_str(), RefBpm(s), r.foundBpm, r.beat.tappedF,
-                r.beat.bestF, r.beat.bestLevel.c_str(), r.octave ? "right" : "WRONG",
-                r.aubioBeatF, r.aubioLevel.c_str(), r.onsetF, r.aubioOnsetF, r.onsetsFound,
-                s.onsets.size(), r.refusal.c_str());
-    kinds[s.kind].Add(r);
-    stress.Add(r);
-  }
-  std::printf("%-24s %-10s %6s %6s %6s %6s %-9s %6s %6s %-9s %6s %6s\n", "by kind", "", "", "",
-              "beatF", "bestF", "", "octave", "aubio", "", "onsetF", "aubio");
-  for (const auto& [kind, m] : kinds)
-    std::printf("%-24s %-10s %6s %6s %6.3f %6.3f %-9s %3d/%-2d %6.3f %-9s %6.3f %6.3f\n", "",
-                kind.c_str(), "", "", m.Mean(0), m.Mean(1), "", m.octaves, m.count, m.Mean(3), "",
-                m.Mean(2), m.Mean(4));
-  std::printf("%-24s %-10s %6s %6s %6.3f %6.3f %-9s %3d/%-2d %6.3f %-9s %6.3f %6.3f\n", "mean", "",
-              "", "", stress.Mean(0), stress.Mean(1), "", stress.octaves, stress.count,
-              stress.Mean(3), "", stress.Mean(2), stress.Mean(4));
+  StressTable("Stress set (" + std::to_string(int(stressSeconds)) +
+                  " s each; octave: the found beats' tempo within 12 % of the tapped)",
+              stressSongs, keep);
+  // The held-back takes: other tempi, players, lengths and a sample rate the analysis was never
+  // tuned on.
+  std::vector<Song> heldBack;
+  for (const HeldBackTake& h : kHeldBack)
+    for (const std::string& name : StressSongNames())
+      heldBack.push_back(FromStress(RenderStressSong(name, h.seconds, h.rate, h.take), h.label));
+  StressTable("Stress set, held back: each song at 0.88 times its tempo, another take, 60 s at "
+              "44.1 kHz, and at 1.12 times, a third take, 30 s at 48 kHz",
+              heldBack, keep);
   return 0;
 }

@@ -378,17 +378,21 @@ const std::vector<std::string>& StressSongNames() {
   return names;
 }
 
-StressSong RenderStressSong(const std::string& name, double seconds, int rate) {
+StressSong RenderStressSong(const std::string& name, double seconds, int rate, const StressTake& take) {
   for (const Plan& plan : Plans()) {
     if (name != plan.name) continue;
-    const int bars = std::max(2, int(std::round(seconds * plan.meanBpm / 60.0 / plan.beatsPerBar)));
+    const double meanBpm = plan.meanBpm * take.tempoScale;
+    const int bars = std::max(2, int(std::round(seconds * meanBpm / 60.0 / plan.beatsPerBar)));
     const int beats = bars * plan.beatsPerBar;
+    // Each take draws from its own seeds; take 0 from the set's own.
+    const uint32_t reseed = uint32_t(take.take) * 7919u;
     Writer w;
+    w.human = Draw{977u + reseed};
     w.time.beats.push_back(0.4);  // a breath before the first beat, as recordings have
     for (int k = 0; k <= beats; ++k)
-      w.time.beats.push_back(w.time.beats.back() + 60.0 / plan.bpm(k, double(k) / beats));
+      w.time.beats.push_back(w.time.beats.back() + 60.0 / (plan.bpm(k, double(k) / beats) * take.tempoScale));
     if (plan.level) w.level = [&](double beat) { return plan.level(beat, double(beats)); };
-    Draw draw{uint32_t(name.size() * 2654435761u)};
+    Draw draw{uint32_t(name.size() * 2654435761u) + reseed};
     for (int bar = 0; bar < bars; ++bar) plan.bar(w, bar, bars, draw);
     // The song closes on the downbeat after its last bar.
     const double end = w.time.beats[std::size_t(beats)];
@@ -400,7 +404,7 @@ StressSong RenderStressSong(const std::string& name, double seconds, int rate) {
     s.name = plan.name;
     s.kind = plan.kind;
     s.rate = rate;
-    const Audio audio = RenderNotes(w.notes, length, rate, uint32_t(bars), kRoom);
+    const Audio audio = RenderNotes(w.notes, length, rate, uint32_t(bars) + reseed, kRoom);
     s.mono.resize(audio.samples.size() / 2);
     for (std::size_t i = 0; i < s.mono.size(); ++i)
       s.mono[i] = 0.5f * (audio.samples[2 * i] + audio.samples[2 * i + 1]);

@@ -26,11 +26,20 @@ struct StressSong {
   std::vector<double> onsets;
 };
 
+// Another rendering of a song, to judge the analysis on what it was not tuned on: every tempo
+// scaled, and another take (the players' timing and touch, the melody's notes, the room's
+// noise drawn afresh). The default is the rendering the set's figures were measured on.
+struct StressTake {
+  double tempoScale = 1;
+  unsigned take = 0;
+};
+
 // The songs' names, in the order the tables list them.
 const std::vector<std::string>& StressSongNames();
 
-// Renders the song `name`, in whole bars of about `seconds`, at `rate`. Raises
+// Renders the song `name`, in whole bars of about `seconds`, at `rate`, as `take` says. Raises
 // std::invalid_argument for a name the set does not have.
-StressSong RenderStressSong(const std::string& name, double seconds = 40, int rate = 44100);
+StressSong RenderStressSong(const std::string& name, double seconds = 40, int rate = 44100,
+                            const StressTake& take = {});
 
 }  // namespace content
