@@ -8,11 +8,15 @@
 // mutilated_mime) and our three songs; backbeatLead on chaos_god and the stress set's waltz
 // and riff pushes, as its comment says. offBeatShare lies between the readings of the charted
 // recordings and of our songs, which must double, and that of the stress set's half-time feel
-// (tools/content/stress_set.h), which must not; phaseFlip on the stress set's skank beat. So
-// the stress set's "level", "off-beat" and "meter" kinds helped choose three constants; its
-// other kinds chose nothing. bench/beat_quality scores each charted recording with the beat
+// (tools/content/stress_set.h), which must not; phaseFlip on the stress set's skank beat;
+// backbeatBetween in the wide gap between the readings of all the songs with a backbeat and
+// of those without (the stress set, our songs, the charted recordings). So the stress set's
+// "level", "off-beat" and "meter" kinds helped choose four constants; its other kinds chose
+// nothing, and its held-back takes (other tempi, players, lengths and sample rates, the
+// bench's last table) none. bench/beat_quality scores each charted recording with the beat
 // constants (offBeatShare, backbeatLead) and the onset constants that score best on the other
-// three, from a small grid about these defaults.
+// three, from a small grid about these defaults; backbeatBetween and phaseFlip leave the
+// charted recordings' beats alone anywhere in their gaps, so they are not in the grid.
 #pragma once
 
 #include <span>  // samples
@@ -31,14 +35,18 @@ struct AnalysisConstants {
   // set's waltz's (92 for 139) by 0.05; the riff pushes' (69, half its tempo, for 184) by 0.29.
   double backbeatLead = 0.15;
   // The beats move to the other phase when the backbeat lies between them by at least this
-  // (BackbeatBetweenBeats), and stay when it lies on them by as much; ...
+  // (BackbeatBetweenBeats), and stay when it lies on them by as much. Songs with a backbeat
+  // read 0.26 and more either way, those without and the charted recordings at most 0.09:
+  // the stress set's off-beat skank (0.36 half a beat off, its bass on the off-beats
+  // outweighing its light bass drum) and riff pushes (0.41, its bass drum doubling a riff
+  // ahead of the beat) move, and a bass drum between the beats cannot move a backbeat away
+  // from them. ...
   double backbeatBetween = 0.15;
-  // ... between the two, they move when the share of the bass drum's and the snare's
-  // strongest hits that lie half-way between them (weighted 0.6 and 0.4) reaches this.
-  // Chosen on the stress set's skank beat (0.56 on its snare, the wrong phase), with the
+  // ... Where the backbeat tells neither, the beats move when the share of the bass drum's and
+  // the snare's strongest hits that lie half-way between them (weighted 0.6 and 0.4) reaches
+  // this. Chosen on the stress set's skank beat (0.56 on its snare, the wrong phase), with the
   // charted recordings (at most 0.40 on their beats) and our songs (at most 0.32) kept below
-  // it. The off-beat skank, whose bass on the off-beats outweighs its light bass drum, reads
-  // 0.42 on its wrong phase and stays there.
+  // it.
   double phaseFlip = 0.5;
   // Onsets rise above the envelope's local average by this many of its median values ...
   float onsetMargin = 0.8f;

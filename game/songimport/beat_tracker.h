@@ -33,8 +33,10 @@ double OffBeatHits(std::span<const float> low, std::span<const float> snare,
 // above the mids, where the snare's noise stands clear of the guitars and the bass) at each
 // beat and half-way to the next: how far the points half-way after the even beats differ from
 // those after the odd ones, less how far the even beats differ from the odd ones, over the sum
-// of all. On the beats of the stress set's songs with a backbeat it reads -0.24 to -0.47, on
-// the charted recordings' -0.03 to -0.09, and about 0 where there is no backbeat.
+// of all. On the beats of the stress set's songs with a backbeat (and of their held-back takes)
+// it reads -0.26 to -0.43, half a beat off 0.35 to 0.41; on our songs -0.29 to -0.43, on the
+// charted recordings -0.03 to -0.09 (their fast snare and cymbals blur it), and within 0.04 of
+// 0 where there is no backbeat (the waltz, the skank beat's snare on every "and").
 double BackbeatBetweenBeats(std::span<const float> high, std::span<const double> beats);
 
 // The beats tracked again with the envelope held down about `wrong` (beats on the off-beat),

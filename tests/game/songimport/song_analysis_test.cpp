@@ -35,6 +35,8 @@ TEST(SongAnalysis, FindsTheBeatsOfADrumPatternWithinEightMilliseconds) {
       {"rock", 97, 44100, 1.0f},
       {"sixteenths", 132, 48000, 1.0f},
       {"quarters", 110, 22050, 0.01f},  // a quiet recording finds the same beats
+      // The bass drum between the beats, the backbeat on them: the backbeat tells the beat.
+      {"pushes", 116, 22050, 1.0f},
   };
   for (const Case& c : cases) {
     const Pattern p = DrumPattern(c.style, c.bpm, 24, c.rate, c.gain);

@@ -73,6 +73,8 @@ inline void HeldSaw(std::vector<float>& out, int rate, double at, double hz, flo
 //   "rock"       bass drum on beats 1 and 3, snare on 2 and 4, hi-hats on the eighths
 //   "sixteenths" the rock beat with hi-hats on the sixteenths
 //   "clicks"     the same short click on every beat
+//   "pushes"     the bass drum on every "and" (a riff pushing ahead of the beat), the snare on
+//                2 and 4, hi-hats on the beats
 struct Pattern {
   std::vector<float> samples;
   std::vector<double> beats;
@@ -91,6 +93,10 @@ inline Pattern DrumPattern(const std::string& style, double bpm, double seconds,
       Kick(p.samples, rate, t, 0.8f * gain);
     } else if (style == "clicks") {
       Hiss(p.samples, rate, t, 0.6f * gain, 300, true, noise);
+    } else if (style == "pushes") {
+      Kick(p.samples, rate, t + beat / 2, 0.8f * gain);
+      if (k % 2 == 1) Hiss(p.samples, rate, t, 0.5f * gain, 30, false, noise);
+      Hiss(p.samples, rate, t, 0.15f * gain, 120, true, noise);
     } else {
       if (k % 2 == 0) Kick(p.samples, rate, t, 0.8f * gain);
       else Hiss(p.samples, rate, t, 0.5f * gain, 30, false, noise);

@@ -29,28 +29,37 @@ using content::ScoreBeats;
 // tempo; before the phase was checked against the bass drum and the snare, "skank beat" was
 // tracked on its snare, between the beats; before the snare's backbeat could overrule the
 // comb, "riff pushes" (its bass drum and guitars grouped in threes) was taken at 4/3 of its
-// tempo. Its beats still fall between the tapped ones (the bench lists it).
+// tempo. Before the backbeat in the high band could move the beats, "off-beat skank" (chords,
+// hi-hats and bass all on the "and"s) and "riff pushes" were tracked half a beat off; the
+// waltz and "skank beat", which have no backbeat, keep their phase from the bass drum. A take
+// of its own at another tempo and sample rate is scored beside the set's.
 TEST(StressSet, TheAnalysisTapsTheBeatAPlayerTapsOnSongsItWasNotTunedOn) {
   struct Case {
     const char* song;
     bool onsets;       // the onsets are scored too
-    bool phase = true;  // the beats are scored, not only their tempo
     double seconds = 24;
     int rate = 22050;
+    content::StressTake take = {};
   };
-  const Case cases[] = {{"half-time feel", false},   {"tempo step", true},
-                        {"double-time drums", true}, {"skank beat", true},
-                        {"off-beat hats", true},     {"six-eight", true},
-                        {"waltz", true, true, 40, 44100},             {"riff pushes", true, false}};
+  const Case cases[] = {{"half-time feel", false},
+                        {"tempo step", true},
+                        {"double-time drums", true},
+                        {"skank beat", true},
+                        {"off-beat hats", true},
+                        {"six-eight", true},
+                        {"waltz", true, 40, 44100},
+                        {"riff pushes", true},
+                        {"off-beat skank", true},
+                        {"off-beat skank", true, 24, 16000, {1.12, 2}},
+                        {"riff pushes", true, 24, 16000, {0.88, 1}}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.song);
-    const content::StressSong s = RenderStressSong(c.song, c.seconds, c.rate);
+    SCOPED_TRACE(std::string(c.song) + " at " + std::to_string(c.take.tempoScale) + " times, take " +
+                 std::to_string(c.take.take));
+    const content::StressSong s = RenderStressSong(c.song, c.seconds, c.rate, c.take);
     const SongAnalysis a = AnalyseSong(s.mono, s.rate);
     ASSERT_EQ(a.refusal, "");
     const content::BeatScore beats = ScoreBeats(s.beats, a.beats);
-    if (c.phase) {
-      EXPECT_GE(beats.tappedF, 0.85) << "best at the " << beats.bestLevel << " level";
-    }
+    EXPECT_GE(beats.tappedF, 0.85) << "best at the " << beats.bestLevel << " level";
     EXPECT_TRUE(SameTempoOctave(s.beats, a.beats)) << "tempo " << a.tempoBpm << " for " << s.tappedBpm;
     if (c.onsets) {
       std::vector<double> onsets;
@@ -106,6 +115,11 @@ TEST(StressSet, EachSongKeepsItsBeatsAndNotesWithinItAndRendersAlikeEveryTime) {
     EXPECT_LE(peak, 1.0f);
   }
   EXPECT_EQ(RenderStressSong("waltz", 8, 11025).mono, RenderStressSong("waltz", 8, 11025).mono);
+  // Another take is played afresh at its own tempo; its beats keep the song's length.
+  EXPECT_NE(RenderStressSong("waltz", 8, 11025, {1, 1}).mono, RenderStressSong("waltz", 8, 11025).mono);
+  const content::StressSong faster = RenderStressSong("waltz", 8, 11025, {1.12, 0});
+  EXPECT_NEAR(faster.tappedBpm, 1.12 * RenderStressSong("waltz", 8, 11025).tappedBpm, 0.5);
+  EXPECT_NEAR(faster.beats.back() - faster.beats.front(), 8, 1.5);
   EXPECT_THROW(RenderStressSong("polka", 8, 11025), std::invalid_argument);
 }
 
