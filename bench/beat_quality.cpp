@@ -13,7 +13,8 @@
 //    (game/songimport/analysis_constants.h says what was chosen on what);
 //  - the stress set, a line a song and the means by kind;
 //  - the same for the stress set's held-back takes (tools/content/stress_set.h's StressTake):
-//    other tempi, players, lengths and a sample rate, which chose none of the constants.
+//    other tempi, players, lengths and sample rates, which chose none of the constants, and a
+//    sweep of four more takes from 0.80 to 1.20 times the tempo.
 // Scores as tools/content/beat_scores.h counts them. The audio is kept as WAV files in DIR
 // (for aubio, and to listen). BEAT_QUALITY_NO_AUBIO=1 leaves aubio out;
 // BEAT_QUALITY_DUMP=SONG lists that song's beats with their distance to the nearest reference.
@@ -277,6 +278,10 @@ struct HeldBackTake {
   StressTake take;
 };
 const HeldBackTake kHeldBack[] = {{" (slow)", 60, 44100, {0.88, 1}}, {" (fast)", 30, 48000, {1.12, 2}}};
+// A sweep of tempi, takes and rates held back longer: first scored after everything in the
+// analysis was chosen.
+const HeldBackTake kSweep[] = {{" x0.80", 40, 22050, {0.80, 3}}, {" x0.94", 40, 32000, {0.94, 4}},
+                               {" x1.06", 40, 44100, {1.06, 5}}, {" x1.20", 40, 96000, {1.20, 6}}};
 
 // The stress songs, a line a song and the means by kind.
 void StressTable(const std::string& title, const std::vector<Song>& songs, const fs::path& keep) {
@@ -394,5 +399,12 @@ int main(int argc, char** argv) {
   StressTable("Stress set, held back: each song at 0.88 times its tempo, another take, 60 s at "
               "44.1 kHz, and at 1.12 times, a third take, 30 s at 48 kHz",
               heldBack, keep);
+  std::vector<Song> sweep;
+  for (const HeldBackTake& h : kSweep)
+    for (const std::string& name : StressSongNames())
+      sweep.push_back(FromStress(RenderStressSong(name, h.seconds, h.rate, h.take), h.label));
+  StressTable("Stress set, swept: each song at 0.80, 0.94, 1.06 and 1.20 times its tempo, takes 3 "
+              "to 6, 40 s at 22.05, 32, 44.1 and 96 kHz",
+              sweep, keep);
   return 0;
 }

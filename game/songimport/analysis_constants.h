@@ -10,10 +10,12 @@
 // recordings and of our songs, which must double, and that of the stress set's half-time feel
 // (tools/content/stress_set.h), which must not; phaseFlip on the stress set's skank beat;
 // backbeatBetween in the wide gap between the readings of all the songs with a backbeat and
-// of those without (the stress set, our songs, the charted recordings). So the stress set's
+// of those without (the stress set, our songs, the charted recordings); that it also keeps the
+// octave was found on two of the held-back takes (at the same value). So the stress set's
 // "level", "off-beat" and "meter" kinds helped choose four constants; its other kinds chose
-// nothing, and its held-back takes (other tempi, players, lengths and sample rates, the
-// bench's last table) none. bench/beat_quality scores each charted recording with the beat
+// nothing, its held-back takes (other tempi, players, lengths and sample rates) none, though
+// two of them showed the octave rule's fault; the bench's sweep of takes was first scored
+// after all of this was chosen. bench/beat_quality scores each charted recording with the beat
 // constants (offBeatShare, backbeatLead) and the onset constants that score best on the other
 // three, from a small grid about these defaults; backbeatBetween and phaseFlip leave the
 // charted recordings' beats alone anywhere in their gaps, so they are not in the grid.
@@ -40,7 +42,8 @@ struct AnalysisConstants {
   // the stress set's off-beat skank (0.36 half a beat off, its bass on the off-beats
   // outweighing its light bass drum) and riff pushes (0.41, its bass drum doubling a riff
   // ahead of the beat) move, and a bass drum between the beats cannot move a backbeat away
-  // from them. ...
+  // from them. A backbeat that alternates this clearly at the tempo before its octave was
+  // doubled (TempoEstimate::slowerPeriodFrames) keeps that tempo. ...
   double backbeatBetween = 0.15;
   // ... Where the backbeat tells neither, the beats move when the share of the bass drum's and
   // the snare's strongest hits that lie half-way between them (weighted 0.6 and 0.4) reaches

@@ -49,8 +49,16 @@ SongAnalysis AnalyseSongWith(std::span<const float> mono, int sampleRate,
     high[i] = std::max(0.0f, frames.flux[i] - frames.lowFlux[i] - frames.midFlux[i]);
     snare[i] = std::sqrt(frames.midFlux[i] * high[i]);
   }
-  const TempoEstimate tempo = EstimateTempo({frames.flux, frames.lowFlux, snare}, frames.rate,
+  TempoEstimate tempo = EstimateTempo({frames.flux, frames.lowFlux, snare}, frames.rate,
                                             constants.offBeatShare, constants.backbeatLead);
+  // A backbeat that alternates from beat to beat of the slower reading (on them or between)
+  // strikes every other beat there: that is the beat a player taps, however busy the off-beats.
+  if (tempo.slowerPeriodFrames > 0 &&
+      std::abs(BackbeatBetweenBeats(high, TrackBeats(frames.flux, tempo.slowerPeriodFrames))) >=
+          constants.backbeatBetween) {
+    tempo.periodFrames = tempo.slowerPeriodFrames;
+    tempo.bpm = frames.rate * 60.0 / tempo.periodFrames;
+  }
   if (progress) progress("beats", 0.85f);
   std::vector<double> beatFrames;
   if (tempo.periodFrames > 0 && tempo.clarity >= kLeastClarity) {

@@ -143,8 +143,10 @@ TempoEstimate EstimateTempo(const TempoEnvelopes& envelopes, double fps, double 
     const auto doubles = [&](double p) {
       return OffBeatShare(envelopes.low, envelopes.snare, p, fps) >= offBeatShare;
     };
-    while (fps * 60.0 / (period / 2) <= kFastestTappedBpm && period / 2 >= shortest && doubles(period))
+    while (fps * 60.0 / (period / 2) <= kFastestTappedBpm && period / 2 >= shortest && doubles(period)) {
+      best.slowerPeriodFrames = period;
       period /= 2;
+    }
     best.periodFrames = period;
   }
   best.bpm = best.periodFrames > 0 ? fps * 60.0 / best.periodFrames : 0;

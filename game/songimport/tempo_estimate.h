@@ -23,6 +23,12 @@ struct TempoEstimate {
   // How strongly the envelope repeats at that period: the comb's mean autocorrelation over the
   // envelope's energy, about 0 for noise and 0.2 and more for music with a steady beat.
   double clarity = 0;
+  // Where the octave was doubled from the music, the period before the last doubling; else 0.
+  // The analysis keeps it where a backbeat alternates from beat to beat at it (a snare on 2 and
+  // 4 of it): the stress set's half-time feel (a second take) and syncopated song (at 0.88
+  // times its tempo) read 0.33 and 0.44 there, where the share doubled them, against at most
+  // 0.07 on every song whose doubling is right.
+  double slowerPeriodFrames = 0;
 };
 
 // The onset envelopes the tempo is found from: the full one, the low band's (bass drum, bass)

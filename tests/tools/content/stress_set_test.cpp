@@ -31,8 +31,10 @@ using content::ScoreBeats;
 // comb, "riff pushes" (its bass drum and guitars grouped in threes) was taken at 4/3 of its
 // tempo. Before the backbeat in the high band could move the beats, "off-beat skank" (chords,
 // hi-hats and bass all on the "and"s) and "riff pushes" were tracked half a beat off; the
-// waltz and "skank beat", which have no backbeat, keep their phase from the bass drum. A take
-// of its own at another tempo and sample rate is scored beside the set's.
+// waltz and "skank beat", which have no backbeat, keep their phase from the bass drum. Other
+// takes, at other tempi and sample rates, are scored beside the set's: before a backbeat at the
+// slower reading could keep the octave, the half-time feel's second take and the syncopated
+// song's at 0.88 times its tempo were taken at twice their tempo.
 TEST(StressSet, TheAnalysisTapsTheBeatAPlayerTapsOnSongsItWasNotTunedOn) {
   struct Case {
     const char* song;
@@ -51,7 +53,9 @@ TEST(StressSet, TheAnalysisTapsTheBeatAPlayerTapsOnSongsItWasNotTunedOn) {
                         {"riff pushes", true},
                         {"off-beat skank", true},
                         {"off-beat skank", true, 24, 16000, {1.12, 2}},
-                        {"riff pushes", true, 24, 16000, {0.88, 1}}};
+                        {"riff pushes", true, 24, 16000, {0.88, 1}},
+                        {"half-time feel", false, 40, 44100, {1, 1}},
+                        {"syncopated", true, 24, 22050, {0.88, 1}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.song) + " at " + std::to_string(c.take.tempoScale) + " times, take " +
                  std::to_string(c.take.take));
