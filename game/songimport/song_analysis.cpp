@@ -14,8 +14,10 @@ namespace {
 
 // A song quieter than this overall (-60 dB below full scale) is silence, or hiss.
 constexpr double kSilentRms = 0.001;
-// The tempo's clarity below which the envelope does not repeat enough to call it a beat.
+// The tempo's clarity below which the envelope does not repeat enough to call it a beat, over
+// the whole song or in most of its stretches (LocalTempo::clarity).
 constexpr double kLeastClarity = 0.1;
+constexpr double kLeastLocalClarity = 0.3;
 constexpr std::size_t kFewestBeats = 8;
 
 }  // namespace
@@ -61,8 +63,9 @@ SongAnalysis AnalyseSongWith(std::span<const float> mono, int sampleRate,
   }
   if (progress) progress("beats", 0.85f);
   std::vector<double> beatFrames;
-  if (tempo.periodFrames > 0 && tempo.clarity >= kLeastClarity) {
-    const std::vector<double> periods = LocalPeriods(frames.flux, frames.rate, tempo.periodFrames);
+  const LocalTempo local = LocalPeriods(frames.flux, frames.rate, tempo.periodFrames);
+  if (tempo.periodFrames > 0 && (tempo.clarity >= kLeastClarity || local.clarity >= kLeastLocalClarity)) {
+    const std::vector<double>& periods = local.periods;
     beatFrames = TrackBeats(frames.flux, tempo.periodFrames, periods);
     // Beats that follow hi-hats, chords, bass or a riff off the beat have the backbeat between
     // them; where no backbeat tells, the bass drum's and the snare's hits.

@@ -185,24 +185,29 @@ double OffBeatShare(std::span<const float> phaseFrom, std::span<const float> mea
   return on > 0 ? off / on : 0;
 }
 
-std::vector<double> LocalPeriods(std::span<const float> envelope, double fps, double period) {
+LocalTempo LocalPeriods(std::span<const float> envelope, double fps, double period) {
   const std::size_t n = envelope.size();
-  std::vector<double> periods(n, period);
-  if (period <= 0 || n == 0) return periods;
+  LocalTempo local;
+  std::vector<double>& periods = local.periods;
+  periods.assign(n, period);
+  if (period <= 0 || n == 0) return local;
   const std::vector<float> e = HighPass(envelope, fps);
   const std::size_t window = std::size_t(kLocalWindowSeconds * fps);
   const std::size_t hop = std::max<std::size_t>(1, std::size_t(kLocalHopSeconds * fps));
   const double lowest = period / kLocalRange, highest = period * kLocalRange;
   const double preferred = fps * 60.0 / kPreferredBpm;
   const std::size_t maxLag = std::size_t(std::ceil(highest * kCombTeeth)) + 2;
-  if (n < window || window < maxLag + 2) return periods;
+  if (n < window || window < maxLag + 2) return local;
 
-  // Each window's best period near the song's, preferring the song's own a little.
+  // Each window's best period near the song's, preferring the song's own a little; the song's
+  // own where the window's comb there is not clear. How clear each window's beat is at its best
+  // period, whether or not it is followed.
   std::vector<double> centres, found;
+  std::vector<float> clear;
   for (std::size_t start = 0; start + window <= n; start += hop) {
     const std::vector<double> acf = Autocorrelation(std::span<const float>(e).subspan(start, window), maxLag);
-    double bestPeriod = period, bestScore = 0;
-    if (!acf.empty() && Comb(acf, period) >= kLocalLeastClarity) {
+    double bestPeriod = period, bestScore = 0, peak = 0;
+    if (!acf.empty()) {
       for (double p = lowest; p <= highest; p += 0.1) {
         const double octaves = std::log2(p / period) / kLocalPreferenceOctaves;
         const double moderate = std::log2(p / preferred) / kPreferenceOctaves;
@@ -215,7 +220,7 @@ std::vector<double> LocalPeriods(std::span<const float> envelope, double fps, do
       }
       // The priors may lean the best period off the comb's peak: back to it, within a frame.
       const double around = bestPeriod;
-      double peak = Comb(acf, around);
+      peak = Comb(acf, around);
       for (double p = around - 1; p <= around + 1; p += 0.05) {
         const double c = Comb(acf, p);
         if (c > peak) {
@@ -223,10 +228,13 @@ std::vector<double> LocalPeriods(std::span<const float> envelope, double fps, do
           bestPeriod = p;
         }
       }
+      if (Comb(acf, period) < kLocalLeastClarity) bestPeriod = period;
     }
     centres.push_back(double(start) + double(window) / 2);
     found.push_back(bestPeriod);
+    clear.push_back(float(peak));
   }
+  local.clarity = Quantile(clear, 0.5);
   // A median over neighbouring windows, so one odd window does not bend the beat.
   std::vector<double> smooth(found.size());
   for (std::size_t k = 0; k < found.size(); ++k) {
@@ -241,5 +249,5 @@ std::vector<double> LocalPeriods(std::span<const float> envelope, double fps, do
     while (k + 1 < centres.size() && std::abs(centres[k + 1] - double(i)) < std::abs(centres[k] - double(i))) ++k;
     periods[i] = smooth[k];
   }
-  return periods;
+  return local;
 }

@@ -55,6 +55,13 @@ double OffBeatShare(std::span<const float> phaseFrom, std::span<const float> mea
 // own estimate prefers (so a stretch a quarter faster is followed, not read as three of its
 // eighths), smoothed over neighbouring stretches; the song's period where the stretch has no
 // clear beat. (The tempo-step stress song scored 0.91 with the pull to the song's period
-// alone, 1.00 with both.)
-std::vector<double> LocalPeriods(std::span<const float> envelope, double framesPerSecond,
-                                 double periodFrames);
+// alone, 1.00 with both.) And how clearly the stretches repeat at their own best periods: the
+// median of their combs, 0.6 and more for a song that keeps a beat while its tempo drifts,
+// which blurs the whole song's autocorrelation (the stress set's slow drift at 0.80 times its
+// tempo read 0.09 there, 0.6 here), about 0.08 for noise and clicks at random.
+struct LocalTempo {
+  std::vector<double> periods;
+  double clarity = 0;
+};
+LocalTempo LocalPeriods(std::span<const float> envelope, double framesPerSecond,
+                        double periodFrames);

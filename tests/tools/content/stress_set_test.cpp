@@ -34,7 +34,9 @@ using content::ScoreBeats;
 // waltz and "skank beat", which have no backbeat, keep their phase from the bass drum. Other
 // takes, at other tempi and sample rates, are scored beside the set's: before a backbeat at the
 // slower reading could keep the octave, the half-time feel's second take and the syncopated
-// song's at 0.88 times its tempo were taken at twice their tempo.
+// song's at 0.88 times its tempo were taken at twice their tempo; before the clarity of the
+// beat was read stretch by stretch too, the slow drift at 0.80 times its tempo (a fifth faster
+// at its end than at its start) was refused.
 TEST(StressSet, TheAnalysisTapsTheBeatAPlayerTapsOnSongsItWasNotTunedOn) {
   struct Case {
     const char* song;
@@ -55,7 +57,8 @@ TEST(StressSet, TheAnalysisTapsTheBeatAPlayerTapsOnSongsItWasNotTunedOn) {
                         {"off-beat skank", true, 24, 16000, {1.12, 2}},
                         {"riff pushes", true, 24, 16000, {0.88, 1}},
                         {"half-time feel", false, 40, 44100, {1, 1}},
-                        {"syncopated", true, 24, 22050, {0.88, 1}}};
+                        {"syncopated", true, 24, 22050, {0.88, 1}},
+                        {"slow drift", true, 40, 22050, {0.8, 3}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.song) + " at " + std::to_string(c.take.tempoScale) + " times, take " +
                  std::to_string(c.take.take));
