@@ -13,8 +13,8 @@
 //    (game/songimport/analysis_constants.h says what was chosen on what);
 //  - the stress set, a line a song and the means by kind;
 //  - the same for the stress set's held-back takes (tools/content/stress_set.h's StressTake):
-//    other tempi, players, lengths and sample rates, which chose none of the constants, and a
-//    sweep of four more takes from 0.80 to 1.20 times the tempo.
+//    other tempi, players, lengths and sample rates, which chose none of the constants, a
+//    sweep of four more takes from 0.80 to 1.20 times the tempo, and three fresh takes.
 // Scores as tools/content/beat_scores.h counts them. The audio is kept as WAV files in DIR
 // (for aubio, and to listen). BEAT_QUALITY_NO_AUBIO=1 leaves aubio out;
 // BEAT_QUALITY_DUMP=SONG lists that song's beats with their distance to the nearest reference.
@@ -278,10 +278,14 @@ struct HeldBackTake {
   StressTake take;
 };
 const HeldBackTake kHeldBack[] = {{" (slow)", 60, 44100, {0.88, 1}}, {" (fast)", 30, 48000, {1.12, 2}}};
-// A sweep of tempi, takes and rates held back longer: first scored after everything in the
-// analysis was chosen.
+// A sweep of tempi, takes and rates held back longer: first scored after the backbeat's
+// constant and the octave's rule were chosen (its slow drift at 0.80 times then showed the
+// refusal's fault that LocalTempo::clarity mends) ...
 const HeldBackTake kSweep[] = {{" x0.80", 40, 22050, {0.80, 3}}, {" x0.94", 40, 32000, {0.94, 4}},
                                {" x1.06", 40, 44100, {1.06, 5}}, {" x1.20", 40, 96000, {1.20, 6}}};
+// ... and three more takes, first scored after that mend.
+const HeldBackTake kFresh[] = {{" x0.85 90s", 90, 44100, {0.85, 7}}, {" x1.00 t8", 40, 48000, {1.00, 8}},
+                               {" x1.15 t9", 40, 22050, {1.15, 9}}};
 
 // The stress songs, a line a song and the means by kind.
 void StressTable(const std::string& title, const std::vector<Song>& songs, const fs::path& keep) {
@@ -406,5 +410,12 @@ int main(int argc, char** argv) {
   StressTable("Stress set, swept: each song at 0.80, 0.94, 1.06 and 1.20 times its tempo, takes 3 "
               "to 6, 40 s at 22.05, 32, 44.1 and 96 kHz",
               sweep, keep);
+  std::vector<Song> fresh;
+  for (const HeldBackTake& h : kFresh)
+    for (const std::string& name : StressSongNames())
+      fresh.push_back(FromStress(RenderStressSong(name, h.seconds, h.rate, h.take), h.label));
+  StressTable("Stress set, fresh: each song at 0.85 times its tempo, take 7, 90 s at 44.1 kHz; at "
+              "its tempo, take 8, 40 s at 48 kHz; at 1.15 times, take 9, 40 s at 22.05 kHz",
+              fresh, keep);
   return 0;
 }

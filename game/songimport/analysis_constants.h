@@ -15,7 +15,8 @@
 // "level", "off-beat" and "meter" kinds helped choose four constants; its other kinds chose
 // nothing, its held-back takes (other tempi, players, lengths and sample rates) none, though
 // two of them showed the octave rule's fault; the bench's sweep of takes was first scored
-// after all of this was chosen. bench/beat_quality scores each charted recording with the beat
+// after all of this was chosen (one of its songs then showed the refusal's fault that
+// LocalTempo::clarity mends), and its fresh takes after that. bench/beat_quality scores each charted recording with the beat
 // constants (offBeatShare, backbeatLead) and the onset constants that score best on the other
 // three, from a small grid about these defaults; backbeatBetween and phaseFlip leave the
 // charted recordings' beats alone anywhere in their gaps, so they are not in the grid.
