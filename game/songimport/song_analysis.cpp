@@ -52,7 +52,7 @@ SongAnalysis AnalyseSongWith(std::span<const float> mono, int sampleRate,
     snare[i] = std::sqrt(frames.midFlux[i] * high[i]);
   }
   TempoEstimate tempo = EstimateTempo({frames.flux, frames.lowFlux, snare}, frames.rate,
-                                            constants.offBeatShare, constants.backbeatLead);
+                                      constants.offBeatShare, constants.backbeatLead);
   // A backbeat that alternates from beat to beat of the slower reading (on them or between)
   // strikes every other beat there: that is the beat a player taps, however busy the off-beats.
   if (tempo.slowerPeriodFrames > 0 &&
@@ -64,7 +64,8 @@ SongAnalysis AnalyseSongWith(std::span<const float> mono, int sampleRate,
   if (progress) progress("beats", 0.85f);
   std::vector<double> beatFrames;
   const LocalTempo local = LocalPeriods(frames.flux, frames.rate, tempo.periodFrames);
-  if (tempo.periodFrames > 0 && (tempo.clarity >= kLeastClarity || local.clarity >= kLeastLocalClarity)) {
+  const bool steady = tempo.clarity >= kLeastClarity || local.clarity >= kLeastLocalClarity;
+  if (tempo.periodFrames > 0 && steady) {
     const std::vector<double>& periods = local.periods;
     beatFrames = TrackBeats(frames.flux, tempo.periodFrames, periods);
     // Beats that follow hi-hats, chords, bass or a riff off the beat have the backbeat between
