@@ -135,22 +135,7 @@ void Badge(Painter& p) {
   for (float x : {h * 0.42f, w - h * 0.42f}) Star(p, V2(x, h / 2), h * 0.22f, C4(1.0f, 0.93f, 0.45f, 1));
 }
 
-// The logo: a record turning under a skate blade, with a note rising from it.
-void Logo(Painter& p) {
-  const float s = float(p.Width());
-  const V2 c(s / 2, s * 0.55f);
-  p.Fill(Painter::Circle(c, s * 0.42f), Painter::Vertical(C4(0.2f, 0.25f, 0.55f, 1), C4(0.08f, 0.06f, 0.2f, 1), c.y - s * 0.42f, c.y + s * 0.42f));
-  for (float r : {0.26f, 0.32f, 0.38f}) p.Fill(Painter::Ring(c, s * r, 1.6f), C4(0.45f, 0.55f, 0.95f, 0.6f));
-  p.Fill(Painter::Circle(c, s * 0.17f), C4(1.0f, 0.82f, 0.23f, 1));
-  p.Fill(Painter::Circle(c, s * 0.035f), C4(0.08f, 0.06f, 0.2f, 1));
-  // The skate: a boot over a blade, across the lower part of the record.
-  const V2 b(s * 0.5f, s * 0.8f);
-  p.Fill(Painter::RoundedRect(b + V2(-s * 0.02f, -s * 0.09f), V2(s * 0.2f, s * 0.06f), s * 0.05f), C4(1.0f, 0.48f, 0.1f, 1));
-  p.Fill(Painter::RoundedRect(b + V2(-s * 0.12f, -s * 0.17f), V2(s * 0.08f, s * 0.1f), s * 0.04f), C4(1.0f, 0.48f, 0.1f, 1));
-  p.Fill(Painter::Segment(b + V2(-s * 0.24f, 0), b + V2(s * 0.24f, 0), s * 0.018f), Grey(0.95f));
-  p.Fill(Painter::Segment(b + V2(s * 0.24f, 0), b + V2(s * 0.28f, -s * 0.05f), s * 0.018f), Grey(0.95f));
-  Note(p, V2(s * 0.56f, s * 0.02f), s * 0.34f, C4(1.0f, 0.4f, 0.75f, 1));
-}
+void Logo(Painter& p) { DrawLogo(p, glm::vec2(0.0f), float(p.Width())); }
 
 struct Entry {
   SpriteSize size;
@@ -180,6 +165,22 @@ const std::vector<Entry>& Entries() {
 }
 
 }  // namespace
+
+// The logo: a record turning under a skate blade, with a note rising from it.
+void DrawLogo(Painter& p, glm::vec2 at, float s) {
+  const V2 c = at + V2(s / 2, s * 0.55f);
+  p.Fill(Painter::Circle(c, s * 0.42f), Painter::Vertical(C4(0.2f, 0.25f, 0.55f, 1), C4(0.08f, 0.06f, 0.2f, 1), c.y - s * 0.42f, c.y + s * 0.42f));
+  for (float r : {0.26f, 0.32f, 0.38f}) p.Fill(Painter::Ring(c, s * r, s / 175.0f), C4(0.45f, 0.55f, 0.95f, 0.6f));
+  p.Fill(Painter::Circle(c, s * 0.17f), C4(1.0f, 0.82f, 0.23f, 1));
+  p.Fill(Painter::Circle(c, s * 0.035f), C4(0.08f, 0.06f, 0.2f, 1));
+  // The skate: a boot over a blade, across the lower part of the record.
+  const V2 b = at + V2(s * 0.5f, s * 0.8f);
+  p.Fill(Painter::RoundedRect(b + V2(-s * 0.02f, -s * 0.09f), V2(s * 0.2f, s * 0.06f), s * 0.05f), C4(1.0f, 0.48f, 0.1f, 1));
+  p.Fill(Painter::RoundedRect(b + V2(-s * 0.12f, -s * 0.17f), V2(s * 0.08f, s * 0.1f), s * 0.04f), C4(1.0f, 0.48f, 0.1f, 1));
+  p.Fill(Painter::Segment(b + V2(-s * 0.24f, 0), b + V2(s * 0.24f, 0), s * 0.018f), Grey(0.95f));
+  p.Fill(Painter::Segment(b + V2(s * 0.24f, 0), b + V2(s * 0.28f, -s * 0.05f), s * 0.018f), Grey(0.95f));
+  Note(p, at + V2(s * 0.56f, s * 0.02f), s * 0.34f, C4(1.0f, 0.4f, 0.75f, 1));
+}
 
 const std::vector<SpriteSize>& Sprites() {
   static const std::vector<SpriteSize> sizes = [] {

@@ -10,7 +10,11 @@
 #include <string>   // names
 #include <vector>   // the list
 
+#include <glm/vec2.hpp>  // where the logo goes
+
 namespace content {
+
+class Painter;
 
 struct SpriteSize {
   std::string name;     // resource path "Sprites/<name>"
@@ -20,5 +24,8 @@ struct SpriteSize {
 const std::vector<SpriteSize>& Sprites();
 // The sprite drawn, as PNG file bytes; empty for a name not in the list.
 std::vector<std::uint8_t> SpritePng(const std::string& name);
+// The logo (a record under a skate blade, a note rising from it) in the square of side `size`
+// whose top-left corner is `at`; the page's icons draw it too.
+void DrawLogo(Painter& p, glm::vec2 at, float size);
 
 }  // namespace content
