@@ -7,6 +7,7 @@
 //   window.beatskate.pixels()  a promise of a summary of the next frame's pixels
 //                              ({width, height, colours, centre: [r, g, b]})
 //   window.beatskate.startMs   milliseconds from the page's start to the first frame
+// It registers the service worker that keeps the page for playing offline (service-worker.js).
 // On the song list it shows a song picker: the chosen file is decoded by the browser (so the
 // page carries no codec), mixed to one channel and handed to the game, which imports it one
 // stage per frame; the stage, and then the new level or the refusal's one sentence, show in a
@@ -193,5 +194,27 @@
     s.onerror = function () { say('Beatskate could not load ' + src + '.'); };
     document.body.appendChild(s);
   }
-  load('beatskate.data.js', function () { load('beatskate.js'); });
+  function start() { load('beatskate.data.js', function () { load('beatskate.js'); }); }
+
+  // Offline play (service-worker.js keeps each build whole in a cache of its own; browsers run
+  // it on https and on the local machine only). A newer build that finished installing while an
+  // earlier visit played takes over before the program loads, when this is the only page open,
+  // and the page loads again from it; otherwise this page starts on the build that served it.
+  // Either way the page and the program come from one build.
+  function startOnCurrentBuild() {
+    var workers = navigator.serviceWorker;
+    if (!workers || !window.isSecureContext) { start(); return; }
+    var started = false;
+    function go() { if (!started) { started = true; start(); } }
+    workers.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting || !workers.controller) { go(); return; }
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function (e) { if (e.data !== 'taking-over') go(); };
+      workers.addEventListener('controllerchange', function () { if (!started) location.reload(); });
+      registration.waiting.postMessage('take-over', [channel.port2]);
+      setTimeout(go, 10000);  // a worker that never answers
+    }, go);
+    workers.register('service-worker.js').catch(function () {});
+  }
+  startOnCurrentBuild();
 })();

@@ -5,7 +5,10 @@
 // the save written to local storage in the desktop's format and read back after a reload, a
 // song picked on the song list (a click track made here) imported as level 4 and played, kept
 // across a reload, files without a beat or not audio refused in one sentence, and not one error
-// in the console.
+// in the console. Then, in a fresh profile on a copy of the build: after one visit the page
+// starts and plays with its server gone, and a new build served later replaces the old one
+// whole (never while a file differs from the service worker's list; page and program from the
+// same build; the old build's cache gone).
 //
 //   node browser_test.mjs --root build/web --records PRINT_SAVE_RECORDS [--screenshot FILE]
 //
@@ -13,7 +16,7 @@
 // stores it; the page must read that value back as level 2. Exits 0 when every check passed,
 // 1 with a line per failed check otherwise; without Chromium it says so and exits 77 (skip).
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync, existsSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync, existsSync, cpSync, appendFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
@@ -156,8 +159,8 @@ function distinctColours(image) {
 }
 
 // The server on a free loopback port; answers it and the address to open.
-async function serve(root) {
-  const server = spawn("python3", [join(repo, "scripts", "web_serve.py"), "--root", root, "--port", "0", "--quiet"],
+async function serve(root, port = 0) {
+  const server = spawn("python3", [join(repo, "scripts", "web_serve.py"), "--root", root, "--port", String(port), "--quiet"],
                        { stdio: ["ignore", "pipe", "inherit"] });
   const url = await new Promise((resolveUrl, reject) => {
     let text = "";
@@ -359,6 +362,164 @@ async function damagedTables(page, errors) {
   check(told, `a level 1 that cannot load is told on the page (${await page.evaluate(() => document.getElementById("message").textContent)})`);
 }
 
+async function stop(server) {
+  if (server.exitCode !== null || server.signalCode !== null) return;
+  const gone = new Promise((r) => server.once("exit", r));
+  server.kill();
+  await gone;
+}
+
+// The page loaded and drawing, across the reload the page may make itself (a new build taking
+// over); answers whether it got there.
+async function pageUp(page, what) {
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    try {
+      await page.waitForFunction(() => window.beatskate && window.beatskate.ready && window.beatskate.state().frames > 0,
+                                 null, { timeout: 90000, polling: 100 });
+      return true;
+    } catch (e) {
+      if (!/context was destroyed|navigat/i.test(String(e))) break;
+    }
+  }
+  return check(false, `${what}: the page ready with a frame`);
+}
+
+// Taps the start control until a run plays its song; answers the state then.
+async function playRun(page, cdp) {
+  const box = await page.locator("canvas").first().boundingBox();
+  const scale = Math.min(box.width / kReference.width, box.height / kReference.height);
+  const startControl = { x: box.x + box.width / 2, y: box.y + box.height - kStartFromBottom * scale };
+  let s = await state(page);
+  for (let i = 0; i < 30 && !(s.runSeconds > 0.5 && s.songSeconds > 0.5); ++i) {
+    if (!(s.runSeconds > 0)) await tap(cdp, startControl);
+    await new Promise((r) => setTimeout(r, 400));
+    s = await state(page);
+  }
+  return s;
+}
+
+// The build markers a test build adds to the page and to the program, and the page's caches.
+const builds = (page) => page.evaluate(async () => ({
+  page: window.beatskateTestPageBuild || 1,
+  program: window.beatskateTestProgramBuild || 1,
+  caches: (await caches.keys()).filter((k) => k.startsWith("beatskate-")),
+  controlled: !!navigator.serviceWorker.controller,
+}));
+
+// The outcome of the update check the page's registration makes now: "installed" (a new build
+// waits, whole), "redundant" (its install failed) or "none" (no new build served).
+const nextInstall = (page) => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update().catch(() => {});
+  const worker = registration.installing || registration.waiting;
+  if (!worker) return "none";
+  if (worker.state !== "installing") return worker.state;
+  return new Promise((r) => worker.addEventListener("statechange", () => {
+    if (worker.state !== "installing") r(worker.state);
+  }));
+});
+
+// The build `root` holds marked as build 2: a line in the page and one in the program, and its
+// service worker written again over the changed files.
+function markBuildTwo(root) {
+  appendFileSync(join(root, "page.js"), "\nwindow.beatskateTestPageBuild = 2;\n");
+  appendFileSync(join(root, "beatskate.js"), "\nwindow.beatskateTestProgramBuild = 2;\n");
+  execFileSync("python3", [join(repo, "scripts", "web_worker.py"), root]);
+}
+
+// After one visit the page starts and plays with its server gone; a new build served later is
+// installed whole in the background (not while a file differs from its list), and replaces the
+// old one whole on the start after that: page and program from the same build, every time.
+async function offlineAndUpdate(browserPath) {
+  const root = mkdtempSync(join(tmpdir(), "beatskate-served-"));
+  cpSync(options.root, root, { recursive: true });
+  const profile = mkdtempSync(join(tmpdir(), "beatskate-offline-"));
+  let context;
+  let { server, url } = await serve(root);
+  const port = Number(new URL(url).port);
+  try {
+    context = await chromium.launchPersistentContext(profile, browserOptions(browserPath));
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(`page: ${e.message}`));
+    const cdp = await context.newCDPSession(page);
+    await page.goto(url);
+    if (!(await pageUp(page, "the first visit"))) return;
+    const installed = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      return registration.active ? registration.active.state : "none";
+    });
+    const first = await builds(page);
+    check(installed === "activated" && first.caches.length === 1,
+          `the first visit installs the page for playing offline (${installed}, caches ${first.caches.join(", ")})`);
+
+    await stop(server);
+    const refused = await fetch(url).then(() => false, () => true);
+    check(refused, "the server is gone");
+    await page.reload();
+    if (await pageUp(page, "with the server gone")) {
+      const run = await playRun(page, cdp);
+      check(run.runSeconds > 0.5 && run.songSeconds > 0.5,
+            `with the server gone the page starts and plays its song (run ${run.runSeconds} s, song ${run.songSeconds} s)`);
+    }
+
+    // A new build served while a file still differs from the worker's list (a server halfway
+    // through an update): its install fails, and the page stays on the build it has.
+    markBuildTwo(root);
+    appendFileSync(join(root, "beatskate.js"), "// a later change than the list\n");
+    ({ server, url } = await serve(root, port));
+    await page.reload();
+    if (!(await pageUp(page, "while a build halfway served"))) return;
+    const halfway = await nextInstall(page);
+    const kept = await builds(page);
+    check(halfway === "redundant" && kept.page === 1 && kept.program === 1 && kept.caches.length === 1 && kept.caches[0] === first.caches[0],
+          `a build whose files differ from its list is not installed (${halfway}; page ${kept.page}, program ${kept.program}, ${kept.caches.join(", ")})`);
+
+    // Served whole: installed in the background while the old build plays on.
+    const buildTwo = execFileSync("python3", [join(repo, "scripts", "web_worker.py"), root], { encoding: "utf8" }).trim();
+    const whole = await nextInstall(page);
+    const during = await builds(page);
+    check(whole === "installed" && during.page === 1 && during.program === 1,
+          `a new build installs whole while the old one runs on (${whole}; page ${during.page}, program ${during.program})`);
+    // The next start: the new build takes over before the program loads.
+    await page.reload();
+    if (!(await pageUp(page, "after a new build installed"))) return;
+    const after = await builds(page);
+    check(after.page === 2 && after.program === 2 && after.controlled &&
+          after.caches.length === 1 && after.caches[0] === `beatskate-${buildTwo}`,
+          `the next start is the new build whole, the old cache gone (page ${after.page}, program ${after.program}, caches ${after.caches.join(", ")})`);
+
+    // And it plays offline too.
+    await stop(server);
+    await page.reload();
+    if (await pageUp(page, "the new build with the server gone")) {
+      const again = await builds(page);
+      const run = await playRun(page, cdp);
+      check(again.page === 2 && again.program === 2 && run.songSeconds > 0.5,
+            `the new build starts and plays with the server gone (page ${again.page}, program ${again.program}, song ${run.songSeconds} s)`);
+    }
+    check(errors.length === 0, `no error on the page while offline and updating${errors.length ? ": " + errors.join(" | ") : ""}`);
+  } finally {
+    if (context) await context.close();
+    await stop(server);
+    rmSync(profile, { recursive: true, force: true });
+    rmSync(root, { recursive: true, force: true });
+  }
+}
+
+function browserOptions(browserPath) {
+  return {
+    executablePath: browserPath,
+    headless: true,
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync", "--no-first-run"],
+    viewport: kViewport,
+    hasTouch: true,
+  };
+}
+
+let chromium;
+
 async function main() {
   const browserPath = which("chromium");
   if (!browserPath) {
@@ -369,20 +530,13 @@ async function main() {
     console.log(`FAIL no page at ${options.root} (scripts/web builds it)`);
     process.exit(1);
   }
-  const { chromium } = await import("playwright-core");
+  ({ chromium } = await import("playwright-core"));
   const levelTwo = options.records ? desktopLevelTwo() : "";
   const { server, url } = await serve(options.root);
   const profile = mkdtempSync(join(tmpdir(), "beatskate-browser-"));
   let context;
   try {
-    context = await chromium.launchPersistentContext(profile, {
-      executablePath: browserPath,
-      headless: true,
-      args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-             "--disable-component-update", "--disable-sync", "--no-first-run"],
-      viewport: kViewport,
-      hasTouch: true,
-    });
+    context = await chromium.launchPersistentContext(profile, browserOptions(browserPath));
     const page = context.pages()[0] || (await context.newPage());
     // The engine writes its error lines to the program's error output, which the page shows
     // as console warnings: both count.
@@ -556,6 +710,7 @@ async function main() {
     server.kill();
     rmSync(profile, { recursive: true, force: true });
   }
+  await offlineAndUpdate(browserPath);
 }
 
 try {
