@@ -196,25 +196,11 @@
   }
   function start() { load('beatskate.data.js', function () { load('beatskate.js'); }); }
 
-  // Offline play (service-worker.js keeps each build whole in a cache of its own; browsers run
-  // it on https and on the local machine only). A newer build that finished installing while an
-  // earlier visit played takes over before the program loads, when this is the only page open,
-  // and the page loads again from it; otherwise this page starts on the build that served it.
-  // Either way the page and the program come from one build.
-  function startOnCurrentBuild() {
-    var workers = navigator.serviceWorker;
-    if (!workers || !window.isSecureContext) { start(); return; }
-    var started = false;
-    function go() { if (!started) { started = true; start(); } }
-    workers.getRegistration().then(function (registration) {
-      if (!registration || !registration.waiting || !workers.controller) { go(); return; }
-      var channel = new MessageChannel();
-      channel.port1.onmessage = function (e) { if (e.data !== 'taking-over') go(); };
-      workers.addEventListener('controllerchange', function () { if (!started) location.reload(); });
-      registration.waiting.postMessage('take-over', [channel.port2]);
-      setTimeout(go, 10000);  // a worker that never answers
-    }, go);
-    workers.register('service-worker.js').catch(function () {});
-  }
-  startOnCurrentBuild();
+  // Offline play: service-worker.js keeps each build whole in a cache of its own and answers
+  // the page from it (browsers run it on https and on the local machine only). A newer build
+  // it installs in the background takes over once no page of the old one is open, so this page
+  // and its program always come from one build.
+  if (navigator.serviceWorker && window.isSecureContext)
+    navigator.serviceWorker.register('service-worker.js').catch(function () {});
+  start();
 })();

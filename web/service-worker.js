@@ -5,11 +5,12 @@
 // A build is installed whole or not at all: each file is fetched past the browser's own cache
 // and must have the SHA-256 scripts/web wrote for it here (else the server is halfway through
 // an update, and the install fails and is tried again on a later visit). An installed build
-// waits until no page of the old one is open, or until a page about to start asks it to take
-// over while it is the only one open (page.js does, before it loads the program); on taking
-// over it deletes every older build's cache. So a page and its program always come from the
-// same build, never an old page with a new program. Only requests of this origin are answered;
-// anything not in the build (none is asked for) goes to the network.
+// waits until no page of the old one is open (a reload keeps the old one: its page is open
+// until the new one comes), then takes over and deletes every older build's cache. So a page
+// and its program always come from the same build, never an old page with a new program. It
+// does not take over early (skipWaiting): the browser would then hand the running pages of the
+// old build to it. Only requests of this origin are answered; anything not in the build (none
+// is asked for) goes to the network.
 //
 // scripts/web writes the two lines below with the build's hash and files.
 'use strict';
@@ -44,18 +45,6 @@ self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys())
       if (name.startsWith(PREFIX) && name !== CACHE) await caches.delete(name);
-  })());
-});
-
-// "take-over" from a page that has not started its program yet: this build takes over at once
-// when that page is the only one open, and answers on the given port whether it does.
-self.addEventListener('message', (event) => {
-  if (event.data !== 'take-over' || !event.ports[0]) return;
-  event.waitUntil((async () => {
-    const open = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
-    const alone = open.length <= 1;
-    event.ports[0].postMessage(alone ? 'taking-over' : 'not-now');
-    if (alone) await self.skipWaiting();
   })());
 });
 

@@ -399,7 +399,10 @@ async function playRun(page, cdp) {
 }
 
 // The build markers a test build adds to the page and to the program, and the page's caches.
+// Read once the build that serves the page has finished taking over (its old caches deleted).
 const builds = (page) => page.evaluate(async () => ({
+  activated: await navigator.serviceWorker.ready.then((r) => r.active.state === "activated" ||
+    new Promise((done) => r.active.addEventListener("statechange", () => done(r.active.state === "activated")))),
   page: window.beatskateTestPageBuild || 1,
   program: window.beatskateTestProgramBuild || 1,
   caches: (await caches.keys()).filter((k) => k.startsWith("beatskate-")),
@@ -429,7 +432,8 @@ function markBuildTwo(root) {
 
 // After one visit the page starts and plays with its server gone; a new build served later is
 // installed whole in the background (not while a file differs from its list), and replaces the
-// old one whole on the start after that: page and program from the same build, every time.
+// old one whole once no page of the old one is open: page and program from the same build,
+// every time.
 async function offlineAndUpdate(browserPath) {
   const root = mkdtempSync(join(tmpdir(), "beatskate-served-"));
   cpSync(options.root, root, { recursive: true });
@@ -475,29 +479,51 @@ async function offlineAndUpdate(browserPath) {
     check(halfway === "redundant" && kept.page === 1 && kept.program === 1 && kept.caches.length === 1 && kept.caches[0] === first.caches[0],
           `a build whose files differ from its list is not installed (${halfway}; page ${kept.page}, program ${kept.program}, ${kept.caches.join(", ")})`);
 
-    // Served whole: installed in the background while the old build plays on.
+    // Served whole: installed in the background while the old build plays on; a reload, and
+    // a second page opened meanwhile, are the old build whole (its page is still open).
     const buildTwo = execFileSync("python3", [join(repo, "scripts", "web_worker.py"), root], { encoding: "utf8" }).trim();
     const whole = await nextInstall(page);
     const during = await builds(page);
     check(whole === "installed" && during.page === 1 && during.program === 1,
           `a new build installs whole while the old one runs on (${whole}; page ${during.page}, program ${during.program})`);
-    // The next start: the new build takes over before the program loads.
     await page.reload();
-    if (!(await pageUp(page, "after a new build installed"))) return;
-    const after = await builds(page);
+    if (await pageUp(page, "a reload with a new build waiting")) {
+      const reloaded = await builds(page);
+      check(reloaded.page === 1 && reloaded.program === 1 && reloaded.caches.length === 2,
+            `a reload while the old build's page is open stays the old build whole (page ${reloaded.page}, program ${reloaded.program})`);
+    }
+    const second = await context.newPage();
+    second.on("pageerror", (e) => errors.push(`second page: ${e.message}`));
+    await second.goto(url);
+    if (await pageUp(second, "a second page")) {
+      const both = await builds(second);
+      check(both.page === 1 && both.program === 1,
+            `a page opened while the old build runs elsewhere is the old build whole (page ${both.page}, program ${both.program})`);
+    }
+
+    // Every page closed, the server gone (the update came on an earlier visit): the next start
+    // is the new build whole, the old build's cache deleted, and it plays. A closed page may
+    // count as open for a moment: a start then is the old build whole, and a later one the new.
+    await stop(server);
+    await second.close();
+    await page.close();
+    let after = null, starts = 0, last = null;
+    while (starts < 5 && !(after && after.page === 2)) {
+      if (last) await last.close();
+      ++starts;
+      last = await context.newPage();
+      last.on("pageerror", (e) => errors.push(`page after the update: ${e.message}`));
+      await last.goto(url);
+      if (!(await pageUp(last, "after a new build installed"))) return;
+      after = await builds(last);
+      check(after.page === after.program, `each start is one build whole (page ${after.page}, program ${after.program})`);
+    }
     check(after.page === 2 && after.program === 2 && after.controlled &&
           after.caches.length === 1 && after.caches[0] === `beatskate-${buildTwo}`,
-          `the next start is the new build whole, the old cache gone (page ${after.page}, program ${after.program}, caches ${after.caches.join(", ")})`);
-
-    // And it plays offline too.
-    await stop(server);
-    await page.reload();
-    if (await pageUp(page, "the new build with the server gone")) {
-      const again = await builds(page);
-      const run = await playRun(page, cdp);
-      check(again.page === 2 && again.program === 2 && run.songSeconds > 0.5,
-            `the new build starts and plays with the server gone (page ${again.page}, program ${again.program}, song ${run.songSeconds} s)`);
-    }
+          `the start after every old page closed is the new build whole, the old cache gone (page ${after.page}, ` +
+          `program ${after.program}, caches ${after.caches.join(", ")}, after ${starts} start(s))`);
+    const run = await playRun(last, await context.newCDPSession(last));
+    check(run.songSeconds > 0.5, `the new build plays with the server gone (song ${run.songSeconds} s)`);
     check(errors.length === 0, `no error on the page while offline and updating${errors.length ? ": " + errors.join(" | ") : ""}`);
   } finally {
     if (context) await context.close();
