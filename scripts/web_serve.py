@@ -165,6 +165,9 @@ def main():
     if args.lan:
         for address in lan_addresses():
             print("web: on the local network: http://%s:%d/" % (address, port), flush=True)
+        # Browsers run a service worker on https and on the local machine only.
+        print("web: plain http on the network is for trying the game on a phone: it does not install "
+              "or play offline there (README, \"In the browser\")", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
