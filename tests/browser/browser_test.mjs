@@ -5,10 +5,11 @@
 // the save written to local storage in the desktop's format and read back after a reload, a
 // song picked on the song list (a click track made here) imported as level 4 and played, kept
 // across a reload, files without a beat or not audio refused in one sentence, and not one error
-// in the console. Then, in a fresh profile on a copy of the build: after one visit the page
-// starts and plays with its server gone, and a new build served later replaces the old one
-// whole (never while a file differs from the service worker's list; page and program from the
-// same build; the old build's cache gone).
+// in the console. Then, in a fresh profile on a copy of the build: the page is installable (its
+// manifest's icons drawn at their sizes); after one visit it starts and plays with its server
+// gone; and a new build served later replaces the old one whole (never while a file differs
+// from the service worker's list; page and program from the same build; the old build's cache
+// gone).
 //
 //   node browser_test.mjs --root build/web --records PRINT_SAVE_RECORDS [--screenshot FILE]
 //
@@ -16,7 +17,7 @@
 // stores it; the page must read that value back as level 2. Exits 0 when every check passed,
 // 1 with a line per failed check otherwise; without Chromium it says so and exits 77 (skip).
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync, existsSync, cpSync, appendFileSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync, existsSync, cpSync, appendFileSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
@@ -456,6 +457,19 @@ async function offlineAndUpdate(browserPath) {
     const first = await builds(page);
     check(installed === "activated" && first.caches.length === 1,
           `the first visit installs the page for playing offline (${installed}, caches ${first.caches.join(", ")})`);
+    // The browser offers to install it: nothing in its list of reasons not to, and each icon the
+    // manifest names is a PNG of the size it states, a maskable one among them.
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    check(installabilityErrors.length === 0,
+          `the browser finds the page installable (${installabilityErrors.map((e) => e.errorId).join(", ") || "no objection"})`);
+    const manifest = JSON.parse(readFileSync(join(root, "manifest.webmanifest"), "utf8"));
+    const icons = (manifest.icons || []).map((icon) => {
+      const png = decodePng(readFileSync(join(root, icon.src)));
+      return { ...icon, drawn: `${png.width}x${png.height}` };
+    });
+    check(icons.length > 0 && icons.every((i) => i.drawn === i.sizes) && ["192x192", "512x512"].every((s) => icons.some((i) => i.sizes === s)) &&
+          icons.some((i) => i.purpose === "maskable"),
+          `the manifest's icons are drawn at their sizes (${icons.map((i) => `${i.src} ${i.sizes} ${i.purpose}: ${i.drawn}`).join("; ")})`);
 
     await stop(server);
     const refused = await fetch(url).then(() => false, () => true);
