@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the service worker of a built page (web/service-worker.js with its build filled in):
 every file under the root but the worker itself, each with its SHA-256, and the build's hash,
-which is the hash of that list, so any changed file makes a new build. scripts/web runs it last.
+the hash of that list and of the worker's code, so any changed file makes a new build.
+scripts/web runs it last.
 
   scripts/web_worker.py ROOT [--template FILE]
 
@@ -40,10 +41,12 @@ def main():
     files = build_files(args.root)
     if not any(path == "index.html" for path, _ in files):
         sys.exit("web_worker: %s has no index.html" % args.root)
-    listing = "".join("%s %s\n" % (sha, path) for path, sha in files)
-    build = hashlib.sha256(listing.encode("utf-8")).hexdigest()[:16]
     with open(args.template, encoding="utf-8") as f:
         text = f.read()
+    # The worker's own code counts too: a new worker always comes with a cache of its own, never
+    # refilling the one the running worker answers from.
+    listing = "".join("%s %s\n" % (sha, path) for path, sha in files)
+    build = hashlib.sha256((listing + text).encode("utf-8")).hexdigest()[:16]
     # Paths with spaces (a song's name) are asked for percent-encoded.
     quoted = [[path.replace("%", "%25").replace(" ", "%20"), sha] for path, sha in files]
     text, builds = re.subn(r"^const BUILD = .*;$", "const BUILD = %s;" % json.dumps(build), text, flags=re.M)
