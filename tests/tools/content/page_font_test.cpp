@@ -52,8 +52,8 @@ void TemplateTexts(const nlohmann::json& node, const std::string& where, std::ve
 }
 
 // What the game shows: the screens' texts, the level table's names, and the string literals of
-// the code that builds texts for the screens (the interface, the run, the game's flow, the
-// programs). The game's Chinese fixed texts are log lines (the platform and save code) and
+// the code that builds texts for the screens (the interface, the run, the game's flow, the song
+// import's lines, the programs). The game's Chinese fixed texts are log lines (the platform and save code) and
 // never reach a screen.
 std::vector<Text> GameTexts() {
   std::vector<Text> out;
@@ -63,7 +63,7 @@ std::vector<Text> GameTexts() {
   std::istringstream table(ReadAll(kRepo / "assets/streaming/LevelData.csv"));
   for (std::string row; std::getline(table, row);) out.push_back({"LevelData.csv", row});
   const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
-  for (const char* folder : {"game/ui", "game/runner", "game/flow", "engine/ui", "app"})
+  for (const char* folder : {"game/ui", "game/runner", "game/flow", "game/songimport", "engine/ui", "app"})
     for (const auto& f : fs::recursive_directory_iterator(kRepo / folder)) {
       if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
       const std::string code = ReadAll(f.path());
