@@ -4,8 +4,9 @@ page downloads a small part of it. The build runs it into the generated asset fo
 
   page_font.py SOURCE.ttf OUT.ttf [TEXTS...]
 
-Keeps the glyphs of the scripts common song names are written in (Latin with its accents and
-Vietnamese, Greek, Cyrillic, the combining accents of names written decomposed), punctuation,
+Keeps the glyphs of the scripts common song names are written in (Latin with the accents of
+Europe's languages, Vietnamese and pinyin, Greek, Cyrillic, the combining accents of names
+written decomposed; not the rarer Latin letters of Latin Extended-B and -Additional), punctuation,
 currency and music signs, U+FFFD (what the game draws for broken UTF-8), and every letter of the
 game's own texts: TEXTS are files or folders of them, read as the screens' templates ("text"
 values of .json files), tables (every cell of .csv files) and code (the string literals of .cpp
@@ -28,11 +29,17 @@ from fontTools.ttLib import TTFont
 # Ranges of code points kept whole, first and last.
 KEPT_RANGES = [
     (0x0020, 0x007E),  # Basic Latin
-    (0x00A0, 0x024F),  # Latin-1, Latin Extended-A and -B
+    (0x00A0, 0x017F),  # Latin-1 and Latin Extended-A
+    (0x01A0, 0x01A1),  # Vietnamese horned o
+    (0x01AF, 0x01B0),  # Vietnamese horned u
+    (0x01CD, 0x01DC),  # pinyin's vowels with tone marks
+    (0x0218, 0x021B),  # Romanian s and t with a comma below
     (0x0300, 0x036F),  # combining accents
     (0x0370, 0x03FF),  # Greek
     (0x0400, 0x04FF),  # Cyrillic
-    (0x1E00, 0x1EFF),  # Latin Extended Additional (Vietnamese among others)
+    (0x1E80, 0x1E85),  # Welsh w with accents
+    (0x1E9E, 0x1E9E),  # capital sharp s
+    (0x1EA0, 0x1EF9),  # Vietnamese vowels with tone marks
     (0x2000, 0x206F),  # general punctuation: dashes, quotes, the ellipsis
     (0x20A0, 0x20CF),  # currency signs
     (0x2116, 0x2116),  # numero sign

@@ -114,7 +114,9 @@ TEST_F(PageFont, DrawsSongNamesInTheKeptScripts) {
       "Cafe\xcc\x81 Ame\xcc\x81lie",  // e + U+0301
       "Ελληνικά τραγούδια: Άσμα ΩΨ",
       "Кино — Группа крови; Їжак, ґанок, Ўзбек",
-      "Tiếng Việt: Người ơi đừng đi",
+      "Tiếng Việt: Người ơi đừng đi; Ư Ơ Ỹ",
+      "Nǐ hǎo, lǘ lǚ Ǚ",
+      "Ŵŷ Ẁẃẅ · GROẞ",
       "\xe2\x99\xaa Beat \xe2\x99\xab \xe2\x80\xa6 \xef\xbf\xbd",  // music signs, the ellipsis, U+FFFD
   };
   for (const char* name : names)
