@@ -144,18 +144,26 @@ void RegisterScreens(engine::TypeRegistry& r) {
       .Field("level", &GameUI::level)
       .Field("Score", &GameUI::Score)
       .Field("GameTime", &GameUI::GameTime)
+      .Field("Streak", &GameUI::Streak)
       .Method("GetPrefect", &GameUI::GetPrefect, On(GameEvent::GetPrefect))
       .Method("AddScore", &GameUI::AddScore, On(GameEvent::AddScore))
-      .Method("GameEnd", &GameUI::GameEnd, On(GameEvent::GameEnd));
+      .Method("GameEnd", &GameUI::GameEnd, On(GameEvent::GameEnd))
+      .Method("Crash", &GameUI::Crash, On(GameEvent::Crash));
   RegisterClass<GameWinUI>(r, "GameWinUI")
       .Base<UIBase>()
       .Field("Win", &GameWinUI::Win)
       .Field("level", &GameWinUI::level)
+      .Field("Score", &GameWinUI::Score)
+      .Field("Pickups", &GameWinUI::Pickups)
+      .Field("Progress", &GameWinUI::Progress)
       .Method("GameWin", &GameWinUI::GameWin);
   RegisterClass<GameFailUI>(r, "GameFailUI")
       .Base<UIBase>()
       .Field("Fail", &GameFailUI::Fail)
       .Field("level", &GameFailUI::level)
+      .Field("Score", &GameFailUI::Score)
+      .Field("Pickups", &GameFailUI::Pickups)
+      .Field("Progress", &GameFailUI::Progress)
       .Method("GameFail", &GameFailUI::GameFail);
   RegisterClass<MusicCard>(r, "MusicCard")
       .Base<GameBase>()

@@ -8,6 +8,7 @@
 #include "game/runner/player_manager.h"   // the runner
 
 void CameraManager::Init() {
+  shaking_ = false;
   GameSetting::ins()->SetCamera(CameraTrans::Normal);
   if (CharacterBase* runner = PlayerManager::ins()->currentCharacter())
     GetNode()->SetParent(runner->GetNode(), true);
@@ -16,4 +17,16 @@ void CameraManager::Init() {
 void CameraManager::SetCamera(CameraTrans type) {
   const CameraMes& e = GameSetting::ins()->GetCamera(type);
   GetScene().System<engine::Tweens>().Move(*GetNode(), e.cameraPos, 0.8f, engine::TweenSpace::Local);
+}
+
+void CameraManager::SetShake(const glm::vec3& degrees) {
+  engine::Node* node = GetNode();
+  const bool still = degrees == glm::vec3(0.0f);
+  if (!shaking_) {
+    if (still) return;
+    rest_ = node->LocalEulerAngles();
+    shaking_ = true;
+  }
+  node->SetLocalEulerAngles(rest_ + degrees);
+  if (still) shaking_ = false;
 }

@@ -12,6 +12,7 @@
 #include "game/framework/singleton/debug_setting.h"  // invincibility
 #include "game/input/input_actions.h"                // steering
 #include "game/platform/platform_util.h"             // vibration
+#include "game/runner/camera_manager.h"              // the crash's shake
 #include "game/runner/collider_event.h"              // feet
 #include "game/runner/particle_manager.h"            // bursts
 #include "game/track/game_object_manager.h"          // pieces
@@ -41,6 +42,7 @@ void NormalCharacter::StateInit() {
     PlayerObj->SetEulerAngles({0, 0, 0});
   }
   MoveType = CharacterMoveType::Stay;
+  crash.Reset();
   GetScene().SetHeld(false);  // a run left while held holds nothing after it
   AniInit();
   // The feet jumped back to the start: their next contact sweep starts where they are then,
@@ -89,7 +91,7 @@ void NormalCharacter::OnFrame() {
       Move(songClock.Step(dt, MusicManager::ins()->Song()));
       ControlAni(!songClock.Held());
       break;
-    case CharacterMoveType::Fail: CharacterFail(); break;
+    case CharacterMoveType::Fail: CharacterFail(dt); break;
     case CharacterMoveType::Win: CharacterWin(); break;
     case CharacterMoveType::Stay: break;
   }
@@ -155,11 +157,26 @@ void NormalCharacter::CharacterWin() {
   if (SpeedUpEffect) SpeedUpEffect->SetShown(false);
 }
 
-void NormalCharacter::CharacterFail() { CharacterWin(); }
+void NormalCharacter::CharacterFail(float dt) {
+  CharacterWin();
+  if (!crash.Running()) return;
+  const bool panelWasDue = crash.PanelDue();
+  crash.Step(dt);
+  // Knocked back along the track and tipped over backwards about the feet.
+  if (PlayerObj) {
+    PlayerObj->SetLocalPosition({0.0f, 0.0f, -crash.KnockBack()});
+    const glm::vec3 turn = PlayerObj->LocalEulerAngles();
+    PlayerObj->SetLocalEulerAngles({-crash.Fall(), turn.y, turn.z});
+  }
+  CameraManager::ins()->SetShake(crash.Shake());
+  if (crash.PanelDue() && !panelWasDue) GameManager::ins()->GameFail();
+}
 
 void NormalCharacter::ColliderOther(engine::Collider& other) {
   engine::Node* node = other.GetNode();
   if (node->CompareTag("short") || node->CompareTag("diamond")) {
+    // A crashed run collects nothing: the knock-back sweeps the feet back over the track.
+    if (MoveType == CharacterMoveType::Fail) return;
     const bool diamond = node->CompareTag("diamond");
     node->SetShown(false);
     if (diamond) ParticleManager::ins()->SpawnDiamondEffect(node->Position() + kBurstLift);
@@ -174,10 +191,13 @@ void NormalCharacter::ColliderOther(engine::Collider& other) {
     // A run already ended (failed, or won: the feet can still meet one on the last piece)
     // takes no obstacle.
     if (MoveType == CharacterMoveType::Fail || MoveType == CharacterMoveType::Win) return;
-    GameManager::ins()->GameFail();
+    // The fail screen waits for the crash's reaction (CharacterFail); the song stops now.
+    MusicManager::ins()->MusicStop(MusicManager::ins()->BGM);
     PlatformUtil::getInstance()->vibrate();
     SetState(CharacterMoveType::Fail);
+    crash.Start();
     Dispatch(GameEvent::GameEnd.ToValue());
+    Dispatch(GameEvent::Crash.ToValue());
   }
 }
 

@@ -3,6 +3,10 @@
 // reacts to what its feet touch: cubes and diamonds are collected, obstacles fail the run.
 // Arriving at the start of the level's last piece wins.
 //
+// A crash (crash_reaction.h): at the hit the run ends (the song stops, the cue goes, the
+// screen flashes) and the figure is knocked back and down with the camera shaking; the fail
+// screen shows CrashReaction::kPanelDelaySeconds later.
+//
 // Time carried over: when a frame takes the runner past the end of a piece, the time beyond
 // it is carried into the next piece (into both the runner's addTime and the piece's AddTime),
 // so the track keeps time with the song whatever the frame rate. A carry longer than the next
@@ -31,6 +35,7 @@
 #include <cstdint>  // piece index
 
 #include "game/runner/character_base.h"  // base
+#include "game/runner/crash_reaction.h"  // the hit's reaction
 #include "game/runner/song_clock.h"      // the run's clock
 
 namespace engine {
@@ -49,6 +54,7 @@ public:
   float addTime = 0.0f;
   float aniStep = 0.0f;
   SongClock songClock;  // reset by StartMove
+  CrashReaction crash;  // reset by StateInit
 
   void Init(int32_t index) override;
   void StateInit() override;
@@ -59,7 +65,7 @@ public:
   // nothing.
   void ControlAni(bool steering);
   void CharacterWin();
-  void CharacterFail();
+  void CharacterFail(float dt);
   void SetTrailEnable(bool enabled);
   void ColliderOther(engine::Collider& other);
   void AniInit();

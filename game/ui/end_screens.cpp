@@ -1,4 +1,5 @@
-// The win and fail screens: one button each, wired on the screen's first frame.
+// The win and fail screens: one button each, wired on the screen's first frame, and the run's
+// result filled in when shown.
 #include <string>  // texts
 
 #include "engine/ui/button.h"                    // the buttons
@@ -7,10 +8,23 @@
 #include "game/framework/savedata/game_data.h"   // the level number
 #include "game/ui/game_fail_ui.h"
 #include "game/ui/game_win_ui.h"
+#include "game/ui/run_result.h"              // the run's result
 
 namespace {
 void SetLevelText(engine::TextWidget* text) {
   if (text) text->text = "Level " + std::to_string(GameData::Ins()->Level);
+}
+
+void SetText(engine::TextWidget* widget, const std::string& text) {
+  if (widget) widget->text = text;
+}
+
+template <typename Screen>
+void SetResultTexts(Screen& screen, bool won) {
+  const RunResult r = ReadRunResult(won);
+  SetText(screen.Score, ScoreText(r));
+  SetText(screen.Pickups, PickupsText(r));
+  SetText(screen.Progress, ProgressText(r));
 }
 }  // namespace
 
@@ -21,6 +35,7 @@ void GameWinUI::OnFirstFrame() {
 void GameWinUI::Show() {
   UIBase::Show();
   SetLevelText(level);
+  SetResultTexts(*this, true);
 }
 
 void GameWinUI::GameWin() { GameManager::ins()->GameNext(); }
@@ -32,6 +47,7 @@ void GameFailUI::OnFirstFrame() {
 void GameFailUI::Show() {
   UIBase::Show();
   SetLevelText(level);
+  SetResultTexts(*this, false);
 }
 
 void GameFailUI::GameFail() { GameManager::ins()->GameAgain(); }

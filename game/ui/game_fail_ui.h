@@ -1,4 +1,5 @@
-// GameFailUI: the fail screen — the level number and a button to play the level again.
+// GameFailUI: the fail screen — the level number, the run's result and a button to play the
+// level again.
 #pragma once
 
 #include "game/ui/ui_base.h"  // base
@@ -12,6 +13,10 @@ class GameFailUI : public UIBase {
 public:
   engine::Button* Fail = nullptr;
   engine::TextWidget* level = nullptr;
+  // The run's result (run_result.h).
+  engine::TextWidget* Score = nullptr;
+  engine::TextWidget* Pickups = nullptr;
+  engine::TextWidget* Progress = nullptr;
 
   void Show() override;
   void GameFail();

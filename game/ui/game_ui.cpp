@@ -16,6 +16,7 @@
 #include "game/runner/player_manager.h"            // the runner
 #include "game/runner/run_pause.h"                 // the pause shown over the screen
 #include "game/track/game_object_manager.h"        // the run's length
+#include "game/track/cube_base.h"                  // pickups passed
 #include "game/track/road_base.h"                  // the last piece
 
 namespace {
@@ -72,6 +73,8 @@ void GameUI::Show() {
   _allTime = last ? last->Data()->time : 0.0f;
   _score = 0;
   _passTime = 0.0f;
+  _streak.Reset();
+  if (Streak) Streak->text.clear();
   MusicIconInit();
   if (level) level->text = "Level " + std::to_string(GameData::Ins()->Level);
 }
@@ -101,10 +104,28 @@ void GameUI::OnFrame() {
   if (fill >= 0.5f) ShowIcon(MusicIcon2, true);
   if (fill >= 1.0f) ShowIcon(MusicIcon3, true);
   if (GameTime) GameTime->text = GeneralNumber(_passTime * 1000.0f);
+  if (runner && runner->MoveType == CharacterMoveType::Move) {
+    GameObjectManager* world = GameObjectManager::ins();
+    _streak.Pass(_passTime * 1000.0f, world->CubeList->size(), [world](std::size_t i) {
+      PickupStreak::Cube cube;
+      if (const CubeBase* c = world->Cube(i)) {
+        cube.timeMs = c->CubeInfo->time;
+        cube.pickup = c->CubeInfo->type != "dead";
+        cube.stillThere = c->GetNode()->ShownSelf();
+      }
+      return cube;
+    });
+  }
 }
 
 void GameUI::GetPrefect() {
+  _streak.Collected();
+  if (Streak) Streak->text = _streak.Count() >= 2 ? "x" + std::to_string(_streak.Count()) : std::string();
   if (_ani) _ani->Play("Get", 0, 0.0f);
+}
+
+void GameUI::Crash() {
+  if (_ani) _ani->Play("Crash", 1, 0.0f);
 }
 
 void GameUI::AddScore() {

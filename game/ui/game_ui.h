@@ -1,5 +1,6 @@
 // GameUI: the in-game screen — score with a pulse on every pickup, a progress bar with three
-// milestone icons, the elapsed time and the "perfect" cue. Its clock starts from zero when it
+// milestone icons, the elapsed time, the "perfect" cue with the count of pickups in a row
+// beside it (from two in a row on), and the flash of a crash. Its clock starts from zero when it
 // is shown and, during a run, is the run's own clock (the track's time), so it waits for the
 // song and stands still while the run is paused. It shows the run's pause (run_pause.h) over
 // itself: "Paused", "Tap to resume" and the count-in, in a text it makes the first time one is
@@ -10,8 +11,9 @@
 #include <memory>   // the pulse
 #include <string>   // the pause's text
 
-#include "engine/core/object.h"  // the pause's text, kept by reference
-#include "game/ui/ui_base.h"     // base
+#include "engine/core/object.h"     // the pause's text, kept by reference
+#include "game/ui/pickup_streak.h"  // pickups in a row
+#include "game/ui/ui_base.h"        // base
 
 namespace engine {
 class AnimController;
@@ -30,11 +32,13 @@ public:
   engine::TextWidget* level = nullptr;
   engine::TextWidget* Score = nullptr;
   engine::TextWidget* GameTime = nullptr;
+  engine::TextWidget* Streak = nullptr;  // "x5" beside the cue
   float _allTime = 0.0f;   // ms: the start of the level's last piece
   float _passTime = 0.0f;  // s since the last Show
   std::shared_ptr<engine::Sequence> _sequence;  // the last score pulse
   int32_t _score = 0;
   engine::AnimController* _ani = nullptr;
+  PickupStreak _streak;
 
   void Init() override;
   void Show() override;
@@ -42,6 +46,8 @@ public:
   void GetPrefect();
   void AddScore();
   void GameEnd();
+  // The screen's white flash of a crash.
+  void Crash();
 
 protected:
   void OnFirstFrame() override;

@@ -1,4 +1,5 @@
-// GameWinUI: the win screen — the number of the level just won and a button to the next level.
+// GameWinUI: the win screen — the number of the level just won, the run's result and a button
+// to the next level, laid out round the runner's arms-up pose, which stays in view.
 #pragma once
 
 #include "game/ui/ui_base.h"  // base
@@ -12,6 +13,10 @@ class GameWinUI : public UIBase {
 public:
   engine::Button* Win = nullptr;
   engine::TextWidget* level = nullptr;
+  // The run's result (run_result.h).
+  engine::TextWidget* Score = nullptr;
+  engine::TextWidget* Pickups = nullptr;
+  engine::TextWidget* Progress = nullptr;
 
   void Show() override;
   void GameWin();

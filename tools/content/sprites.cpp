@@ -148,7 +148,7 @@ const std::vector<Entry>& Entries() {
       {{"ButtonSongs", 260, 84}, Button},
       {{"ButtonClose", 240, 84}, Button},
       {{"ButtonEnd", 320, 110}, Button},
-      {{"Panel", 460, 260}, Panel},
+      {{"Panel", 460, 290}, Panel},
       {{"ListPanel", 480, 580}, Panel},
       {{"Card", 440, 96}, Card},
       {{"Bar", 440, 16}, Bar},
@@ -158,7 +158,7 @@ const std::vector<Entry>& Entries() {
       {{"IconPause", 48, 48}, IconPause},
       {{"IconReplay", 48, 48}, IconReplay},
       {{"IconTap", 44, 44}, IconTap},
-      {{"Badge", 320, 90}, Badge},
+      {{"Badge", 200, 52}, Badge},
       {{"Logo", 140, 140}, Logo},
   };
   return entries;

@@ -17,6 +17,7 @@ public:
   static const GameEvent GameEnd;     // the run is over (won or failed)
   static const GameEvent GetPrefect;  // a foot took a cube or a diamond: the "perfect" cue
   static const GameEvent AddScore;    // ... and its points
+  static const GameEvent Crash;       // a foot met an obstacle: the screen's flash
 
   constexpr std::string_view Name() const { return name_; }
   // The name as the bus takes it.
@@ -30,3 +31,4 @@ private:
 inline constexpr GameEvent GameEvent::GameEnd{"GameEnd"};
 inline constexpr GameEvent GameEvent::GetPrefect{"GetPrefect"};
 inline constexpr GameEvent GameEvent::AddScore{"AddScore"};
+inline constexpr GameEvent GameEvent::Crash{"Crash"};

@@ -75,6 +75,8 @@ TEST(Retry, AgainAfterAFailAtEveryObstacleCollectsNothingBeforeTheNextRun) {
       rt.Frame(kFrame);
       if (runner->MoveType == CharacterMoveType::Move)
         runner->ColliderOther(*obstacle->GetNode()->GetBehaviour<engine::Collider>());
+      // The fail screen comes once the crash has been seen.
+      for (int i = 0; i < 60 && !failScreen->GetNode()->ShownSelf(); ++i) rt.Frame(kFrame);
       ASSERT_TRUE(failScreen->GetNode()->ShownSelf()) << where;
       // AGAIN, as the fail screen's button does, then the start screen for a few frames.
       const int vibrationsBefore = platform->vibrations;

@@ -5,6 +5,7 @@
 // end and a new run's start.
 #include <gtest/gtest.h>
 
+#include <algorithm>  // max
 #include <cmath>   // angles
 #include <memory>  // the counting platform
 #include <string>  // traces
@@ -25,6 +26,7 @@
 #include "game/framework/singleton/debug_setting.h"
 #include "game/platform/platform_util.h"
 #include "game/runner/camera_manager.h"
+#include "game/runner/crash_reaction.h"
 #include "game/runner/normal_character.h"
 #include "game/runner/player_manager.h"
 #include "game/support/shipped_game.h"
@@ -129,11 +131,65 @@ TEST_F(RunnerRules, AnObstacleFailsARunningRunOnlyAndOnlyWithoutBothDebugSwitche
     Runner().ColliderOther(ColliderOf(FirstCube("dead")));
     EXPECT_EQ(watch->gameEnds, ends + (c.fails ? 1 : 0));
     EXPECT_EQ(platform->vibrations, vibrations + (c.fails ? 1 : 0));
-    EXPECT_EQ(Shown(UIManager::ins()->GetUI<GameFailUI>()), c.fails || failShown);
+    // The fail screen waits for the crash's reaction.
+    EXPECT_EQ(Shown(UIManager::ins()->GetUI<GameFailUI>()), failShown);
     EXPECT_EQ(Runner().MoveType, c.fails ? CharacterMoveType::Fail : c.before);
+    EXPECT_EQ(Runner().crash.Running(), c.fails || c.before == CharacterMoveType::Fail);
+    if (c.fails) {
+      for (float t = 0.0f; t < CrashReaction::kPanelDelaySeconds + kFrame; t += kFrame) Frame();
+      EXPECT_TRUE(Shown(UIManager::ins()->GetUI<GameFailUI>()));
+    }
     if (c.before == CharacterMoveType::Win) {
       EXPECT_TRUE(Shown(UIManager::ins()->GetUI<GameWinUI>()));
     }
+  }
+}
+
+// A hit is seen before the fail screen: at every frame rate the screen shows at the first frame
+// at or past the delay, the song stops at the hit, the figure is knocked back along the track and
+// tipped over backwards (and collects nothing more), and the camera shakes and comes back to
+// its rest pose.
+TEST_F(RunnerRules, ACrashKnocksTheRunnerBackAndDownShakesTheCameraAndThenShowsTheFailScreen) {
+  for (const float fps : {30.0f, 60.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    const float dt = 1.0f / fps;
+    GameManager::ins()->GameAgain();
+    GameManager::ins()->GameStart();
+    game.Runtime().Frame(dt);
+    engine::Node* camera = CameraManager::ins()->GetNode();
+    const glm::vec3 rest = camera->LocalEulerAngles();
+    Runner().ColliderOther(ColliderOf(FirstCube("dead")));
+    EXPECT_FALSE(Playing(MusicManager::ins()->BGM)) << "the song stops at the hit";
+    GameFailUI* fail = UIManager::ins()->GetUI<GameFailUI>();
+    float t = 0.0f, shake = 0.0f;
+    int framesToScreen = 0;
+    while (!Shown(fail) && framesToScreen < 1000) {
+      game.Runtime().Frame(dt);
+      t += dt;
+      ++framesToScreen;
+      shake = std::max(shake, glm::length(camera->LocalEulerAngles() - rest));
+      if (!Shown(fail)) {
+        EXPECT_LT(t, CrashReaction::kPanelDelaySeconds + 1e-4f) << "the screen is late";
+      }
+    }
+    EXPECT_GE(t, CrashReaction::kPanelDelaySeconds - 1e-4f) << "the screen came before the delay";
+    EXPECT_LT(t, 1.0f);
+    EXPECT_GT(shake, 0.5f) << "the camera shook";
+    EXPECT_LT(glm::length(camera->LocalEulerAngles() - rest), 1e-3f) << "the camera is back at rest";
+    const engine::Node* model = Runner().PlayerObj;
+    EXPECT_NEAR(model->LocalPosition().z, -CrashReaction::kKnockDistance, 1e-3f) << "knocked back";
+    const glm::vec3 up = model->LocalRotation() * glm::vec3(0, 1, 0);
+    EXPECT_LT(up.z, -0.95f) << "tipped over backwards, its head towards the camera";
+    // The knock-back sweeps the feet back over the track: a crashed run collects nothing.
+    CubeBase* pickup = FirstCube("short");
+    const int vibrations = platform->vibrations;
+    Runner().ColliderOther(ColliderOf(pickup));
+    EXPECT_TRUE(pickup->GetNode()->ShownSelf());
+    EXPECT_EQ(platform->vibrations, vibrations);
+    // Again stands the figure up where the run starts.
+    GameManager::ins()->GameAgain();
+    EXPECT_EQ(model->LocalPosition(), glm::vec3(0.0f));
+    EXPECT_GT((model->LocalRotation() * glm::vec3(0, 1, 0)).y, 0.999f);
   }
 }
 

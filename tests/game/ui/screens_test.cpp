@@ -1,7 +1,7 @@
 // The shipped screens driven as a player drives them, by pointer presses where their buttons
 // are drawn: the start screen's level and song, the song list's cards switching the level (and
 // its close button), the in-game screen's clock, progress icons, score and event handlers, the
-// win screen's level and button, and the safe area's shift.
+// win screen's level and button, both end screens' result, and the safe area's shift.
 #include <gtest/gtest.h>
 
 #include <string>  // texts
@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>  // screen points
 
 #include "engine/app/runtime.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -26,6 +27,11 @@
 #include "game/ui/game_music_ui.h"
 #include "game/runner/character_base.h"
 #include "game/runner/player_manager.h"
+#include "game/runner/collider_event.h"
+#include "game/runner/normal_character.h"
+#include "game/track/cube_base.h"
+#include "game/track/road_base.h"
+#include "game/ui/game_fail_ui.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/game_win_ui.h"
 #include "game/ui/music_card.h"
@@ -202,6 +208,53 @@ TEST_F(Screens, AnEndScreenShowsTheLevelJustPlayedAndTheNextComesOnlyWithItsButt
   EXPECT_EQ(GameData::Ins()->Level, 3);
   EXPECT_FALSE(Shown(win));
   EXPECT_EQ(UIManager::ins()->GetUI<StartUI>()->level->text, "Level 3");
+}
+
+// A run that collects two pickups and crashes 37.5 % of the way along, then one that collects
+// one and wins: each end screen shows its score, the pickups of all the level's, and how far
+// the run got.
+TEST_F(Screens, BothEndScreensShowTheRunsScoreItsPickupsOfAllAndHowFarItGot) {
+  auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
+  ASSERT_NE(runner, nullptr);
+  GameObjectManager* world = GameObjectManager::ins();
+  std::vector<CubeBase*> pickups;
+  CubeBase* obstacle = nullptr;
+  for (std::size_t i = 0; i < world->CubeList->size(); ++i) {
+    CubeBase* c = world->Cube(i);
+    if (c->CubeInfo->type == "dead") obstacle = obstacle ? obstacle : c;
+    else pickups.push_back(c);
+  }
+  ASSERT_GE(pickups.size(), 2u);
+  ASSERT_NE(obstacle, nullptr);
+  const std::string all = std::to_string(pickups.size());
+  const float lastMs = world->Road(world->RoadList->size() - 1)->Data()->time;
+  auto collider = [](CubeBase* c) -> engine::Collider& { return *c->GetNode()->GetBehaviour<engine::Collider>(); };
+
+  GameManager::ins()->GameStart();
+  Frame();
+  runner->ColliderOther(collider(pickups[0]));
+  runner->ColliderOther(collider(pickups[1]));
+  runner->Move(0.375f * lastMs / 1000.0f - runner->addTime);
+  // The jump there collects nothing; nor does the knock-back after the hit.
+  for (ColliderEvent* foot : {runner->Root_L, runner->Root_R}) foot->RestartSweep();
+  runner->ColliderOther(collider(obstacle));
+  GameFailUI* fail = UIManager::ins()->GetUI<GameFailUI>();
+  for (int i = 0; i < 60 && !Shown(fail); ++i) Frame();
+  ASSERT_TRUE(Shown(fail));
+  EXPECT_EQ(fail->Score->text, "100");
+  EXPECT_EQ(fail->Pickups->text, "Pickups 2 of " + all);
+  EXPECT_EQ(fail->Progress->text, "37 % of the song");
+
+  GameManager::ins()->GameAgain();
+  GameManager::ins()->GameStart();
+  Frame();
+  runner->ColliderOther(collider(pickups[0]));
+  runner->SetState(CharacterMoveType::Win);
+  GameWinUI* win = UIManager::ins()->GetUI<GameWinUI>();
+  ASSERT_TRUE(Shown(win));
+  EXPECT_EQ(win->Score->text, "50");
+  EXPECT_EQ(win->Pickups->text, "Pickups 1 of " + all);
+  EXPECT_EQ(win->Progress->text, "100 % of the song");
 }
 
 TEST_F(Screens, TheSafeAreaShiftsItsElementByTheUnsafeStripOnItsFirstFrame) {
