@@ -29,6 +29,7 @@
 #include "game/runner/particle_setting.h"
 #include "game/runner/player_manager.h"
 #include "game/runner/run_pause.h"
+#include "game/runner/runner_shadow.h"
 #include "game/track/cube_base.h"                  // track
 #include "game/track/game_object_manager.h"
 #include "game/track/piece_kinds.h"                // the piece classes
@@ -98,8 +99,10 @@ void RegisterRunner(engine::TypeRegistry& r) {
       .Field("Root_L", &NormalCharacter::Root_L)
       .Field("Root_R", &NormalCharacter::Root_R)
       .Field("Trail_L", &NormalCharacter::Trail_L)
-      .Field("Trail_R", &NormalCharacter::Trail_R);
+      .Field("Trail_R", &NormalCharacter::Trail_R)
+      .Field("Shadow", &NormalCharacter::Shadow);
   RegisterClass<ColliderEvent>(r, "ColliderEvent");
+  RegisterClass<RunnerShadow>(r, "RunnerShadow").Field("Landing", &RunnerShadow::Landing);
   RegisterClass<PlayerManager>(r, "PlayerManager");
   RegisterClass<CameraMes>(r, "CameraMes")
       .Field("step", &CameraMes::step)

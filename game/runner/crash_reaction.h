@@ -14,7 +14,7 @@ public:
   static constexpr float kShakeSeconds = 0.3f;
   static constexpr float kShakeDegrees = 2.5f;
   static constexpr float kKnockSeconds = 0.35f;
-  static constexpr float kKnockDistance = 0.9f;  // world units back along the track
+  static constexpr float kKnockDistance = 0.5f;  // world units back along the track
   static constexpr float kFallDegrees = 80.0f;   // tipped over backwards
   static constexpr float kPanelDelaySeconds = 0.6f;
 

@@ -15,6 +15,7 @@
 #include "game/runner/camera_manager.h"              // the crash's shake
 #include "game/runner/collider_event.h"              // feet
 #include "game/runner/particle_manager.h"            // bursts
+#include "game/runner/runner_shadow.h"               // the shadow and the landing mark
 #include "game/track/game_object_manager.h"          // pieces
 #include "game/track/road_base.h"                    // pieces
 
@@ -95,6 +96,7 @@ void NormalCharacter::OnFrame() {
     case CharacterMoveType::Win: CharacterWin(); break;
     case CharacterMoveType::Stay: break;
   }
+  if (Shadow) Shadow->Place(*this);
 }
 
 void NormalCharacter::Move(float dt) {

@@ -43,6 +43,7 @@ class Collider;
 class TrailRenderer;
 }  // namespace engine
 class ColliderEvent;
+class RunnerShadow;
 
 class NormalCharacter : public CharacterBase {
 public:
@@ -50,6 +51,7 @@ public:
   ColliderEvent* Root_R = nullptr;
   engine::TrailRenderer* Trail_L = nullptr;
   engine::TrailRenderer* Trail_R = nullptr;
+  RunnerShadow* Shadow = nullptr;  // placed after every step
   int32_t index = 0;
   float addTime = 0.0f;
   float aniStep = 0.0f;

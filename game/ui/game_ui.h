@@ -1,6 +1,7 @@
 // GameUI: the in-game screen — score with a pulse on every pickup, a progress bar with three
 // milestone icons, the elapsed time, the "perfect" cue with the count of pickups in a row
-// beside it (from two in a row on), and the flash of a crash. Its clock starts from zero when it
+// beside it (from two in a row on), and the flash of a crash. The cue sits low, over the road
+// the runner has passed, so it never hides the road ahead in any camera pose. Its clock starts from zero when it
 // is shown and, during a run, is the run's own clock (the track's time), so it waits for the
 // song and stands still while the run is paused. It shows the run's pause (run_pause.h) over
 // itself: "Paused", "Tap to resume" and the count-in, in a text it makes the first time one is

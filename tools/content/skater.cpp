@@ -26,6 +26,7 @@ constexpr double kHipSide = 0.1;       // hip joints either side of the pelvis
 constexpr double kHipBelow = 0.05;     // hip joints under the pelvis' centre
 constexpr double kThigh = 0.42, kShin = 0.42;
 constexpr double kUpperArm = 0.28, kForearm = 0.26;
+constexpr double kShadowLift = 0.015;  // the shadow just over the road
 
 const std::string kBody = "PlayerObj/Body";
 const std::string kSpin = kBody + "/Spin";
@@ -239,10 +240,22 @@ ordered Character() {
   effect["active"] = false;
   effect["position"] = Vec(0, kSpinHeight, 0);
   effect["components"] = ordered::array({Renderer("Meshes/Skater/SpeedStreaks", "Materials/SpeedGlow")});
+  // The shadow on the road under the body: it follows the sway and a ramp's or dip's slope
+  // (RunnerShadow shows it, or the landing mark in a flight).
+  ordered shadow = Node("Shadow");
+  shadow["position"] = Vec(0, kShadowLift, 0);
+  shadow["components"] = ordered::array(
+      {Renderer("Meshes/Skater/Shadow", "Materials/Shadow"),
+       Component("RunnerShadow", ordered{{"Landing", ordered{{"node", "LandingMark"}}}})});
   // The effect rides with the body, so it follows the sway.
-  body["children"] = ordered::array({spin, effect});
+  body["children"] = ordered::array({spin, effect, shadow});
   ordered model = Node("PlayerObj");
   model["children"] = ordered::array({body});
+  // Where a flight comes down, placed on the landing pad by RunnerShadow; in the flight's lights'
+  // colour.
+  ordered landing = Node("LandingMark");
+  landing["active"] = false;
+  landing["components"] = ordered::array({Renderer("Meshes/Skater/LandingMark", "Materials/FlightLight")});
   ordered root = Node("Character");
   root["tag"] = "Player";
   ordered runner = Component("NormalCharacter");
@@ -253,9 +266,10 @@ ordered Character() {
   runner["fields"]["Root_R"] = ordered{{"node", feet + "FootR"}, {"component", "ColliderEvent"}};
   runner["fields"]["Trail_L"] = ordered{{"node", feet + "FootL"}, {"component", "TrailRenderer"}};
   runner["fields"]["Trail_R"] = ordered{{"node", feet + "FootR"}, {"component", "TrailRenderer"}};
+  runner["fields"]["Shadow"] = ordered{{"node", "PlayerObj/Body/Shadow"}, {"component", "RunnerShadow"}};
   root["components"] = ordered::array(
       {runner, Component("AnimController", ordered{{"controller", ordered{{"asset", "Anim/Runner"}}}})});
-  root["children"] = ordered::array({model});
+  root["children"] = ordered::array({model, landing});
   return root;
 }
 
@@ -270,6 +284,50 @@ MeshBuilder Streaks() {
     const glm::vec3 centre(float(r * std::cos(a)), float(r * std::sin(a) * 1.1), float(-0.4 - length / 2));
     m.Box(centre, glm::vec3(0.035f, 0.035f, float(length)), glm::vec4(1.0f));
   }
+  return m;
+}
+
+// A soft dark oval on the ground, longer than wide: rings of faces fading out to the rim.
+MeshBuilder ShadowDisc() {
+  MeshBuilder m;
+  constexpr int kSegments = 28, kRings = 10;
+  constexpr double kHalfWidth = 0.55, kHalfLength = 0.75;
+  auto at = [](double ring, int k) {
+    const double a = 2 * std::numbers::pi * k / kSegments;
+    return glm::vec3(float(kHalfWidth * ring * std::cos(a)), 0.0f, float(kHalfLength * ring * std::sin(a)));
+  };
+  for (int r = 0; r < kRings; ++r) {
+    const double inner = double(r) / kRings, outer = double(r + 1) / kRings;
+    const double out = (r + 0.5) / kRings;
+    const glm::vec4 colour(1.0f, 1.0f, 1.0f, float(std::pow(1.0 - out * out, 1.5)));
+    for (int k = 0; k < kSegments; ++k) {
+      // Walked so that the face looks up: inner k, inner k+1, outer k+1, outer k, seen from above.
+      if (r == 0) m.Triangle(at(0, 0), at(outer, k + 1), at(outer, k), colour);
+      else m.Quad(at(inner, k), at(inner, k + 1), at(outer, k + 1), at(outer, k), colour);
+    }
+  }
+  return m;
+}
+
+// The landing mark: a ring with four ticks pointing in and a dot, flat on the pad.
+MeshBuilder LandingRing() {
+  MeshBuilder m;
+  constexpr int kSegments = 32;
+  constexpr double kInner = 0.5, kOuter = 0.62;
+  auto at = [](double r, double a) { return glm::vec3(float(r * std::cos(a)), 0.0f, float(r * std::sin(a))); };
+  const glm::vec4 bright(1.0f), halo(0.35f, 0.35f, 0.35f, 1.0f);
+  for (int k = 0; k < kSegments; ++k) {
+    const double a0 = 2 * std::numbers::pi * k / kSegments, a1 = 2 * std::numbers::pi * (k + 1) / kSegments;
+    m.Quad(at(kInner, a0), at(kInner, a1), at(kOuter, a1), at(kOuter, a0), bright);
+    // A faint glow round the ring (the material adds light).
+    m.Quad(at(kOuter, a0), at(kOuter, a1), at(kOuter + 0.2, a1), at(kOuter + 0.2, a0), halo);
+  }
+  for (int t = 0; t < 4; ++t) {
+    const double a = std::numbers::pi / 4 + t * std::numbers::pi / 2;
+    const glm::vec3 c = at(0.36, a);
+    m.Box(c, glm::vec3(0.08f, 0.01f, 0.08f), bright, float(-a * kDeg));
+  }
+  m.Box(glm::vec3(0.0f), glm::vec3(0.12f, 0.01f, 0.12f), bright, 45.0f);
   return m;
 }
 
@@ -321,6 +379,8 @@ void AddSkaterFiles(std::map<std::string, std::string>& files) {
   mesh("Boot", "box", Vec(0.16, 0.16, 0.3));
   mesh("Blade", "box", Vec(0.04, 0.05, 0.36));
   files["Meshes/Skater/SpeedStreaks.gltf"] = Streaks().GltfText();
+  files["Meshes/Skater/Shadow.gltf"] = ShadowDisc().GltfText();
+  files["Meshes/Skater/LandingMark.gltf"] = LandingRing().GltfText();
 }
 
 }  // namespace content

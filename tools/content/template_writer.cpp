@@ -44,9 +44,11 @@ ordered Piece(const PieceKind& kind) {
   children.push_back(end);
   // The road along the path (track_meshes.h): the theme's track and cone materials, and the
   // lane lines' own.
+  // A flight's lights have a fourth, their own glowing colour.
+  std::vector<std::string> materials = {"Materials/Road", "Materials/Cone", "Materials/LaneMark"};
+  if (kind.motion == PieceMotion::Air) materials.push_back("Materials/FlightLight");
   ordered track = Node("Track");
-  track["components"] = ordered::array(
-      {Renderer(TrackMeshPath(kind), {"Materials/Road", "Materials/Cone", "Materials/LaneMark"})});
+  track["components"] = ordered::array({Renderer(TrackMeshPath(kind), materials)});
   children.push_back(track);
   root["components"] = ordered::array({road});
   root["children"] = children;

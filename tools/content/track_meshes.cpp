@@ -19,7 +19,7 @@ constexpr float kOuter = kHalf + kKerbWidth;
 // is 0.65 units, and cubes sit on whole and half locations, at most 2 either side).
 constexpr float kEdges[] = {-kHalf, -0.975f, -0.325f, 0.325f, 0.975f, kHalf};
 
-enum Slot { kSurface = 0, kKerb = 1, kMark = 2 };
+enum Slot { kSurface = 0, kKerb = 1, kMark = 2, kLight = 3 };
 
 // One cross-section of the road: where the path is, and its right and up directions.
 struct Frame {
@@ -120,13 +120,27 @@ MeshBuilder PieceMesh(const PieceKind& kind, const std::function<double(double)>
   const double l = kind.pathLength;
   Road(m, Frames(kind.roadSteps, [&](double f) { return V(0, 0, l * (0.8 + 0.2 * f)); }, [](double) { return V(0, 0, 1); }),
        false);
-  m.Use(kMark);
+  // The lights in the flight's own colour (an additive glow, slot 3): each a bright core
+  // with a glint round it, two diamonds of fainter light facing the runner, so they read as
+  // lights and not as pickups or debris.
+  m.Use(kLight);
+  const glm::vec4 core(1.0f), glint(0.45f, 0.45f, 0.45f, 1.0f), haze(0.16f, 0.16f, 0.16f, 1.0f);
+  auto glow = [&](glm::vec3 c, float r, glm::vec4 colour) {
+    const glm::vec3 up(0, r, 0), side(r, 0, 0);
+    m.Quad(c - side, c - up, c + side, c + up, colour);  // seen from behind (the runner)
+    m.Quad(c - side, c + up, c + side, c - up, colour);  // and from ahead
+  };
   for (int i = 1; i < 8; ++i) {
     const double u = i / 8.0;
     const double h = 10.0 * flight(u);
     // A dash under the feet and a light either side, like runway lights in the air.
-    m.Box(V(0, h - 0.3, l * u), V(0.8, 0.05, 0.1), TrackShade(1.0f));
-    for (double side : {-1.0, 1.0}) m.Box(V(side * 1.9, h - 0.1, l * u), V(0.14, 0.14, 0.08), TrackShade(1.0f));
+    m.Box(V(0, h - 0.3, l * u), V(0.6, 0.05, 0.08), core);
+    for (double side : {-1.0, 1.0}) {
+      const glm::vec3 c = V(side * 1.62, h - 0.1, l * u);
+      m.Box(c, glm::vec3(0.12f), core);
+      glow(c, 0.2f, glint);
+      glow(c, 0.34f, haze);
+    }
   }
   return m;
 }

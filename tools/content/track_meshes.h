@@ -4,8 +4,8 @@
 // the arc the runner flies and a pad where it lands.
 //
 // Sub-meshes, in the order of the materials the piece templates give them: 0 the road surface
-// (the theme's track material), 1 the kerbs (the theme's cone material), 2 the lane lines and
-// flight markers (a light material of their own).
+// (the theme's track material), 1 the kerbs (the theme's cone material), 2 the lane lines (a
+// light material of their own), and on a flight 3 its lights (their own glowing colour).
 #pragma once
 
 #include <functional>  // the flight profile
