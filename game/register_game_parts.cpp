@@ -113,7 +113,8 @@ void RegisterRunner(engine::TypeRegistry& r) {
   RegisterClass<ParticleSetting>(r, "ParticleSetting")
       .Factory()
       .Field("cubeEffect", &ParticleSetting::cubeEffect)
-      .Field("diamondEffect", &ParticleSetting::diamondEffect);
+      .Field("diamondEffect", &ParticleSetting::diamondEffect)
+      .Field("winEffect", &ParticleSetting::winEffect);
   RegisterClass<ParticleManager>(r, "ParticleManager");
   RegisterClass<RunPause>(r, "RunPause");
 }

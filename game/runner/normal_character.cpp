@@ -22,6 +22,7 @@
 namespace {
 GameObjectManager* World() { return GameObjectManager::ins(); }
 const glm::vec3 kBurstLift{0.0f, 0.125f, 0.0f};
+constexpr float kConfettiHeight = 2.0f, kConfettiAhead = 1.0f;
 }  // namespace
 
 void NormalCharacter::Init(int32_t i) {
@@ -150,6 +151,9 @@ void NormalCharacter::SetState(CharacterMoveType type) {
   if (type == CharacterMoveType::Win) {
     GameManager::ins()->GameWin();
     if (Ani()) Ani()->Play("gameEnd", 3);
+    // Confetti over the arms-up pose, a little ahead of it.
+    engine::Node* root = GetNode();
+    ParticleManager::ins()->SpawnWinEffect(root->Position() + root->Up() * kConfettiHeight + root->Forward() * kConfettiAhead);
   }
 }
 

@@ -1,5 +1,6 @@
-// ParticleManager: shows a burst where a pickup was, from a pool of reusable copies of the two
-// burst templates; a copy is reused once it has hidden itself after playing.
+// ParticleManager: shows a burst where a pickup was, and the win's confetti (copies of one burst
+// in several colours round a point), from a pool of reusable copies of the burst templates; a
+// copy is reused once it has hidden itself after playing.
 #pragma once
 
 #include <memory>  // the pool list
@@ -19,4 +20,6 @@ public:
   void Init();
   void SpawnCubeEffect(const glm::vec3& position);
   void SpawnDiamondEffect(const glm::vec3& position);
+  // The confetti of a win, round `position`.
+  void SpawnWinEffect(const glm::vec3& position);
 };

@@ -1,4 +1,5 @@
-// ParticleSetting: the two burst templates shown on pickups. Loaded from "Setting/ParticleSetting".
+// ParticleSetting: the two burst templates shown on pickups and the win's confetti burst.
+// Loaded from "Setting/ParticleSetting".
 #pragma once
 
 #include <memory>  // templates
@@ -10,4 +11,5 @@ class ParticleSetting : public Vantro::Singleton::SettingSingleton<ParticleSetti
 public:
   std::shared_ptr<const engine::Template> cubeEffect;
   std::shared_ptr<const engine::Template> diamondEffect;
+  std::shared_ptr<const engine::Template> winEffect;  // tinted per copy by the manager
 };

@@ -8,13 +8,17 @@
 #include <algorithm>  // max
 #include <cmath>   // angles
 #include <memory>  // the counting platform
+#include <set>     // colours
 #include <string>  // traces
+#include <tuple>   // colours
+#include <vector>  // bursts
 
 #include <glm/glm.hpp>
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/render/headless_renderer.h"
+#include "engine/render/particle_burst.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/scene/node.h"
@@ -27,12 +31,15 @@
 #include "game/platform/platform_util.h"
 #include "game/runner/camera_manager.h"
 #include "game/runner/crash_reaction.h"
+#include "game/runner/feet_model.h"
+#include "game/runner/runner_shadow.h"
 #include "game/runner/normal_character.h"
 #include "game/runner/player_manager.h"
 #include "game/support/shipped_game.h"
 #include "game/track/air_road.h"
 #include "game/track/crooked_road.h"
 #include "game/track/cube_base.h"
+#include "game/track/road_base.h"
 #include "game/track/game_object_manager.h"
 #include "game/ui/game_fail_ui.h"
 #include "game/ui/game_win_ui.h"
@@ -270,6 +277,81 @@ TEST_F(RunnerRules, TrailsAndTheSpeedUpEffectGoAtARunsEndAndANewRunStartsWithCle
   EXPECT_TRUE(Runner().Trail_L->Enabled());
   EXPECT_EQ(Runner().Trail_L->PointCount(), 0u);
   game.Runtime().RemoveSystem(&drawing);
+}
+
+}  // namespace runner_rules_test
+
+namespace runner_rules_test {
+
+// Where the skater is on the road: the shadow under the body on the road, the landing mark
+// (and no shadow) in a flight, at the flight's end across the track where the body is swayed
+// to; neither once the run has crashed.
+TEST_F(RunnerRules, TheShadowShowsOnTheRoadAndTheLandingMarkInAFlightWhereTheFeetComeDown) {
+  NormalCharacter& runner = Runner();
+  ASSERT_NE(runner.Shadow, nullptr);
+  ASSERT_NE(runner.Shadow->Landing, nullptr);
+  engine::Node* shadow = runner.Shadow->GetNode();
+  engine::Node* landing = runner.Shadow->Landing;
+  GameObjectManager* world = GameObjectManager::ins();
+  std::size_t flight = 0, ground = 0;
+  for (std::size_t k = 1; k < world->RoadList->size(); ++k)
+    if (dynamic_cast<AirRoad*>(world->Road(k))) {
+      flight = k;
+      break;
+    }
+  ASSERT_GT(flight, 0u) << "level 1 has no flight";
+  GameManager::ins()->GameStart();
+  struct Case {
+    const char* what;
+    std::size_t piece;
+    float sway;
+    bool crashed;
+    bool shadowShown, landingShown;
+  } cases[] = {
+      {"on the road, swayed left", ground, 0.1f, false, true, false},
+      {"in a flight, swayed left", flight, 0.1f, false, false, true},
+      {"in a flight, swayed right", flight, 0.85f, false, false, true},
+      {"crashed on the road", ground, 0.5f, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runner.MoveType = c.crashed ? CharacterMoveType::Fail : CharacterMoveType::Move;
+    runner.index = static_cast<int32_t>(c.piece);
+    runner.aniStep = c.sway;
+    runner.Shadow->Place(runner);
+    EXPECT_EQ(shadow->ShownSelf(), c.shadowShown);
+    EXPECT_EQ(landing->ShownSelf(), c.landingShown);
+    if (!c.landingShown) continue;
+    const RoadBase* air = world->Road(c.piece);
+    const glm::vec3 across = landing->Position() - air->RoadEnd->Position();
+    EXPECT_NEAR(glm::dot(across, runner.GetNode()->Right()), FeetModel::BodyOffset(c.sway), 1e-3f);
+    EXPECT_GT(across.y, 0.0f) << "the mark lies on the pad, not in it";
+    EXPECT_LT(across.y, 0.1f);
+    EXPECT_LT(std::fabs(glm::dot(across, runner.GetNode()->Forward())), 1e-3f) << "the mark is not at the flight's end";
+  }
+  runner.MoveType = CharacterMoveType::Move;
+  runner.index = 0;
+}
+
+// A win throws confetti of several colours above the runner, in front of its pose.
+TEST_F(RunnerRules, AWinThrowsConfettiOfSeveralColoursAboveTheRunner) {
+  GameManager::ins()->GameStart();
+  Frame();
+  engine::Node* root = Runner().GetNode();
+  Runner().SetState(CharacterMoveType::Win);
+  Frame();
+  std::vector<engine::ParticleBurst*> confetti;
+  for (engine::ParticleBurst* b : game.Runtime().GetScene().FindBehaviours<engine::ParticleBurst>())
+    if (b->GetNode()->ShownInHierarchy() && b->IsPlaying() && b->material && b->lifetime > 1.0f) confetti.push_back(b);
+  ASSERT_GE(confetti.size(), 3u);
+  std::set<std::tuple<float, float, float>> colours;
+  for (engine::ParticleBurst* b : confetti) {
+    colours.insert({b->startColour.r, b->startColour.g, b->startColour.b});
+    const glm::vec3 at = root->InverseTransformPoint(b->Origin());
+    EXPECT_GT(at.y, 1.0f) << "above the runner";
+    EXPECT_GT(at.z, 0.0f) << "ahead of the runner, where the camera looks";
+  }
+  EXPECT_EQ(colours.size(), confetti.size()) << "each burst in a colour of its own";
 }
 
 }  // namespace runner_rules_test
