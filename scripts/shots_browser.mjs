@@ -260,7 +260,7 @@ async function gallery(url) {
     // NEXT: level 2, unsteered: it soon meets an obstacle.
     await g.tap("Button");
     await g.waitFor("level 2's start screen", () => window.beatskate.state().level === 2 && window.beatskate.state().screen === "StartUI", null, 10);
-    await g.arm([{ name: "crash", ended: 0 }, { name: "crash-next", ended: 1 }, { name: "fail", ended: 40 }]);
+    await g.arm([{ name: "crash", ended: 0 }, { name: "crash-next", ended: 1 }, { name: "crash-fall", ended: 15 }, { name: "fail", ended: 40 }]);
     await g.startRun();
     await g.collect(60);
 

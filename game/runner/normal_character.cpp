@@ -22,7 +22,7 @@
 namespace {
 GameObjectManager* World() { return GameObjectManager::ins(); }
 const glm::vec3 kBurstLift{0.0f, 0.125f, 0.0f};
-constexpr float kConfettiHeight = 2.0f, kConfettiAhead = 1.0f;
+constexpr float kConfettiHeight = 1.4f, kConfettiAhead = 0.4f;
 }  // namespace
 
 void NormalCharacter::Init(int32_t i) {

@@ -291,7 +291,7 @@ MeshBuilder Streaks() {
 MeshBuilder ShadowDisc() {
   MeshBuilder m;
   constexpr int kSegments = 28, kRings = 10;
-  constexpr double kHalfWidth = 0.55, kHalfLength = 0.75;
+  constexpr double kHalfWidth = 0.62, kHalfLength = 0.8;
   auto at = [](double ring, int k) {
     const double a = 2 * std::numbers::pi * k / kSegments;
     return glm::vec3(float(kHalfWidth * ring * std::cos(a)), 0.0f, float(kHalfLength * ring * std::sin(a)));
@@ -299,7 +299,7 @@ MeshBuilder ShadowDisc() {
   for (int r = 0; r < kRings; ++r) {
     const double inner = double(r) / kRings, outer = double(r + 1) / kRings;
     const double out = (r + 0.5) / kRings;
-    const glm::vec4 colour(1.0f, 1.0f, 1.0f, float(std::pow(1.0 - out * out, 1.5)));
+    const glm::vec4 colour(1.0f, 1.0f, 1.0f, float(1.0 - std::pow(out, 3.0)));
     for (int k = 0; k < kSegments; ++k) {
       // Walked so that the face looks up: inner k, inner k+1, outer k+1, outer k, seen from above.
       if (r == 0) m.Triangle(at(0, 0), at(outer, k + 1), at(outer, k), colour);

@@ -5,6 +5,7 @@
 // list of the gallery (buttons tapped by name, pictures at a track time and after the end). Each
 // picture is checked where its screen differs from the others (buttons, bars), not pixel for
 // pixel. Without a display every test skips.
+#include <algorithm>   // max
 #include <array>       // reading the program's output
 #include <cstdio>      // popen
 #include <cstdlib>     // getenv
@@ -109,6 +110,24 @@ bool Dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 70; }
 bool Red(Rgb c) { return c.r > 150 && c.g < 110 && c.b < 110; }
 bool LightBlue(Rgb c) { return c.b > 200 && c.g > 180 && c.r < 180; }
 bool Blue(Rgb c) { return c.b > 180 && c.r < 100 && c.g > 100 && c.g < 170; }
+bool Magenta(Rgb c) { return c.r > 190 && c.g < 100 && c.b > 170; }  // the cue's badge, not the pink sky
+bool Salmon(Rgb c) { return c.r > 220 && c.g > 90 && c.g < 150 && c.b > 90 && c.b < 150; }
+int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+// The width in pixels from the first to the last white pixel of the rows y0..y1 (text on a
+// panel), within x0..x1; 0 when there is none.
+int WhiteExtent(const GameRun& run, int x0, int x1, int y0, int y1) {
+  int first = -1, last = -1;
+  for (int y = y0; y <= y1 && y < run.height; ++y)
+    for (int x = x0; x <= x1 && x < run.width; ++x) {
+      const unsigned char* p = &run.rgb[3 * (static_cast<std::size_t>(y) * run.width + x)];
+      if (p[0] > 210 && p[1] > 210 && p[2] > 210) {
+        if (first < 0 || x < first) first = x;
+        last = std::max(last, x);
+      }
+    }
+  return first < 0 ? 0 : last - first + 1;
+}
 
 TEST_F(GameWindow, TheStartScreenShowsItsTwoButtons) {
   const GameRun run = Play({});
@@ -133,7 +152,7 @@ TEST_F(GameWindow, TheAutopilotWinsTheShortLevelAndTheEndScreenIsShot) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("level 1: win, score 100, pickups 2/2"), std::string::npos) << run.out;
   ASSERT_EQ(run.width, 540);
-  EXPECT_TRUE(Green(run.At(150, 640))) << "the next button";
+  EXPECT_TRUE(Green(run.At(150, 810))) << "the next button";
   EXPECT_FALSE(Yellow(run.At(100, 35))) << "the in-game screen still shows";
 }
 
@@ -157,7 +176,7 @@ TEST_F(GameWindow, ALevelTheListingLacksEndsTheProgramWithOneLine) {
 
 TEST_F(GameWindow, TheNextLevelChosenInTheWindowIsSavedForTheNextStart) {
   // The short level is won after 144 frames of the run; then the end screen's button is pressed.
-  std::ofstream(dir_ / "next.txt") << "180 down 270 660\n181 up\n190 quit\n";
+  std::ofstream(dir_ / "next.txt") << "180 down 270 810\n181 up\n190 quit\n";
   const GameRun first = Play({"--autoplay", "--script", (dir_ / "next.txt").string(), "--frames", "400"});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_NE(first.out.find("level 1: win"), std::string::npos) << first.out;
@@ -169,7 +188,7 @@ TEST_F(GameWindow, TheNextLevelChosenInTheWindowIsSavedForTheNextStart) {
 TEST_F(GameWindow, ALevelThatFailsOnItsFirstVisitShowsWhyAndBackLeadsToTheStartScreenOfTheLevelBefore) {
   std::ofstream(dir_ / "data" / "road2.csv") << "h\n0,0,straight,1,0,False,4800\n1,4800,loop,1,0,False,4800\n";
   // The short level is won after 144 frames of the run; then the end screen's button is pressed.
-  std::ofstream(dir_ / "next.txt") << "180 down 270 660\n181 up\n";
+  std::ofstream(dir_ / "next.txt") << "180 down 270 810\n181 up\n";
   const GameRun shown = Play({"--autoplay", "--script", (dir_ / "next.txt").string(), "--frames", "200"});
   EXPECT_EQ(shown.exitCode, 0) << shown.err;
   EXPECT_NE(shown.err.find("beatskate: road2.csv:3: piece kind \"loop\""), std::string::npos) << shown.err;
@@ -177,7 +196,7 @@ TEST_F(GameWindow, ALevelThatFailsOnItsFirstVisitShowsWhyAndBackLeadsToTheStartS
   EXPECT_TRUE(Dark(shown.At(20, 20))) << "the error screen's background";
   EXPECT_TRUE(Blue(shown.At(180, 770))) << "the back button";
   // Back: the start screen of level 1, which stays the saved level.
-  std::ofstream(dir_ / "back.txt") << "180 down 270 660\n181 up\n200 down 270 780\n201 up\n";
+  std::ofstream(dir_ / "back.txt") << "180 down 270 810\n181 up\n200 down 270 780\n201 up\n";
   const GameRun back = Play({"--autoplay", "--script", (dir_ / "back.txt").string(), "--frames", "230"});
   EXPECT_EQ(back.exitCode, 0) << back.err;
   ASSERT_EQ(back.width, 540);
@@ -231,7 +250,54 @@ TEST_F(GameWindow, AShotListTapsButtonsByNameAndShootsAtATrackTimeAndAfterTheEnd
   EXPECT_TRUE(Yellow(mid.At(100, 35))) << "the progress bar's start";
   const GameRun end = Picture("end.png");
   ASSERT_EQ(end.width, 540);
-  EXPECT_TRUE(Green(end.At(150, 640))) << "the next button";
+  EXPECT_TRUE(Green(end.At(150, 810))) << "the next button";
+}
+
+// A tenth of a second after the first pickup (at 0.9 s) the autopilot's run shows the cue low on
+// the screen, over the road already passed, and nothing of it in the band where the road ahead
+// meets the sky; the skater's shadow darkens the road either side of its feet (the same lane
+// further down is not darkened). The points follow the autopilot's sway at 1 s.
+TEST_F(GameWindow, APickupsCueShowsLowOutOfTheHorizonBandAndTheSkatersShadowLiesUnderItsFeet) {
+  std::ofstream(dir_ / "cue.txt") << "run 1.0 shoot " << (dir_ / "cue.png").string() << "\n";
+  const GameRun run = Play({"--autoplay", "--shots", (dir_ / "cue.txt").string(), "--frames", "90"}, false);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const GameRun cue = Picture("cue.png");
+  ASSERT_EQ(cue.width, 540);
+  EXPECT_TRUE(Magenta(cue.At(190, 860))) << "the cue's badge, left of its label";
+  EXPECT_TRUE(Magenta(cue.At(330, 860))) << "the cue's badge, right of its label";
+  for (int y = 200; y <= 320; y += 20)
+    for (int x : {170, 270, 370}) {
+      EXPECT_FALSE(Magenta(cue.At(x, y))) << "the cue in the horizon band at " << x << ", " << y;
+    }
+  for (int x : {250, 355}) {
+    SCOPED_TRACE(x);
+    EXPECT_LT(Brightness(cue.At(x, 645)) * 4, Brightness(cue.At(x, 720)) * 3) << "no shadow beside the feet";
+  }
+}
+
+// Both end screens show the run's result on their panel: the score and the pickups line (white
+// text, as wide as its words), and the win keeps the arms-up pose in view, not dimmed.
+TEST_F(GameWindow, BothEndScreensShowTheScoreAndThePickupsAndTheWinKeepsThePoseInView) {
+  const GameRun won = Play({"--autoplay", "--screenshot-at", "end"});
+  ASSERT_EQ(won.exitCode, 0) << won.err;
+  ASSERT_EQ(won.width, 540);
+  EXPECT_GE(WhiteExtent(won, 150, 390, 250, 295), 60) << "the score \"100\"";
+  EXPECT_GE(WhiteExtent(won, 100, 440, 315, 340), 150) << "\"Pickups 2 of 2\"";
+  EXPECT_GE(WhiteExtent(won, 100, 440, 350, 376), 150) << "\"100 % of the song\"";
+  EXPECT_GT(Brightness(won.At(220, 500)), 360) << "the skater's shirt, bright under the panel";
+
+  // An obstacle where the unsteered runner stands (at the left of its sway) one second in.
+  std::ofstream(dir_ / "data" / "Sunrise.csv") << "index,time,location,type\n0,900,0.5,short\n1,1000,-2,dead\n";
+  std::ofstream(dir_ / "fail.txt") << "frame 3 press Start\nended 45 shoot " << (dir_ / "fail.png").string() << "\n";
+  const GameRun failed = Play({"--shots", (dir_ / "fail.txt").string(), "--frames", "200"}, false);
+  ASSERT_EQ(failed.exitCode, 0) << failed.err;
+  EXPECT_NE(failed.out.find("fail.png: frame"), std::string::npos) << failed.out;
+  EXPECT_NE(failed.out.find("runner Fail, screen GameFailUI"), std::string::npos) << failed.out;
+  const GameRun fail = Picture("fail.png");
+  ASSERT_EQ(fail.width, 540);
+  EXPECT_GE(WhiteExtent(fail, 150, 390, 250, 295), 15) << "the score \"0\"";
+  EXPECT_GE(WhiteExtent(fail, 100, 440, 315, 340), 150) << "\"Pickups 0 of 1\"";
+  EXPECT_TRUE(Salmon(fail.At(125, 790))) << "the again button";
 }
 
 TEST_F(GameWindow, AShotListLineThatIsWrongOrNeverComesSaysWhich) {

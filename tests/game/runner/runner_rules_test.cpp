@@ -348,7 +348,7 @@ TEST_F(RunnerRules, AWinThrowsConfettiOfSeveralColoursAboveTheRunner) {
   for (engine::ParticleBurst* b : confetti) {
     colours.insert({b->startColour.r, b->startColour.g, b->startColour.b});
     const glm::vec3 at = root->InverseTransformPoint(b->Origin());
-    EXPECT_GT(at.y, 1.0f) << "above the runner";
+    EXPECT_GT(at.y, 1.0f) << "above the runner's feet";
     EXPECT_GT(at.z, 0.0f) << "ahead of the runner, where the camera looks";
   }
   EXPECT_EQ(colours.size(), confetti.size()) << "each burst in a colour of its own";
