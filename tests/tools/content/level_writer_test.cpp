@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>  // clamp
+#include <algorithm>  // clamp, min, max
+#include <cmath>      // fabs
 #include <fstream>    // shipped tables
 #include <set>        // kinds used
 #include <sstream>    // file text
@@ -206,6 +207,36 @@ TEST(TemplateWriter, ShippedTrackContentMatchesThePieceGeometry) {
   for (const auto& [path, text] : TrackContentFiles())
     EXPECT_EQ(ReadText(kSource / "assets" / path), text)
         << path << " is out of date: run write_templates assets";
+}
+
+// A flight's lights are drawn with a material of their own (the last of the flight's track
+// materials): a glow added to the scene, in a strong colour far from the pickups' near-white and
+// the lane lines' white, so lights in the air do not read as pickups or debris.
+TEST(TemplateWriter, AFlightsLightsGlowInAColourOfTheirOwn) {
+  const auto files = TrackContentFiles();
+  const auto piece = nlohmann::json::parse(files.at("Prefabs/Road/Air.json"));
+  nlohmann::json materials;
+  for (const auto& child : piece["children"])
+    if (child["name"] == "Track") materials = child["components"][0]["fields"]["materials"];
+  ASSERT_EQ(materials.size(), 4u);
+  auto material = [](const std::string& path) {
+    return nlohmann::json::parse(ReadText(kSource / "assets" / (path + ".json")));
+  };
+  auto rgb = [](const nlohmann::json& m) {
+    const std::string hex = m["colours"]["_Color"];
+    return glm::vec3(std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16),
+                     std::stoi(hex.substr(5, 2), nullptr, 16)) / 255.0f;
+  };
+  const nlohmann::json lights = material(materials[3]["asset"]);
+  EXPECT_EQ(lights["blend"], "additive");
+  const glm::vec3 c = rgb(lights);
+  const float top = std::max({c.r, c.g, c.b}), bottom = std::min({c.r, c.g, c.b});
+  EXPECT_GT((top - bottom) / top, 0.5f) << "a strong colour, not a white";
+  for (const char* other : {"Materials/Pickup", "Materials/LaneMark"}) {
+    SCOPED_TRACE(other);
+    const glm::vec3 o = rgb(material(other));
+    EXPECT_GT(std::max({std::fabs(c.r - o.r), std::fabs(c.g - o.g), std::fabs(c.b - o.b)}), 0.4f);
+  }
 }
 
 // The road of each piece kind, read back through the engine's glTF loader: one sub-mesh per
