@@ -329,8 +329,17 @@ TEST_F(RunnerRules, TheShadowShowsOnTheRoadAndTheLandingMarkInAFlightWhereTheFee
     EXPECT_LT(across.y, 0.1f);
     EXPECT_LT(std::fabs(glm::dot(across, runner.GetNode()->Forward())), 1e-3f) << "the mark is not at the flight's end";
   }
-  runner.MoveType = CharacterMoveType::Move;
-  runner.index = 0;
+  // In a run the runner places them after its every step: halfway through the flight the mark
+  // shows and the shadow does not.
+  GameManager::ins()->GameAgain();
+  GameManager::ins()->GameStart();
+  Frame();
+  const RoadBase* air = world->Road(flight);
+  runner.Move(air->Data()->time / 1000.0f + air->Duration() / 2 - (world->Road(runner.index)->Data()->time / 1000.0f + runner.addTime));
+  ASSERT_EQ(static_cast<std::size_t>(runner.index), flight);
+  Frame();
+  EXPECT_TRUE(landing->ShownSelf());
+  EXPECT_FALSE(shadow->ShownSelf());
 }
 
 // A win throws confetti of several colours above the runner, in front of its pose.
