@@ -290,7 +290,7 @@ MeshBuilder Streaks() {
 // A soft dark oval on the ground, longer than wide: rings of faces fading out to the rim.
 MeshBuilder ShadowDisc() {
   MeshBuilder m;
-  constexpr int kSegments = 28, kRings = 10;
+  constexpr int kSegments = 28, kRings = 16;
   constexpr double kHalfWidth = 0.62, kHalfLength = 0.8;
   auto at = [](double ring, int k) {
     const double a = 2 * std::numbers::pi * k / kSegments;

@@ -120,11 +120,11 @@ MeshBuilder PieceMesh(const PieceKind& kind, const std::function<double(double)>
   const double l = kind.pathLength;
   Road(m, Frames(kind.roadSteps, [&](double f) { return V(0, 0, l * (0.8 + 0.2 * f)); }, [](double) { return V(0, 0, 1); }),
        false);
-  // The lights in the flight's own colour (an additive glow, slot 3): each a bright core
-  // with a glint round it, two diamonds of fainter light facing the runner, so they read as
-  // lights and not as pickups or debris.
+  // The lights in the flight's own colour (slot 3, a glow added to the scene): each a bright
+  // core with a glint round it, two diamonds of fainter light facing the runner, so they read
+  // as lights and not as pickups or debris.
   m.Use(kLight);
-  const glm::vec4 core(1.0f), glint(0.45f, 0.45f, 0.45f, 1.0f), haze(0.16f, 0.16f, 0.16f, 1.0f);
+  const glm::vec4 core(1.0f), glint(0.45f, 0.45f, 0.45f, 1.0f), haze(0.1f, 0.1f, 0.1f, 1.0f);
   auto glow = [&](glm::vec3 c, float r, glm::vec4 colour) {
     const glm::vec3 up(0, r, 0), side(r, 0, 0);
     m.Quad(c - side, c - up, c + side, c + up, colour);  // seen from behind (the runner)
