@@ -1,6 +1,7 @@
 // The game in a real window (Xvfb with Mesa's software renderer), run as the player's program:
 // screenshots of the start screen, the middle of a run steered by the autopilot and the end
-// screen after a short level, the error screens of a damaged table (at the load, and of a level
+// screen after a short level, the "perfect" cue out of the horizon band and the skater's shadow,
+// both end screens' result, the error screens of a damaged table (at the load, and of a level
 // met later, with its way back), the import bar of a file dropped on the window, and the shot
 // list of the gallery (buttons tapped by name, pictures at a track time and after the end). Each
 // picture is checked where its screen differs from the others (buttons, bars), not pixel for
