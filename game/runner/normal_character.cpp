@@ -97,7 +97,7 @@ void NormalCharacter::OnFrame() {
     case CharacterMoveType::Win: CharacterWin(); break;
     case CharacterMoveType::Stay: break;
   }
-  if (Shadow) Shadow->Place(*this);
+  if (Shadow) Shadow->Place(MoveType, static_cast<std::size_t>(index), aniStep, *GetNode());
 }
 
 void NormalCharacter::Move(float dt) {

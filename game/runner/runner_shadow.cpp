@@ -2,7 +2,6 @@
 
 #include "engine/scene/node.h"               // shown, placed
 #include "game/runner/feet_model.h"          // the body's sway
-#include "game/runner/normal_character.h"    // the runner's state and piece
 #include "game/track/air_road.h"             // flights
 #include "game/track/game_object_manager.h"  // the runner's piece
 
@@ -14,14 +13,13 @@ glm::vec3 RunnerShadow::LandingPoint(const glm::vec3& flightEnd, const glm::vec3
   return flightEnd + right * FeetModel::BodyOffset(aniStep) + glm::vec3(0.0f, kMarkLift, 0.0f);
 }
 
-void RunnerShadow::Place(const NormalCharacter& runner) {
-  const bool crashed = runner.MoveType == CharacterMoveType::Fail;
-  const auto* flight = runner.MoveType == CharacterMoveType::Move
-                           ? dynamic_cast<const AirRoad*>(GameObjectManager::ins()->Road(static_cast<std::size_t>(runner.index)))
-                           : nullptr;
+void RunnerShadow::Place(CharacterMoveType state, std::size_t piece, float aniStep, const engine::Node& runner) {
+  const bool crashed = state == CharacterMoveType::Fail;
+  const auto* flight =
+      state == CharacterMoveType::Move ? dynamic_cast<const AirRoad*>(GameObjectManager::ins()->Road(piece)) : nullptr;
   GetNode()->SetShown(!crashed && !flight);
   if (!Landing) return;
   Landing->SetShown(flight != nullptr);
   if (flight && flight->RoadEnd)
-    Landing->SetPosition(LandingPoint(flight->RoadEnd->Position(), runner.GetNode()->Right(), runner.aniStep));
+    Landing->SetPosition(LandingPoint(flight->RoadEnd->Position(), runner.Right(), aniStep));
 }

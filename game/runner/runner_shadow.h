@@ -7,21 +7,24 @@
 // not: cast a real shadow or follow lights.
 #pragma once
 
+#include <cstddef>  // the piece's index
+
 #include <glm/vec3.hpp>  // the landing point
 
-#include "engine/scene/behaviour.h"  // base
+#include "engine/scene/behaviour.h"       // base
+#include "game/flow/shared/game_enums.h"  // the runner's state
 
 namespace engine {
 class Node;
 }
-class NormalCharacter;
 
 class RunnerShadow : public engine::Behaviour {
 public:
   engine::Node* Landing = nullptr;  // the landing mark, set by the template
 
-  // Shows the shadow or the landing mark for where the runner is now.
-  void Place(const NormalCharacter& runner);
+  // Shows the shadow or the landing mark for the runner in `state` on the current level's piece
+  // `piece`, swayed by `aniStep`, its root node `runner`.
+  void Place(CharacterMoveType state, std::size_t piece, float aniStep, const engine::Node& runner);
 
   // Where the feet come down at the end of a flight ending at `flightEnd`, the runner's right
   // being `right`, with the body swayed by `aniStep`: just above the pad.

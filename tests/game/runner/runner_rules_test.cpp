@@ -318,7 +318,7 @@ TEST_F(RunnerRules, TheShadowShowsOnTheRoadAndTheLandingMarkInAFlightWhereTheFee
     runner.MoveType = c.crashed ? CharacterMoveType::Fail : CharacterMoveType::Move;
     runner.index = static_cast<int32_t>(c.piece);
     runner.aniStep = c.sway;
-    runner.Shadow->Place(runner);
+    runner.Shadow->Place(runner.MoveType, static_cast<std::size_t>(runner.index), runner.aniStep, *runner.GetNode());
     EXPECT_EQ(shadow->ShownSelf(), c.shadowShown);
     EXPECT_EQ(landing->ShownSelf(), c.landingShown);
     if (!c.landingShown) continue;
