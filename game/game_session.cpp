@@ -25,6 +25,8 @@
 #include "game/game_types.h"                            // the game's classes
 #include "game/input/input_actions.h"                   // the player's devices
 #include "game/input/pointer_actions.h"                 // ... the pointer first
+#include "game/input/key_actions.h"                     // ... then the keys
+#include "game/input/pad_actions.h"                     // ... and a game pad
 #include "game/platform/platform_util.h"                // the quiet device
 #include "game/track/cube_base.h"                       // pickups
 #include "game/track/game_object_manager.h"             // the built level
@@ -53,6 +55,8 @@ GameSession::GameSession(SessionConfig config) {
   GameLoadAttribute::BeforeGameLoad();
   runtime_ = std::make_unique<engine::Runtime>(std::move(config.runtime));
   AddActionSource(*runtime_, std::make_shared<PointerActions>());  // the player's first device
+  AddActionSource(*runtime_, std::make_shared<KeyActions>());
+  AddActionSource(*runtime_, std::make_shared<PadActions>());
   if (config.quietDevice) PlatformUtil::Use(std::make_unique<PlatformUtil>());
 }
 

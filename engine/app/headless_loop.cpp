@@ -23,6 +23,16 @@ int ParseKey(const std::string& word) {
   return -1;
 }
 
+int ParsePadButton(const std::string& word) {
+  if (word == "south") return PadSouth;
+  if (word == "start") return PadStart;
+  if (word == "left") return PadDpadLeft;
+  if (word == "right") return PadDpadRight;
+  if (word == "up") return PadDpadUp;
+  if (word == "down") return PadDpadDown;
+  return -1;
+}
+
 }  // namespace
 
 void ApplyInputEvent(Runtime& rt, const InputEvent& e) {
@@ -41,6 +51,9 @@ void ApplyInputEvent(Runtime& rt, const InputEvent& e) {
     case InputEvent::Kind::Blur: rt.Focus(false); break;
     case InputEvent::Kind::Focus: rt.Focus(true); break;
     case InputEvent::Kind::Drop: in.DropFile(e.file); break;
+    case InputEvent::Kind::PadStick: in.SetPadStick(e.position); break;
+    case InputEvent::Kind::PadDown: in.SetPadButton(static_cast<PadButton>(e.key), true); break;
+    case InputEvent::Kind::PadUp: in.SetPadButton(static_cast<PadButton>(e.key), false); break;
     case InputEvent::Kind::Quit: break;
   }
 }
@@ -82,6 +95,15 @@ std::vector<InputEvent> ParseInputScript(const std::string& text) {
       words >> k;
       e.key = ParseKey(k);
       if (e.key < 0) throw FormatError("input script line " + std::to_string(number) + ": unknown key \"" + k + "\"");
+    } else if (verb == "stick") {
+      e.kind = InputEvent::Kind::PadStick;
+      needXY();
+    } else if (verb == "button" || verb == "buttonup") {
+      e.kind = verb == "button" ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp;
+      std::string b;
+      words >> b;
+      e.key = ParsePadButton(b);
+      if (e.key < 0) throw FormatError("input script line " + std::to_string(number) + ": unknown pad button \"" + b + "\"");
     } else if (verb == "pause") e.kind = InputEvent::Kind::Pause;
     else if (verb == "resume") e.kind = InputEvent::Kind::Resume;
     else if (verb == "blur") e.kind = InputEvent::Kind::Blur;

@@ -4,7 +4,10 @@
 // Script lines:  <frame> <verb> [args]    ('#' starts a comment)
 //   down X Y | move X Y | up              the mouse (primary pointer), window coordinates
 //   touch ID X Y | touchmove ID X Y | touchup ID   a finger by id (the first one drives the pointer)
-//   key K | keyup K | pause | resume | blur | focus | quit
+//   key K | keyup K                        a key held from this frame, let go (key right ... keyup right)
+//   stick X Y                              the game pad's left stick, -1..1 each (x right, y down)
+//   button B | buttonup B                  a pad button: south start left right up down (the d-pad)
+//   pause | resume | blur | focus | quit
 //   drop FILE                              a file dropped on the window: the rest of the line,
 //                                          spaces kept (a path with '#' cannot be scripted)
 // K is a single printable character or one of: escape enter left right up down backspace.
@@ -26,12 +29,12 @@ class Runtime;
 struct InputEvent {
   enum class Kind {
     PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Pause, Resume, Blur, Focus, Quit,
-    Drop
+    Drop, PadStick, PadDown, PadUp
   };
   int64_t frame = 1;
   Kind kind = Kind::PointerDown;
-  glm::vec2 position{0.0f};
-  int key = 0;
+  glm::vec2 position{0.0f};  // the pointer's, or the stick's
+  int key = 0;       // a key, or a pad button (PadButton)
   int touch = 0;  // touch id
   std::string file;  // the dropped file's path
 };

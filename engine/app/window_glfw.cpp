@@ -27,6 +27,24 @@ int MapKey(int key) {
   }
 }
 
+// The first joystick the window library knows as a game pad, fed to the input; all up and
+// centred when there is none (a pad unplugged mid-run lets go of what it held).
+void PollPad(Input& input) {
+  GLFWgamepadstate state{};
+  bool found = false;
+  for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST && !found; ++jid)
+    found = glfwJoystickIsGamepad(jid) && glfwGetGamepadState(jid, &state);
+  if (!found) state = GLFWgamepadstate{};
+  input.SetPadStick({state.axes[GLFW_GAMEPAD_AXIS_LEFT_X], state.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]});
+  const auto held = [&](int b) { return state.buttons[b] == GLFW_PRESS; };
+  input.SetPadButton(PadSouth, held(GLFW_GAMEPAD_BUTTON_A));
+  input.SetPadButton(PadStart, held(GLFW_GAMEPAD_BUTTON_START));
+  input.SetPadButton(PadDpadLeft, held(GLFW_GAMEPAD_BUTTON_DPAD_LEFT));
+  input.SetPadButton(PadDpadRight, held(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT));
+  input.SetPadButton(PadDpadUp, held(GLFW_GAMEPAD_BUTTON_DPAD_UP));
+  input.SetPadButton(PadDpadDown, held(GLFW_GAMEPAD_BUTTON_DPAD_DOWN));
+}
+
 std::string& LastGlfwError() {
   static std::string text;
   return text;
@@ -122,7 +140,10 @@ void GlfwWindow::UpdateSizes() {
   d.framebufferSize = {static_cast<float>(fw), static_cast<float>(fh)};
 }
 
-void GlfwWindow::PollEvents() { glfwPollEvents(); }
+void GlfwWindow::PollEvents() {
+  glfwPollEvents();
+  PollPad(runtime_.GetInput());
+}
 
 bool GlfwWindow::Present() {
   const auto start = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@ void Input::BeginFrame() {
   released_ = false;
   pressTime_.reset();
   keysPressed_.clear();
+  padPressed_.clear();
   dropped_.clear();
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const TouchPoint& t) { return t.releasedThisFrame; }),
                  touches_.end());
@@ -37,6 +38,15 @@ void Input::SetKey(int key, bool held) {
     keysHeld_.insert(key);
   } else {
     keysHeld_.erase(key);
+  }
+}
+
+void Input::SetPadButton(PadButton b, bool held) {
+  if (held) {
+    if (!padHeld_.count(b)) padPressed_.insert(b);
+    padHeld_.insert(b);
+  } else {
+    padHeld_.erase(b);
   }
 }
 

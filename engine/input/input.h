@@ -1,10 +1,12 @@
-// Input: the state of the pointer, the touch points, the keyboard and the files dropped on the
-// window for the current frame.
+// Input: the state of the pointer, the touch points, the keyboard, the first game pad and the
+// files dropped on the window for the current frame.
 //
 // Does: tell whether the primary pointer was pressed or released this frame, whether it is
 // held, where it is in window units (Display; not framebuffer pixels: a drag of 100 means the
 // same on every screen density) and how far it moved since the frame before; keep the touch
 // points by id and the multi-touch switch; tell which keys went down this frame or are held;
+// the game pad's left stick and which of its buttons went down this frame or are held (a pad
+// is polled: the backend feeds its state before each frame, all up and centred when none);
 // keep the paths of files dropped on the window before this frame, in the order they came. A
 // backend (window, script) feeds raw changes; BeginFrame clears the per-frame edges and the
 // dropped files (the runtime calls it after each frame).
@@ -37,6 +39,10 @@ namespace engine {
 
 // Key codes: ASCII for printable keys ('0'..'9', 'A'..'Z' upper case, ' '), plus these.
 enum Key : int { KeyEscape = 256, KeyEnter, KeyLeft, KeyRight, KeyUp, KeyDown, KeyBackspace };
+
+// A game pad's buttons by where they sit (the standard layout): the south face button, the
+// start button and the four of the d-pad.
+enum PadButton : int { PadSouth, PadStart, PadDpadLeft, PadDpadRight, PadDpadUp, PadDpadDown };
 
 struct TouchPoint {
   int id = 0;
@@ -71,6 +77,12 @@ public:
   bool KeyPressedThisFrame(int key) const { return keysPressed_.count(key) > 0; }
   bool KeyHeld(int key) const { return keysHeld_.count(key) > 0; }
 
+  // The first game pad: its left stick, -1..1 on each axis (x to the right, y down), as the
+  // pad reports it (no dead zone here); its buttons like keys.
+  const glm::vec2& PadStick() const { return padStick_; }
+  bool PadPressedThisFrame(PadButton b) const { return padPressed_.count(b) > 0; }
+  bool PadHeld(PadButton b) const { return padHeld_.count(b) > 0; }
+
   // Paths of the files dropped on the window before this frame (empty in most frames).
   const std::vector<std::string>& DroppedFiles() const { return dropped_; }
 
@@ -84,6 +96,8 @@ public:
   void TouchMove(int id, const glm::vec2& position);
   void TouchUp(int id);
   void DropFile(std::string path) { dropped_.push_back(std::move(path)); }
+  void SetPadStick(const glm::vec2& stick) { padStick_ = stick; }
+  void SetPadButton(PadButton b, bool held);
 
 private:
   TouchPoint* FindTouch(int id);
@@ -100,6 +114,9 @@ private:
   std::set<int> keysPressed_;
   std::set<int> keysHeld_;
   std::vector<std::string> dropped_;
+  glm::vec2 padStick_{0.0f};
+  std::set<int> padPressed_;
+  std::set<int> padHeld_;
 };
 
 }  // namespace engine

@@ -19,6 +19,23 @@ EM_JS(void, beatskate_resume_sound, (), {
   }
 });
 
+// The first game pad the page's Gamepad API lists, into `out`: the left stick's x and y, then
+// south, start and the d-pad's left, right, up and down as 1 or 0 (the standard layout's
+// buttons 0, 9, 14, 15, 12, 13). Answers 0, leaving `out` alone, when no pad is connected.
+EM_JS(int, beatskate_read_pad, (float* out), {
+  var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+  for (var i = 0; i < pads.length; ++i) {
+    var p = pads[i];
+    if (!p || !p.connected) continue;
+    var axis = function(n) { return p.axes && p.axes.length > n ? p.axes[n] : 0; };
+    var button = function(n) { var b = p.buttons ? p.buttons[n] : null; return b && (b.pressed || b.value > 0.5) ? 1 : 0; };
+    var values = [axis(0), axis(1), button(0), button(9), button(14), button(15), button(12), button(13)];
+    for (var k = 0; k < values.length; ++k) HEAPF32[(out >> 2) + k] = values[k];
+    return 1;
+  }
+  return 0;
+});
+
 namespace engine {
 namespace {
 constexpr const char* kCanvasSelector = "#canvas";
@@ -94,6 +111,16 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
   return EM_FALSE;
 }
 
+// The pad is polled once a frame (the Gamepad API has no events for its buttons): all up and
+// centred when there is none.
+void PollPad(Input& input) {
+  float v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  beatskate_read_pad(v);
+  input.SetPadStick({v[0], v[1]});
+  const PadButton order[] = {PadSouth, PadStart, PadDpadLeft, PadDpadRight, PadDpadUp, PadDpadDown};
+  for (int i = 0; i < 6; ++i) input.SetPadButton(order[i], v[2 + i] > 0.5f);
+}
+
 EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
   Of(user).GetRuntime().Focus(type == EMSCRIPTEN_EVENT_FOCUS);
   return EM_FALSE;
@@ -155,8 +182,12 @@ void WebWindow::UpdateSizes() {
   d.framebufferSize = {static_cast<float>(w > 0 ? w : bufW), static_cast<float>(h > 0 ? h : bufH)};
 }
 
-// The page's events arrive between frames through the callbacks; here only the sizes, which
-// change with the layout (rotation, the address bar, full screen) without an event of ours.
-void WebWindow::PollEvents() { UpdateSizes(); }
+// The page's events arrive between frames through the callbacks; here the sizes, which change
+// with the layout (rotation, the address bar, full screen) without an event of ours, and the
+// game pad.
+void WebWindow::PollEvents() {
+  UpdateSizes();
+  PollPad(runtime_.GetInput());
+}
 
 }  // namespace engine

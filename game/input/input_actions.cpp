@@ -4,7 +4,8 @@
 #include <utility>    // the source kept
 #include <vector>     // the sources
 
-#include "engine/app/runtime.h"  // the sources' slot
+#include "engine/app/runtime.h"   // the sources' slot
+#include "game/input/steering.h"  // the rate a stick aims at
 
 namespace {
 
@@ -32,12 +33,26 @@ InputActions ReadActions(engine::Runtime& runtime) {
       actions.steer.began = actions.steer.began || more.steer.began;
       actions.steer.sway += more.steer.sway;
       actions.steer.rate += more.steer.rate;
+      if (more.steer.aimed) {  // a later device's aim wins (one pad aims)
+        actions.steer.aimed = true;
+        actions.steer.target = more.steer.target;
+      }
       Merge(actions.confirm, more.confirm);
+      Merge(actions.start, more.start);
       Merge(actions.back, more.back);
       Merge(actions.pause, more.pause);
     }
   }
   return actions;
+}
+
+float SwayChange(const SteerAction& steer, float dt, float current) {
+  float change = steer.sway + steer.rate * dt;
+  if (steer.aimed) {
+    const float step = Steering::LaidRate * dt;
+    change += std::clamp(steer.target - (current + change), -step, step);
+  }
+  return change;
 }
 
 void AddActionSource(engine::Runtime& runtime, std::shared_ptr<const ActionSource> source) {

@@ -6,9 +6,10 @@
 // pause and the calibration screen take `confirm` (a tap), the pause also `pause`, and the
 // window's song drop cancels on `back`.
 //
-// Steering comes in two forms, which add up: a change of sway the drags of the frame make,
-// frame-rate free (the pointer: a drag distance, steering.h), and a rate of sway per second
-// while a key or a stick is held, which the runner times by the frame.
+// Steering comes in three forms: a change of sway the drags of the frame make, frame-rate free
+// (the pointer: a drag distance, steering.h), and a rate of sway per second while a key or the
+// d-pad is held, which the runner times by the frame; these add up. A stick's position is a
+// sway it aims at: the runner moves there at the levels' rate (Steering::LaidRate) at most.
 // The autopilot steers through the pointer (engine input), so the real path is the one tested.
 // Does not: read devices itself, or decide what an action does (its reader does).
 #pragma once
@@ -24,7 +25,9 @@ struct SteerAction {
   bool held = false;   // a source steers: the finger is down, a key or the stick is held
   bool began = false;  // steering began this frame (the finger went down: it only marks where it is)
   float sway = 0;      // the change of sway the frame's drags make, 0..1 across the whole sway
-  float rate = 0;      // sway per second while held (keys, a stick), timed by the reader
+  float rate = 0;      // sway per second while held (keys, the d-pad), timed by the reader
+  bool aimed = false;  // a stick out of its dead zone asks for the sway `target`, 0..1
+  float target = 0;
 };
 
 // A press of a control: whether it happened this frame, and when.
@@ -35,9 +38,11 @@ struct PressAction {
 
 struct InputActions {
   SteerAction steer;
-  PressAction confirm;  // a tap anywhere (the pointer), Enter or a pad's south button (later)
-  PressAction back;     // Escape
-  PressAction pause;    // none yet from the pointer; P or a pad's start button (later)
+  PressAction confirm;  // a tap anywhere (the pointer), Enter, Space or a pad's south button
+  PressAction start;    // the shown screen's own button by a key or a pad (Enter, Space, south):
+                        // the pointer presses buttons where they are, so it gives none
+  PressAction back;     // Escape, P
+  PressAction pause;    // Escape, P or a pad's start button; never the pointer
 };
 
 // An input device as the game hears it: adds what it did this frame to the actions. Several
@@ -56,5 +61,6 @@ void AddActionSource(engine::Runtime& runtime, std::shared_ptr<const ActionSourc
 void RemoveActionSource(engine::Runtime& runtime, const ActionSource* source);
 
 // What each reader does with the actions:
-// A steering source's change and rate added to the sway over `dt` seconds.
-inline float SwayChange(const SteerAction& steer, float dt) { return steer.sway + steer.rate * dt; }
+// The change of a sway now at `current` over `dt` seconds: the drags' change and the rate
+// timed, then, where a stick aims, a step towards its target of at most the levels' rate.
+float SwayChange(const SteerAction& steer, float dt, float current);

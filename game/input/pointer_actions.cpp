@@ -1,7 +1,7 @@
 #include "game/input/pointer_actions.h"
 
 #include "engine/app/runtime.h"    // the input, the window's width
-#include "engine/input/input.h"    // the pointer, Escape
+#include "engine/input/input.h"    // the pointer
 #include "game/input/steering.h"   // the drag's gain
 
 void PointerActions::AddActions(engine::Runtime& runtime, InputActions& actions) const {
@@ -14,5 +14,4 @@ void PointerActions::AddActions(engine::Runtime& runtime, InputActions& actions)
     actions.steer.held = true;
     actions.steer.sway += Steering::SwayFor(input.PointerDelta().x, runtime.GetDisplay().windowSize.x);
   }
-  if (input.KeyPressedThisFrame(engine::KeyEscape)) actions.back = {true, 0.0};
 }

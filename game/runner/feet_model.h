@@ -8,6 +8,8 @@
 // is 0.65 units).
 #pragma once
 
+#include "game/input/steering.h"  // the rate the levels are laid for
+
 struct FeetModel {
   static constexpr float LaneWidth = 0.65f;        // one unit of a cube's `location`
   static constexpr float SwayReach = 1.3f;         // body offset at sway 0 (left) and 1 (right)
@@ -15,7 +17,7 @@ struct FeetModel {
   static constexpr float FootRadius = 0.18f;       // the feet's trigger spheres
   static constexpr float CubeHalfWidth = 0.2f;     // half the width of a cube's trigger box
   static constexpr float ObstacleClearance = 0.35f;  // extra room the writer keeps round obstacles
-  static constexpr float MaxSwayRate = 3.0f;       // sway per second a finger comfortably gives
+  static constexpr float MaxSwayRate = Steering::LaidRate;  // sway per second a finger comfortably gives, a key holds
 
   // Lateral offset of the body at sway `aniStep` (clamped to 0..1).
   static float BodyOffset(float aniStep);

@@ -130,7 +130,7 @@ void NormalCharacter::ControlAni(bool steering) {
   PlaySkating(aniStep);
   if (steer.began) PlaySkating(aniStep);
   if (steer.held) {
-    if (steering && runtime.Clock().frameCount >= steerFrom_) aniStep += SwayChange(steer, runtime.Clock().deltaTime);
+    if (steering && runtime.Clock().frameCount >= steerFrom_) aniStep += SwayChange(steer, runtime.Clock().deltaTime, aniStep);
     if (aniStep >= 1.0f) aniStep = 1.0f;
     else if (aniStep <= 0.0f) aniStep = 0.0f;
     PlaySkating(aniStep);

@@ -2,10 +2,12 @@
 // result filled in when shown.
 #include <string>  // texts
 
+#include "engine/app/runtime.h"                  // the actions' runtime
 #include "engine/ui/button.h"                    // the buttons
 #include "engine/ui/text_widget.h"               // the level text
 #include "game/flow/game_manager.h"              // next level, again
 #include "game/framework/savedata/game_data.h"   // the level number
+#include "game/input/input_actions.h"            // a key or a pad's press
 #include "game/ui/game_fail_ui.h"
 #include "game/ui/game_win_ui.h"
 #include "game/ui/run_result.h"              // the run's result
@@ -40,6 +42,10 @@ void GameWinUI::Show() {
 
 void GameWinUI::GameWin() { GameManager::ins()->GameNext(); }
 
+void GameWinUI::OnFrame() {
+  if (ReadActions(engine::Runtime::Current()).start.given) GameWin();
+}
+
 void GameFailUI::OnFirstFrame() {
   if (Fail) Fail->AddClickListener(this, [this] { GameFail(); });
 }
@@ -51,3 +57,7 @@ void GameFailUI::Show() {
 }
 
 void GameFailUI::GameFail() { GameManager::ins()->GameAgain(); }
+
+void GameFailUI::OnFrame() {
+  if (ReadActions(engine::Runtime::Current()).start.given) GameFail();
+}

@@ -1,5 +1,5 @@
 // GameFailUI: the fail screen — the level number, the run's result and a button to play the
-// level again.
+// level again (pressed by Enter, Space or a pad's south button too).
 #pragma once
 
 #include "game/ui/ui_base.h"  // base
@@ -23,4 +23,5 @@ public:
 
 protected:
   void OnFirstFrame() override;
+  void OnFrame() override;
 };

@@ -1,5 +1,5 @@
 // GameMusicUI: the song list — one card per row of the level table, built at load; a close
-// button returns to the start screen. When the level table is read again while the game runs
+// button (or the back of Escape or P) returns to the start screen. When the level table is read again while the game runs
 // (a song imported), RefreshList gives the list a card for each new row.
 #pragma once
 
@@ -26,6 +26,9 @@ public:
   // for each row beyond the cards, and cards beyond the rows go.
   void RefreshList();
   void ReturnMain();
+
+protected:
+  void OnFrame() override;
 
 private:
   void AddCard(std::shared_ptr<LevelInfo> record);

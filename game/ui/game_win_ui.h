@@ -1,5 +1,6 @@
 // GameWinUI: the win screen — the number of the level just won, the run's result and a button
-// to the next level, laid out round the runner's arms-up pose, which stays in view.
+// to the next level (pressed by Enter, Space or a pad's south button too), laid out round the
+// runner's arms-up pose, which stays in view.
 #pragma once
 
 #include "game/ui/ui_base.h"  // base
@@ -23,4 +24,5 @@ public:
 
 protected:
   void OnFirstFrame() override;
+  void OnFrame() override;
 };

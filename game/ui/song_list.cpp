@@ -12,6 +12,7 @@
 #include "game/data/game_data_manager.h"         // the level table
 #include "game/data/level_data.h"                // level rows
 #include "game/flow/game_manager.h"              // choosing a level
+#include "game/input/input_actions.h"            // back
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
 #include "game/ui/start_ui.h"
@@ -50,6 +51,10 @@ void GameMusicUI::RefreshList() {
 void GameMusicUI::ReturnMain() {
   Hide();
   if (auto* start = UIManager::ins()->GetUI<StartUI>()) start->Show();
+}
+
+void GameMusicUI::OnFrame() {
+  if (ReadActions(engine::Runtime::Current()).back.given) ReturnMain();
 }
 
 void MusicCard::Init(std::shared_ptr<LevelInfo> info) {

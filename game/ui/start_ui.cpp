@@ -5,6 +5,7 @@
 #include "engine/app/runtime.h"                    // the resource store
 #include "engine/resources/resource_store.h"       // songs on their way
 #include "engine/ui/button.h"                      // the song list button
+#include "game/input/input_actions.h"              // a key or a pad's start
 #include "engine/ui/text_widget.h"                 // texts
 #include "game/audio/music_manager.h"              // the song's path
 #include "game/data/current_level.h"               // the level's record
@@ -40,6 +41,7 @@ void StartUI::ShowStartLabel() {
 
 void StartUI::OnFrame() {
   ShowStartLabel();
+  if (ReadActions(engine::Runtime::Current()).start.given) return GameStart();  // Enter, Space, south
   if (startWanted && !SongOnItsWay()) {
     startWanted = false;
     GameManager::ins()->GameStart();

@@ -15,6 +15,12 @@ ImageComponent* ImageComponentManager::Find(const engine::Node* node) const {
   return nullptr;
 }
 
+bool ImageComponentManager::Placed() const {
+  for (const Entry& e : ImageList)
+    if (e.first.Get() && e.second.Get()) return true;
+  return false;
+}
+
 void ImageComponentManager::AddList(ImageComponent* component, engine::Node* node) {
   if (!component || !node) throw std::invalid_argument("ImageComponentManager.AddList: no component or no node");
   for (const Entry& e : ImageList)

@@ -1,7 +1,8 @@
 // ImageComponentManager: the single manager of every ImageComponent. Keeps each component
 // created so far against its node, holds the state all of them are switched to, and switches
 // the enabled ones at once — on request or when the keyboard keys A (Lock) and B (UnLock) go
-// down.
+// down. Those two keys are the framework's own: while any component is placed, the game's
+// keys leave A to them (game/input/key_actions.h), so it does not also steer.
 //
 // Does: reject a second component for a node already listed; keep entries of destroyed nodes
 // (they never match a live node). Does not: change a component's held state when broadcasting,
@@ -36,6 +37,8 @@ public:
   void ChangeComponent(engine::Node* node, ImageState state);
   // The component listed for a live node, else null.
   ImageComponent* Find(const engine::Node* node) const;
+  // Whether a listed component still lives on its node (A and B switch something).
+  bool Placed() const;
 
 protected:
   void OnFrame() override;

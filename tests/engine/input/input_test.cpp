@@ -173,3 +173,37 @@ TEST(Input, ScriptDropVerbTakesTheRestOfTheLine) {
 }
 
 }  // namespace
+
+namespace input_pad_test {
+
+TEST(Input, PadButtonsHaveEdgesLikeKeysAndTheStickIsKeptAsFed) {
+  engine::Input in;
+  in.SetPadButton(engine::PadSouth, true);
+  in.SetPadButton(engine::PadSouth, false);
+  in.SetPadButton(engine::PadStart, true);
+  in.SetPadStick({0.5f, -0.25f});
+  EXPECT_TRUE(in.PadPressedThisFrame(engine::PadSouth)) << "went down this frame though already up again";
+  EXPECT_FALSE(in.PadHeld(engine::PadSouth));
+  EXPECT_TRUE(in.PadPressedThisFrame(engine::PadStart) && in.PadHeld(engine::PadStart));
+  in.BeginFrame();
+  in.SetPadButton(engine::PadStart, true);  // polled again, still down: no new edge
+  EXPECT_FALSE(in.PadPressedThisFrame(engine::PadStart));
+  EXPECT_TRUE(in.PadHeld(engine::PadStart));
+  EXPECT_EQ(in.PadStick(), glm::vec2(0.5f, -0.25f)) << "the stick stays where it was fed";
+}
+
+TEST(Input, ScriptPadVerbs) {
+  auto events = engine::ParseInputScript("2 stick -0.5 0.25\n3 button south\n4 buttonup start\n5 button left\n");
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, engine::InputEvent::Kind::PadStick);
+  EXPECT_EQ(events[0].position, glm::vec2(-0.5f, 0.25f));
+  EXPECT_EQ(events[1].kind, engine::InputEvent::Kind::PadDown);
+  EXPECT_EQ(events[1].key, engine::PadSouth);
+  EXPECT_EQ(events[2].kind, engine::InputEvent::Kind::PadUp);
+  EXPECT_EQ(events[2].key, engine::PadStart);
+  EXPECT_EQ(events[3].key, engine::PadDpadLeft);
+  for (const char* bad : {"1 stick\n", "1 stick 0.5\n", "1 button\n", "1 button east\n"})
+    EXPECT_THROW(engine::ParseInputScript(bad), engine::FormatError) << bad;
+}
+
+}  // namespace input_pad_test

@@ -1,5 +1,5 @@
 // The player's input as actions: what the pointer produces (a drag's steering, a press's
-// confirm with its time, Escape's back), and a device added as an action source reaching the
+// confirm with its time; the keys' are keys_and_pads_test.cpp's), and a device added as an action source reaching the
 // runner (steering at a rate, frame-rate free) and the run's pause (the player's own pause, a
 // tap to resume); the frame the run starts steers nothing.
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 
 namespace input_actions_test {
 
-TEST(InputActions, ThePointerSteersByItsDragConfirmsByItsPressWithItsTimeAndEscapeIsBack) {
+TEST(InputActions, ThePointerSteersByItsDragAndConfirmsByItsPressWithItsTime) {
   testing_support::GameRuntime game;
   engine::Runtime& rt = game.Runtime();
   rt.GetDisplay().windowSize = {390.0f, 844.0f};
@@ -48,11 +48,9 @@ TEST(InputActions, ThePointerSteersByItsDragConfirmsByItsPressWithItsTimeAndEsca
 
   rt.Frame(1.0f / 60.0f);
   input.SetPointer(false, {139.0f, 300.0f});
-  input.SetKey(engine::KeyEscape, true);
   a = ReadActions(rt);
   EXPECT_FALSE(a.steer.held);
-  EXPECT_TRUE(a.back.given);
-  EXPECT_FALSE(a.pause.given) << "the pointer never pauses";
+  EXPECT_FALSE(a.back.given || a.pause.given || a.start.given) << "the pointer never goes back, pauses or starts";
 }
 
 // A device of the test's: holds steering at `rate` sway per second, or asks for a pause in the
