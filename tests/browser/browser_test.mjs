@@ -2,6 +2,7 @@
 // loaded in a fresh profile, the start control tapped and the track dragged with touch
 // events, and what the page reports through window.beatskate.state() is checked: frames drawn
 // (pixels read back from the screen), the run advancing, the skater swaying to the drag side,
+// to the right with the right arrow held and back with a (faked) game pad's stick,
 // the save written to local storage in the desktop's format and read back after a reload, a
 // song picked on the song list (a click track made here) imported as level 4 and played, kept
 // across a reload, files without a beat or not audio refused in one sentence, and not one error
@@ -591,6 +592,11 @@ async function main() {
       if (r.failure()?.errorText !== "net::ERR_ABORTED") errors.push(`request: ${r.url()} ${r.failure()?.errorText}`);
     });
     page.on("response", (r) => { if (r.status() >= 400) errors.push(`response: ${r.status()} ${r.url()}`); });
+    // The game pads the page sees: the test's own (none until it plugs one in).
+    await page.addInitScript(() => {
+      window.beatskatePads = [];
+      navigator.getGamepads = () => window.beatskatePads;
+    });
     // Every vibration the page asks for, passed on to the browser's own.
     await page.addInitScript(() => {
       const own = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
@@ -672,6 +678,19 @@ async function main() {
           `the sway follows the drag (${swayBefore.sway.toFixed(2)} -> right ${right.sway.toFixed(2)} -> left ${left.sway.toFixed(2)})`);
     check(right.x > swayBefore.x && left.x < right.x,
           `the skater moves to the drag side (x ${swayBefore.x.toFixed(2)} -> ${right.x.toFixed(2)} -> ${left.x.toFixed(2)})`);
+
+    // Keys: the right arrow held for half a second sways to the right edge; a game pad (the
+    // page's Gamepad API, faked here) with its stick full left brings it back to the left edge.
+    await page.keyboard.down("ArrowRight");
+    await new Promise((r) => setTimeout(r, 500));
+    await page.keyboard.up("ArrowRight");
+    const keyed = await state(page);
+    check(keyed.sway > 0.95, `the right arrow held sways right (${left.sway.toFixed(2)} -> ${keyed.sway.toFixed(2)})`);
+    await page.evaluate(() => { window.beatskatePads = [{ connected: true, axes: [-1, 0], buttons: [] }]; });
+    await new Promise((r) => setTimeout(r, 500));
+    await page.evaluate(() => { window.beatskatePads = []; });
+    const padded = await state(page);
+    check(padded.sway < 0.05, `a game pad's stick held left sways left (${keyed.sway.toFixed(2)} -> ${padded.sway.toFixed(2)})`);
 
     // Every cube caught and the obstacle that ends a run vibrate; one of them comes soon.
     const hit = await page.waitForFunction(() => window.beatskateVibrations.length > 0, null,
