@@ -3,13 +3,14 @@
 // screen after a short level, the "perfect" cue out of the horizon band and the skater's shadow,
 // both end screens' result, the error screens of a damaged table (at the load, and of a level
 // met later, with its way back), the import bar of a file dropped on the window, and the shot
-// list of the gallery (buttons tapped by name, pictures at a track time and after the end). Each
+// list of the gallery (buttons tapped by name, pictures at a track time and after the end), a
+// run started and steered by real key events (xdotool). Each
 // picture is checked where its screen differs from the others (buttons, bars), not pixel for
 // pixel. Without a display every test skips.
 #include <algorithm>   // max
 #include <array>       // reading the program's output
 #include <cstdio>      // popen
-#include <cstdlib>     // getenv
+#include <cstdlib>     // getenv, system
 #include <filesystem>  // data folders, pictures
 #include <fstream>     // the damaged table, the error output
 #include <sstream>     // the error output
@@ -69,12 +70,18 @@ protected:
 
   // The program with `args`, its screenshot read back (none with `screenshot` false: a shot
   // list writes its own pictures, read with Picture).
-  GameRun Play(const std::vector<std::string>& args, bool screenshot = true) {
+  // keys: an xdotool command run beside the program once it started (the real key events of
+  // the window system), and `keysAfter` once it has ended.
+  GameRun Play(const std::vector<std::string>& args, bool screenshot = true, const std::string& keys = "",
+               const std::string& keysAfter = "") {
     const fs::path picture = dir_ / "shot.png";
     std::string command = Quote(BEATSKATE_GAME) + " --window --data-dir " + Quote((dir_ / "data").string());
     if (screenshot) command += " --screenshot " + Quote(picture.string());
     for (const std::string& a : args) command += " " + Quote(a);
     command += " 2>" + Quote((dir_ / "err.txt").string());
+    if (!keys.empty())
+      command += " & pid=$!; xdotool " + keys + " >/dev/null 2>&1; wait $pid; status=$?; xdotool " + keysAfter +
+                 " >/dev/null 2>&1; exit $status";
     GameRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -110,6 +117,7 @@ bool Green(Rgb c) { return c.g > 200 && c.r < 170 && c.b > 120 && c.b < 210; }
 bool Dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 70; }
 bool Red(Rgb c) { return c.r > 150 && c.g < 110 && c.b < 110; }
 bool LightBlue(Rgb c) { return c.b > 200 && c.g > 180 && c.r < 180; }
+bool Grey(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180 && c.r - c.b < 30 && c.b - c.r < 30; }
 bool Blue(Rgb c) { return c.b > 180 && c.r < 100 && c.g > 100 && c.g < 170; }
 bool Magenta(Rgb c) { return c.r > 190 && c.g < 100 && c.b > 170; }  // the cue's badge, not the pink sky
 bool Salmon(Rgb c) { return c.r > 220 && c.g > 90 && c.g < 150 && c.b > 90 && c.b < 150; }
@@ -155,6 +163,23 @@ TEST_F(GameWindow, TheAutopilotWinsTheShortLevelAndTheEndScreenIsShot) {
   ASSERT_EQ(run.width, 540);
   EXPECT_TRUE(Green(run.At(150, 810))) << "the next button";
   EXPECT_FALSE(Yellow(run.At(100, 35))) << "the in-game screen still shows";
+}
+
+TEST_F(GameWindow, RealKeyEventsStartTheRunAndSteerIt) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool to send key events";
+  // The shipped level 1 (its first obstacle is 39 s in), not the short one that ends at 2.4 s.
+  for (const char* table : {"road1.csv", "Sunrise.csv"}) fs::remove(dir_ / "data" / table);
+  // Enter presses the start control; the right arrow, held, sways to the right edge.
+  const GameRun run = Play({"--frames", "400"}, true,
+                           "search --sync --onlyvisible --name '^Beatskate$' windowfocus --sync key Return sleep 0.3 "
+                           "keydown Right",
+                           "keyup Right");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.width, 540);
+  EXPECT_FALSE(Yellow(run.At(150, 630))) << "the start button still shows: Enter did not start the run";
+  EXPECT_FALSE(LightBlue(run.At(150, 820))) << "the song list button still shows";
+  EXPECT_TRUE(Grey(run.At(420, 500))) << "the skater's shirt on the right";
+  EXPECT_FALSE(Grey(run.At(100, 500))) << "the skater still on the left";
 }
 
 TEST_F(GameWindow, ADamagedTableShowsItsFileAndLineOnAnErrorScreen) {
