@@ -1,8 +1,9 @@
 // Keys and a game pad as the player's devices: what each key and button gives as actions
 // (steering at the levels' rate, a stick's aim outside its dead zone, confirm, start, pause,
 // back); runs steered through the headless script by held keys, the d-pad and the stick; the
-// start screen started, the run paused and resumed by a key or a button; A left to the image
-// states while image components are placed.
+// start screen started, the run paused and resumed by a key or a button, the end screens'
+// buttons pressed and the song list closed; A left to the image states while image components
+// are placed.
 #include <gtest/gtest.h>
 
 #include <memory>  // sprites
@@ -24,6 +25,10 @@
 #include "game/runner/run_pause.h"
 #include "game/support/game_runtime.h"
 #include "game/support/shipped_game.h"
+#include "game/framework/savedata/game_data.h"
+#include "game/ui/game_fail_ui.h"
+#include "game/ui/game_music_ui.h"
+#include "game/ui/game_win_ui.h"
 #include "game/ui/start_ui.h"
 #include "game/ui/ui_manager.h"
 
@@ -227,6 +232,51 @@ TEST(KeysAndPads, EnterSpaceOrTheSouthButtonStartTheRunAndEscapePOrStartPauseItT
       s.Press(go.key, go.button);
       EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::CountIn) << "the confirm resumes";
     }
+}
+
+bool Shown(const UIBase* ui) { return ui && ui->GetNode()->ShownSelf(); }
+
+TEST(KeysAndPads, TheEndScreensButtonsArePressedByTheConfirmingKeysAndTheSongListClosedByBack) {
+  struct Case {
+    const char* name;
+    int key, button;
+    bool win;  // else the fail screen
+  };
+  for (const Case c : {Case{"Enter on the win screen", engine::KeyEnter, -1, true},
+                       Case{"south on the win screen", -1, engine::PadSouth, true},
+                       Case{"Space on the fail screen", ' ', -1, false}}) {
+    SCOPED_TRACE(c.name);
+    StartScreen s;
+    GameManager::ins()->SelectLevel(2);
+    s.Frame();
+    GameManager::ins()->GameStart();
+    if (c.win) {
+      PlayerManager::ins()->currentCharacter()->MoveType = CharacterMoveType::Win;
+      GameManager::ins()->GameWin();
+    } else {
+      GameManager::ins()->GameFail();
+    }
+    UIBase* screen = c.win ? static_cast<UIBase*>(UIManager::ins()->GetUI<GameWinUI>())
+                           : static_cast<UIBase*>(UIManager::ins()->GetUI<GameFailUI>());
+    for (int i = 0; i < 3; ++i) s.Frame();
+    ASSERT_TRUE(Shown(screen));
+    s.In().SetPointer(true, {20.0f, 20.0f});  // a tap beside the button presses nothing
+    s.Frame();
+    s.In().SetPointer(false, {20.0f, 20.0f});
+    s.Press('P', engine::PadStart);
+    EXPECT_TRUE(Shown(screen)) << "a tap, a pause or the start button leave the screen";
+    s.Press(c.key, c.button);
+    EXPECT_FALSE(Shown(screen));
+    EXPECT_EQ(GameData::Ins()->Level, c.win ? 3 : 2) << "next after a win, the same level again after a fail";
+  }
+  StartScreen s;
+  UIManager::ins()->GetUI<StartUI>()->SelectLevel();
+  s.Frame();
+  GameMusicUI* list = UIManager::ins()->GetUI<GameMusicUI>();
+  ASSERT_TRUE(Shown(list));
+  s.Press(engine::KeyEscape, -1);
+  EXPECT_FALSE(Shown(list));
+  EXPECT_TRUE(Shown(UIManager::ins()->GetUI<StartUI>())) << "back to the start screen";
 }
 
 TEST(KeysAndPads, AIsLeftToTheImageStatesWhileImageComponentsArePlaced) {
