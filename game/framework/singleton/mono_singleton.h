@@ -31,13 +31,9 @@ public:
     }
     return slot.Get();
   }
-  // The instance when there is one (held, or a shown one in the scene), without making one.
-  static T* IfMade() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    engine::Ref<T>& slot = runtime.Slots().template Get<Held>().instance;
-    if (!slot.IsAlive()) slot = engine::Ref<T>(runtime.GetScene().FindBehaviour<T>());
-    return slot.Get();
-  }
+  // The instance ins() answered last while it lives, without looking for or making one (no
+  // walk of the scene: cheap enough to ask every frame).
+  static T* IfMade() { return Slot().Get(); }
   static void set_ins(T* value) { Slot() = engine::Ref<T>(value); }
 
 private:
