@@ -16,6 +16,7 @@
 #include "game/audio/music_setting.h"
 #include "game/autoplay/run_watch.h"               // headless runs
 #include "game/decoration/decorations.h"           // scenery
+#include "game/decoration/scenery_tiles.h"
 #include "game/flow/game_manager.h"                // flow
 #include "game/flow/shared/game_enums.h"           // shared enumerations
 #include "game/flow/shared/game_events.h"          // the handlers' events
@@ -190,6 +191,13 @@ void RegisterDecoration(engine::TypeRegistry& r) {
   RegisterClass<Rotate>(r, "Rotate").Field("angle", &Rotate::angle);
   RegisterClass<BlockRotation>(r, "BlockRotation");
   RegisterClass<WaterMove>(r, "WaterMove").Field("cam", &WaterMove::cam).Field("water_y", &WaterMove::water_y);
+  RegisterClass<SceneryTiles>(r, "SceneryTiles")
+      .Field("cam", &SceneryTiles::cam)
+      .Field("mesh", &SceneryTiles::mesh)
+      .Field("materials", &SceneryTiles::materials)
+      .Field("tileSize", &SceneryTiles::tileSize)
+      .Field("tilesAcross", &SceneryTiles::tilesAcross)
+      .Field("height", &SceneryTiles::height);
   RegisterClass<SetSceneRender>(r, "SetSceneRender")
       .Field("skyMaterial", &SetSceneRender::skyMaterial)
       .Field("isFog", &SetSceneRender::isFog)

@@ -164,6 +164,7 @@ void GameObjectManager::CreateInit() {
     cube->SetData(static_cast<int32_t>(i));
     cube->Init();
   }
+  CreateEnds();
   // All of it stands: the level is built (in place of a forgotten track of the same level).
   auto& tables = *GameDataManager::ins();
   level.roadRows = tables.Get<RoadData>()->roadList;
@@ -173,6 +174,24 @@ void GameObjectManager::CreateInit() {
   DropIfForgotten(n);
   _levelDic[n] = std::move(level);
   building_.reset();
+}
+
+void GameObjectManager::CreateEnds() {
+  SceneInfo& level = Building();
+  if (level.roadList->empty()) return;
+  engine::ResourceStore& store = engine::Runtime::Current().Resources();
+  auto place = [&](const char* path, const engine::Node* at) {
+    engine::Node* copy = at ? store.Instantiate(path, level.scene.Get()) : nullptr;
+    if (!copy) return;
+    // In the level's root, not the piece: a stretched piece would stretch it too.
+    copy->SetPosition(at->Position());
+    copy->SetRotation(at->Rotation());
+  };
+  const RoadBase* first = level.roadList->front().Get();
+  const RoadBase* last = level.roadList->back().Get();
+  place("Prefabs/Scenery/RunUp", first ? first->GetNode() : nullptr);
+  place("Prefabs/Scenery/FinishGate", last ? last->GetNode() : nullptr);
+  place("Prefabs/Scenery/RunOut", last ? last->RoadEnd : nullptr);
 }
 
 void GameObjectManager::ForgetLevel(int32_t level) {

@@ -61,6 +61,11 @@ public:
   void CreateNormalRoad();
   void CreateCube();
   void CreateInit();
+  // With the pieces in place: the run-up behind the first piece, the finish gate over the last
+  // piece's start, where a run is won, and the run-out after its end (Prefabs/Scenery/; looks
+  // only, so a template that does not load is logged by the store and the level stands
+  // without it).
+  void CreateEnds();
 
   // Whether a level's world has been built since the program started.
   bool IsBuilt(int32_t level) const { return _levelDic.count(level) > 0; }

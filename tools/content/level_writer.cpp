@@ -24,7 +24,7 @@ void LayPieces(LevelLayout& L, const Score& s) {
       nominal += step.beats;
       const bool speedup = sec.speedup && !speedupLaid && kind->motion == PieceMotion::Straight;
       speedupLaid = speedupLaid || speedup;
-      L.AddPiece(*kind, int(std::lround(nominal * beatMs)), sec.theme, speedup, where);
+      L.AddPiece(*kind, int(std::lround(nominal * beatMs)), s.ThemeOf(sec), speedup, where);
     }
     const int cursor = L.End();
     int sectionEnd = int(std::lround(s.SectionStartBeat(si + 1) * beatMs));
@@ -34,7 +34,7 @@ void LayPieces(LevelLayout& L, const Score& s) {
                  std::to_string(sectionEnd) + " ms (end a section on a stretched piece and " +
                  "let its beats add up to the section's)");
   }
-  L.AddLastPiece(s.sections.back().theme, "the last section");
+  L.AddLastPiece(s.ThemeOf(s.sections.back()), "the last section");
 }
 
 // Candidate pickups of a section, as (beat from the song's start, location).

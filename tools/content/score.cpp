@@ -103,6 +103,16 @@ Score LoadScore(const std::filesystem::path& file) {
   if (s.speed <= 0) r.Fail("score.speed", "a positive speed is expected");
   s.seed = static_cast<unsigned>(r.Number(doc, "seed", "score", 1));
 
+  if (doc.contains("palette")) {
+    const json& palette = doc.at("palette");
+    if (!palette.is_array() || palette.empty()) r.Fail("score.palette", "a list of colour themes is expected");
+    s.palette.clear();
+    for (const json& t : palette) {
+      if (!t.is_number_integer() || t.get<int>() < 0) r.Fail("score.palette", "colour theme numbers are expected");
+      s.palette.push_back(t.get<int>());
+    }
+  }
+
   if (doc.contains("motifs")) {
     const json& motifs = doc.at("motifs");
     if (!motifs.is_object()) r.Fail("score.motifs", "an object of motifs is expected");
@@ -151,6 +161,8 @@ Score LoadScore(const std::filesystem::path& file) {
       r.Fail(where + ".lead", "no motif \"" + sec.lead + "\"");
     sec.pad = r.Flag(o, "pad", where);
     sec.theme = static_cast<int>(r.Number(o, "theme", where, 0));
+    if (sec.theme < 0 || static_cast<std::size_t>(sec.theme) >= s.palette.size())
+      r.Fail(where + ".theme", "a theme of the score's palette (0 to " + std::to_string(s.palette.size() - 1) + ") is expected");
     sec.pickups = r.Text(o, "pickups", where, "none");
     OneOf(r, sec.pickups, kPickups, where + ".pickups");
     if (sec.pickups == "melody" && sec.lead.empty())

@@ -47,7 +47,7 @@ struct Section {
   std::string bass = "none";   // none | roots | octaves | sync
   std::string lead;            // motif name, or empty
   bool pad = false;
-  int theme = 0;               // colour theme of the section's pieces
+  int theme = 0;               // colour theme of the section's pieces, an index into the score's palette
   std::vector<PieceStep> pieces;
   std::string pickups = "none";  // none | melody | beats
   bool obstacles = false;
@@ -66,6 +66,9 @@ struct Score {
   unsigned seed = 1;
   std::map<std::string, Motif> motifs;
   std::vector<Section> sections;
+  // The level's own colour themes: theme numbers of the track settings (tools/content/
+  // palettes.h), which a section's `theme` picks from.
+  std::vector<int> palette{0, 1, 2, 3};
 
   static constexpr int BeatsPerBar = 4;
   double BeatSeconds() const { return 60.0 / bpm; }
@@ -73,6 +76,8 @@ struct Score {
   double LengthSeconds() const { return LengthBeats() * BeatSeconds(); }
   // Start of a section in beats.
   double SectionStartBeat(std::size_t section) const;
+  // The track settings' theme of a section's pieces.
+  int ThemeOf(const Section& section) const { return palette.at(static_cast<std::size_t>(section.theme)); }
   // MIDI note of a scale degree (degrees beyond 6 climb octaves, negative ones descend).
   int Midi(int degree) const;
 };

@@ -7,6 +7,8 @@
 #include "engine/anim/curve.h"            // evaluating it
 #include "tools/content/cube_meshes.h"    // obstacle and marker shapes
 #include "game/track/piece_kinds.h"       // piece kinds
+#include "tools/content/palettes.h"        // the colour themes
+#include "tools/content/scenery_meshes.h"  // the ground and the finish gate
 #include "tools/content/skater.h"         // the runner
 #include "tools/content/template_json.h"  // JSON helpers
 #include "tools/content/track_meshes.h"   // the road along each piece
@@ -76,6 +78,33 @@ ordered Cube(const std::string& name, const std::string& tag, const std::string&
   return root;
 }
 
+// Road like a straight's beyond the track's ends, in `stretches` of three straights' length
+// from the template's origin: the run-up behind the first piece (backwards), so the start
+// screen shows road under the runner and behind it, and the run-out after the last piece, which
+// reaches into the fog, so a won run does not look at the track's cut-off end.
+ordered ExtraRoad(const std::string& name, const PieceKind& straight, int stretches, bool backwards) {
+  ordered root = Node(name);
+  ordered children = ordered::array();
+  const double length = 3 * straight.pathLength;
+  for (int i = 0; i < stretches; ++i) {
+    ordered track = Node("Track" + std::to_string(i));
+    track["position"] = Vec(0, 0, backwards ? -length * (i + 1) : length * i);
+    track["scale"] = Vec(1, 1, length / straight.pathLength);
+    track["components"] = ordered::array(
+        {Renderer(TrackMeshPath(straight), {"Materials/Road", "Materials/Cone", "Materials/LaneMark"})});
+    children.push_back(track);
+  }
+  root["children"] = children;
+  return root;
+}
+
+// The finish gate over the start of the last piece, where a run is won.
+ordered FinishGate() {
+  ordered root = Node("FinishGate");
+  root["components"] = ordered::array({Renderer("Meshes/Scenery/FinishGate", std::vector<std::string>{"Materials/Cone", "Materials/LaneMark"})});
+  return root;
+}
+
 }  // namespace
 
 std::map<std::string, std::string> TrackContentFiles() {
@@ -103,7 +132,19 @@ std::map<std::string, std::string> TrackContentFiles() {
   ordered marker = Node("SpeedMarker");
   marker["components"] = ordered::array({Renderer("Meshes/Marker", "Materials/SpeedMarker")});
   files["Prefabs/Cubes/SpeedMarker.json"] = Text(marker);
+  // The scenery: the ground's tile (laid round the camera by the start scene's SceneryTiles,
+  // kGroundDepth below the track), the run-up, the finish gate and the run-out the world
+  // builder places.
+  files["Meshes/Scenery/Ground.gltf"] = GroundTileMesh(kGroundTileSize, kSpireClearance, 7).GltfText();
+  files["Meshes/Scenery/FinishGate.gltf"] = FinishGateMesh(static_cast<float>(kRoadHalfWidth)).GltfText();
+  files["Prefabs/Scenery/FinishGate.json"] = Text(FinishGate());
+  for (const PieceKind& k : PieceKinds())
+    if (k.motion == PieceMotion::Straight) {
+      files["Prefabs/Scenery/RunUp.json"] = Text(ExtraRoad("RunUp", k, 1, true));
+      files["Prefabs/Scenery/RunOut.json"] = Text(ExtraRoad("RunOut", k, 3, false));
+    }
   AddSkaterFiles(files);
+  files.merge(PaletteFiles());
 
   // The shapes the templates above draw with.
   auto mesh = [&](const std::string& name, const std::string& primitive, ordered size) {
