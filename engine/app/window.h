@@ -21,6 +21,9 @@ struct WindowConfig {
   bool resizable = true;
   bool vsync = true;
   bool visible = true;
+  // Multisampling: the samples per pixel asked for (0 none). A display that offers none
+  // opens the window without.
+  int samples = 4;
 };
 
 class Window {

@@ -70,7 +70,14 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(Runtime& runtime, const WindowConfi
   // The size asked for is in window units: on a double-density X11 or Windows screen the
   // window gets twice the pixels, as it does on macOS and Wayland by themselves.
   glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+  glfwWindowHint(GLFW_SAMPLES, config.samples > 0 ? config.samples : 0);
   GLFWwindow* w = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+  if (!w && config.samples > 0) {
+    Log::Info("window: no " + std::to_string(config.samples) + "-sample framebuffer (" + LastGlfwError() +
+              "); opening the window without multisampling");
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    w = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+  }
   if (!w) {
     Log::Error("window: cannot open a " + std::to_string(config.width) + "x" + std::to_string(config.height) +
                " OpenGL ES 3.0 window: " + LastGlfwError());

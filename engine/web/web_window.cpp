@@ -136,7 +136,7 @@ std::unique_ptr<WebWindow> WebWindow::Open(Runtime& runtime) {
   attrs.minorVersion = 0;
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
-  attrs.antialias = EM_FALSE;
+  attrs.antialias = EM_TRUE;  // multisampled edges; the browser gives none where it cannot
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvasSelector, &attrs);
   if (context <= 0) {
     Log::Error("window: this browser gives no WebGL 2 context on " + std::string(kCanvasSelector));

@@ -7,7 +7,7 @@
 namespace content {
 namespace {
 
-glm::vec4 Shade(float v) { return {v, v, v, 1.0f}; }
+glm::vec4 SceneryShade(float v) { return {v, v, v, 1.0f}; }
 
 // A cone of `sides` faces on a base circle of `radius` round `base`, `height` tall; the faces
 // alternate two shades so its shape reads without smooth lighting.
@@ -17,7 +17,7 @@ void Spire(MeshBuilder& m, glm::vec3 base, float radius, float height, int sides
     const double a0 = 2 * std::numbers::pi * k / sides, a1 = 2 * std::numbers::pi * (k + 1) / sides;
     const glm::vec3 c0 = base + glm::vec3(radius * std::cos(a0), 0, radius * std::sin(a0));
     const glm::vec3 c1 = base + glm::vec3(radius * std::cos(a1), 0, radius * std::sin(a1));
-    m.Triangle(c1, c0, top, Shade(k % 2 ? shade : shade * 0.82f));
+    m.Triangle(c1, c0, top, SceneryShade(k % 2 ? shade : shade * 0.82f));
   }
 }
 
@@ -26,7 +26,7 @@ void Spire(MeshBuilder& m, glm::vec3 base, float radius, float height, int sides
 MeshBuilder GroundTileMesh(float size, float clearance, unsigned seed) {
   MeshBuilder m;
   const float h = size / 2;
-  m.Quad({-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h}, Shade(0.3f));
+  m.Quad({-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h}, SceneryShade(0.3f));
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   // Clusters of spires: a tall one with smaller ones round it, as rocks or crystals grow.
@@ -49,8 +49,8 @@ MeshBuilder FinishGateMesh(float halfWidth) {
   MeshBuilder m;
   const float post = 0.3f, height = 3.4f, span = halfWidth + 0.5f, beam = 0.55f;
   // Two posts beside the road and a beam across it.
-  for (float side : {-1.0f, 1.0f}) m.Box({side * span, height / 2 - 0.3f, 0}, {post, height + 0.6f, post}, Shade(1.0f));
-  m.Box({0, height, 0}, {2 * span + post, beam, post}, Shade(0.85f));
+  for (float side : {-1.0f, 1.0f}) m.Box({side * span, height / 2 - 0.3f, 0}, {post, height + 0.6f, post}, SceneryShade(1.0f));
+  m.Box({0, height, 0}, {2 * span + post, beam, post}, SceneryShade(0.85f));
   // The chequered banner on the beam's face toward the runner and on its back.
   m.Use(1);
   const int across = 14, down = 2;
@@ -59,7 +59,7 @@ MeshBuilder FinishGateMesh(float halfWidth) {
     for (int j = 0; j < down; ++j) {
       const float x0 = -span + post / 2 + i * cell, x1 = x0 + cell;
       const float y1 = top - j * (beam - 0.08f) / down, y0 = y1 - (beam - 0.08f) / down;
-      const glm::vec4 c = Shade((i + j) % 2 ? 0.12f : 1.0f);
+      const glm::vec4 c = SceneryShade((i + j) % 2 ? 0.12f : 1.0f);
       m.Quad({x1, y0, -z}, {x0, y0, -z}, {x0, y1, -z}, {x1, y1, -z}, c);  // facing -z, toward the runner
       m.Quad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, c);      // facing +z
     }

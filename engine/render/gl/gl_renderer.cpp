@@ -622,7 +622,27 @@ Picture GlRenderer::ReadPixels() {
   pic.height = d.size.y;
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(pic.width) * pic.height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // A multisampled window is resolved into a plain buffer first: read directly, some drivers
+  // (Mesa's) give one sample of each pixel, the edges as jagged as without multisampling.
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  GLuint resolved = 0, colour = 0;
+  if (sampleBuffers > 0) {
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pic.width, pic.height);
+    glGenFramebuffers(1, &resolved);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glBlitFramebuffer(0, 0, pic.width, pic.height, 0, 0, pic.width, pic.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+  }
   glReadPixels(0, 0, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (resolved) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &resolved);
+    glDeleteRenderbuffers(1, &colour);
+  }
   pic.rgba.resize(raw.size());
   const std::size_t row = static_cast<std::size_t>(pic.width) * 4;
   for (int y = 0; y < pic.height; ++y)  // GL's rows start at the bottom

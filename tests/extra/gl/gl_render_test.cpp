@@ -1,6 +1,6 @@
 // The GL renderer and the desktop window under a real display (Xvfb with Mesa on CI): the sky,
 // lit and fogged geometry, instancing, the glow property, the overlay with its clip rectangle,
-// and a screenshot written by the app loop. Each test skips when no window can be opened.
+// multisampled edges, and a screenshot written by the app loop. Each test skips when no window can be opened.
 #include <cmath>       // tan
 #include <filesystem>  // assets, temporary files
 #include <memory>      // shared meshes and materials
@@ -216,6 +216,35 @@ TEST_F(GlRender, SkinnedMeshesBendWithTheirJointsAndBurstsBlend) {
   EXPECT_NEAR(spot.g, 255, 12);
   EXPECT_NEAR(spot.b, 255, 12);
   EXPECT_LT(spot.r, 12);
+}
+
+// A white box turned on its corner over black: a window asking for multisampling draws its
+// slanted edges through shades of grey, one asking for none only black or white.
+TEST_F(GlRender, AMultisampledWindowSmoothsSlantedEdges) {
+  camera_->clearColour = {0, 0, 0, 1};
+  engine::MeshRenderer* box = Put({0, 0, 4}, MakeMaterial("unlit", {1, 1, 1}));
+  box->GetNode()->SetEulerAngles({0, 0, 30});
+  for (int samples : {0, 4}) {
+    SCOPED_TRACE(samples);
+    renderer_.reset();
+    gl_.reset();
+    window_.reset();
+    engine::WindowConfig config;
+    config.samples = samples;
+    window_ = engine::GlfwWindow::Open(*runtime_, config);
+    ASSERT_TRUE(window_);
+    gl_ = std::make_unique<engine::GlRenderer>(config_.paths.assets / "Shaders");
+    renderer_ = std::make_unique<engine::SceneRenderer>(*gl_);
+    const engine::Picture p = Draw();
+    int between = 0;
+    for (int y = 300; y < 660; y += 4)
+      for (int x = 0; x < p.width; ++x) {
+        const int v = At(p, x, y).r;
+        between += v > 24 && v < 232;
+      }
+    if (samples == 0) EXPECT_EQ(between, 0);
+    else EXPECT_GT(between, 100);  // two edges cross each of the 90 rows looked at
+  }
 }
 
 TEST_F(GlRender, TheAppLoopWritesTheLastFrameAsAPng) {

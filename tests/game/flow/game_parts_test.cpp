@@ -108,6 +108,7 @@ TEST_F(GameParts, AColourThemeChangesTheLiveMaterialsAndFogByPosition) {
     EXPECT_EQ(game.Runtime().GetRenderSettings().fog.colour.Vec4(), t.FogColor.Vec4());
   }
   engine::LogCapture log;
-  MaterialManager::ins()->SetMaterial(9);  // no such theme: one line, nothing changes
+  // The first number past the last theme: one line, nothing changes.
+  MaterialManager::ins()->SetMaterial(static_cast<int>(setting->roadMat.size()));
   EXPECT_EQ(log.Errors().size(), 1u);
 }

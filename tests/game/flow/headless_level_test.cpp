@@ -127,7 +127,7 @@ TEST(HeadlessLevel, DamagedTablesStopTheLoadWithTheFileAndLine) {
       {"road1.csv", "h\n0,0,straight,1,0,False\n", "road1.csv:2"},
       {"road1.csv", "index,time,type,length,color,speedup,lasttime\n", "road1.csv"},
       {"Sunrise.csv", "h\n0,9600,-1.5,comet\n", "Sunrise.csv:2: cube type \"comet\""},
-      {"road1.csv", "h\n0,0,straight,1,0,False,4800\n1,4800,straight,1,7,False,4800\n", "road1.csv:3: colour theme 7"},
+      {"road1.csv", "h\n0,0,straight,1,0,False,4800\n1,4800,straight,1,70,False,4800\n", "road1.csv:3: colour theme 70"},
       {"road1.csv", "h\n0,0,straight,1,0,False,4800\n1,4800,straight,1,0,False,NaN\n", "road1.csv:3: lasttime nan"},
       {"road1.csv", "h\n0,0,straight,1,0,False,0\n1,0,straight,1,0,False,4800\n", "road1.csv:2: lasttime 0"},
       {"road1.csv", "h\n0,0,straight,1,0,False,4800\n1,4800,straight,0,0,False,4800\n", "road1.csv:3: length \"0\""},

@@ -89,7 +89,7 @@ TEST(LevelFaults, ALaterVisitThatFailsShowsWhyAndGoesBackToTheLevelThatLoaded) {
   const Damage damages[] = {
       {"a number that does not convert", true, 4, 6, "abc", ": column 6 (lasttime): \"abc\" is not a number"},
       {"a piece kind nothing names", true, 4, 2, "loop", ": piece kind \"loop\" is not in RoadGameObjectData.csv"},
-      {"a colour theme the track settings lack", true, 4, 4, "9", ": colour theme 9 is not in Setting/RoadSetting"},
+      {"a colour theme the track settings lack", true, 4, 4, "99", ": colour theme 99 is not in Setting/RoadSetting"},
       {"a duration of NaN", true, 4, 6, "NaN", ": lasttime nan is not a duration greater than 0 ms"},
       {"a duration of 0", true, 4, 6, "0", ": lasttime 0 is not a duration greater than 0 ms"},
       {"a straight's length of 0", true, 5, 3, "0", ": length \"0\" is not a number greater than 0", true},
