@@ -326,6 +326,39 @@ TEST_F(GameWindow, BothEndScreensShowTheScoreAndThePickupsAndTheWinKeepsThePoseI
   EXPECT_TRUE(Salmon(fail.At(125, 790))) << "the again button";
 }
 
+// Light and dark cells side by side along a row: the finish gate's chequered banner.
+int Alternations(const GameRun& run, int y, int x0, int x1) {
+  int changes = 0, last = 0;
+  for (int x = x0; x < x1; ++x) {
+    const unsigned char* p = &run.rgb[3 * (static_cast<std::size_t>(y) * run.width + x)];
+    const int now = p[0] > 190 && p[1] > 190 && p[2] > 190 ? 1 : p[0] < 80 && p[1] < 80 && p[2] < 80 ? -1 : 0;
+    if (now != 0 && last != 0 && now != last) ++changes;
+    if (now != 0) last = now;
+  }
+  return changes;
+}
+
+// The short level's last piece starts 2.4 s into the run: 0.8 s before, the finish gate stands
+// over the track ahead, its banner above the road's vanishing point; at the start the run-up
+// lies under the runner and below it, where the track's near end used to end over nothing.
+TEST_F(GameWindow, TheFinishGateStandsOverTheLastPieceAndTheRunUpUnderTheStart) {
+  const std::string d = dir_.string() + "/";
+  std::ofstream(dir_ / "gate.txt") << "frame 2 shoot " << d << "start.png\n"
+                                   << "run 1.6 shoot " << d << "gate.png\n";
+  const GameRun run = Play({"--autoplay", "--shots", (dir_ / "gate.txt").string()}, false);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const GameRun gate = Picture("gate.png");
+  ASSERT_EQ(gate.width, 540);
+  int banner = 0;
+  for (int y = 150; y < 350; ++y) banner = std::max(banner, Alternations(gate, y, 150, 390));
+  EXPECT_GE(banner, 8) << "no chequered row ahead";
+  const GameRun start = Picture("start.png");
+  ASSERT_EQ(start.width, 540);
+  // Between the two buttons, under the runner: the road's blue, not the ground or the sky.
+  const Rgb road = start.At(270, 745);
+  EXPECT_TRUE(road.b > road.r + 40 && road.b > road.g + 20) << road.r << "," << road.g << "," << road.b;
+}
+
 TEST_F(GameWindow, AShotListLineThatIsWrongOrNeverComesSaysWhich) {
   std::ofstream(dir_ / "bad.txt") << "frame 3 shoot a.png\nrun soon shoot b.png\n";
   const GameRun bad = Play({"--shots", (dir_ / "bad.txt").string()}, false);

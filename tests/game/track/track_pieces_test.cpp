@@ -259,3 +259,31 @@ TEST_F(TrackPieces, AFlightSomersaultsFromThePitchItWasEnteredWith) {
     flight->Exit();
   }
 }
+
+// The level's ends, placed in its root with the pieces' own poses: the run-up ends where the
+// first piece starts, the finish gate stands where the last piece starts (the run is won
+// there) and the run-out goes on from the last piece's end; none is stretched with a piece.
+TEST_F(TrackPieces, TheRunUpFinishGateAndRunOutStandAtTheTracksEnds) {
+  GameObjectManager* world = GameObjectManager::ins();
+  for (int level : {1, 2, 3}) {
+    GameManager::ins()->SelectLevel(level);
+    const std::string what = "level " + std::to_string(level);
+    engine::Node* root = world->Road(0)->GetNode()->Parent();
+    ASSERT_NE(root, nullptr);
+    const RoadBase* last = world->Road(world->RoadList->size() - 1);
+    struct End {
+      const char* name;
+      const engine::Node* at;
+    };
+    for (const End& e : {End{"RunUp", world->Road(0)->GetNode()}, End{"FinishGate", last->GetNode()}, End{"RunOut", last->RoadEnd}}) {
+      SCOPED_TRACE(what + ", " + e.name);
+      engine::Node* node = nullptr;
+      for (const auto& child : root->Children())
+        if (child->Name() == e.name) node = child.get();
+      ASSERT_NE(node, nullptr);
+      ExpectNear(node->Position(), e.at->Position(), 1e-4f, e.name);
+      EXPECT_GT(std::fabs(glm::dot(node->Rotation(), e.at->Rotation())), 0.99999f);
+      ExpectNear(node->LossyScale(), {1.0f, 1.0f, 1.0f}, 1e-5f, e.name);
+    }
+  }
+}

@@ -14,6 +14,8 @@
 #include "engine/render/mesh.h"
 #include "game/songimport/level_checker.h"
 #include "tools/content/level_writer.h"
+#include "tools/content/palettes.h"
+#include "tools/content/scenery_meshes.h"
 #include "tools/content/score.h"
 #include "tools/content/template_writer.h"
 #include "tools/content/track_meshes.h"
@@ -148,6 +150,12 @@ TEST(LevelWriter, ScoreErrorsNameTheField) {
       {R"({"level":1,"songName":"T","musicName":"T","roadName":"r","bpm":120,
            "sections":[{"bars":4,"lead":"x","pieces":[["straight",16]]}]})",
        "sections[0].lead: no motif \"x\""},
+      {R"({"level":1,"songName":"T","musicName":"T","roadName":"r","bpm":120,"palette":[4,5],
+           "sections":[{"bars":4,"theme":2,"pieces":[["straight",16]]}]})",
+       "sections[0].theme: a theme of the score's palette (0 to 1) is expected"},
+      {R"({"level":1,"songName":"T","musicName":"T","roadName":"r","bpm":120,"palette":[],
+           "sections":[{"bars":4,"pieces":[["straight",16]]}]})",
+       "score.palette: a list of colour themes is expected"},
   };
   for (const Case& c : cases) {
     try {
@@ -288,4 +296,63 @@ TEST(TemplateWriter, EveryCubeKindHasAShapeOfItsOwn) {
     meshes.insert(files.count(mesh + ".json") ? files.at(mesh + ".json") : files.at(mesh + ".gltf"));
   }
   EXPECT_EQ(meshes.size(), 4u);
+}
+
+// Each level keeps to a palette of its own: its pieces take only its score's themes (section
+// themes picked from the palette, not used as theme numbers), no two levels share a theme, and
+// every palette names themes the track settings have.
+TEST(LevelWriter, EachShippedLevelPaintsItsPiecesFromAPaletteOfItsOwn) {
+  std::set<int> taken;
+  for (const Score& s : ShippedScores()) {
+    SCOPED_TRACE("level " + std::to_string(s.level));
+    const std::set<int> palette(s.palette.begin(), s.palette.end());
+    for (int t : palette) {
+      EXPECT_LT(t, ThemeCount());
+      EXPECT_TRUE(taken.insert(t).second) << "theme " << t << " is another level's too";
+    }
+    std::set<int> used;
+    for (const auto& piece : WriteLevel(s).pieces) used.insert(piece.color);
+    EXPECT_EQ(used, palette);
+  }
+}
+
+// The far track and ground fade into the fog's colour: every theme's fog is its sky's horizon,
+// and the sky under the horizon is that colour too, so nothing far away stands out of the sky.
+TEST(TemplateWriter, EveryThemesFogIsItsSkysHorizon) {
+  const auto files = TrackContentFiles();
+  const auto setting = nlohmann::json::parse(files.at("Setting/RoadSetting.json"));
+  const auto& themes = setting["fields"]["roadMat"];
+  ASSERT_EQ(themes.size(), std::size_t(ThemeCount()));
+  for (const auto& theme : themes) {
+    const std::string sky = theme["SkyMat"]["asset"];
+    SCOPED_TRACE(sky);
+    const auto colours = nlohmann::json::parse(files.at(sky + ".json"))["colours"];
+    EXPECT_EQ(colours["_HorizonColor"], theme["FogColor"]);
+    EXPECT_EQ(colours["_GroundColor"], theme["FogColor"]);
+  }
+}
+
+// The ground's tiles meet edge to edge at the size the start scene lays them, and their
+// spires, at the depth it lays them, pass under the lowest road of every piece kind.
+TEST(TemplateWriter, TheGroundsTilesMeetAndTheirSpiresPassUnderEveryPiece) {
+  const auto files = TrackContentFiles();
+  const auto tile = engine::ParseGltfMesh(files.at("Meshes/Scenery/Ground.gltf"), false, "");
+  EXPECT_NEAR(tile->BoundsMax().x - tile->BoundsMin().x, kGroundTileSize, 1e-4f);
+  EXPECT_NEAR(tile->BoundsMax().z - tile->BoundsMin().z, kGroundTileSize, 1e-4f);
+  EXPECT_LE(tile->BoundsMax().y, kSpireClearance + 1e-4f);
+
+  std::ifstream in(kSource / "assets" / "Scenes" / "Start.json");
+  const auto scene = nlohmann::json::parse(in);
+  nlohmann::json fields;
+  for (const auto& node : scene["children"])
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+      if (child["name"] == "Ground") fields = child["components"][0]["fields"];
+  ASSERT_TRUE(fields.is_object()) << "the start scene has no Ground";
+  EXPECT_EQ(fields["mesh"]["asset"], "Meshes/Scenery/Ground");
+  EXPECT_FLOAT_EQ(fields["tileSize"].get<float>(), kGroundTileSize);
+  const float top = fields["height"].get<float>() + tile->BoundsMax().y;
+  for (const PieceKind& kind : PieceKinds()) {
+    const auto road = engine::ParseGltfMesh(files.at("Meshes/Track/" + kind.gameobjectname + ".gltf"), false, "");
+    EXPECT_LT(top, road->BoundsMin().y - 0.2f) << kind.gameobjectname;
+  }
 }
