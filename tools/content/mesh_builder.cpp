@@ -40,6 +40,18 @@ void MeshBuilder::Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::
   for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) s.indices.push_back(first + i);
 }
 
+void MeshBuilder::Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, const glm::vec3 (&normals)[4], glm::vec4 colour) {
+  Sub& s = subs_[current_];
+  const auto first = static_cast<std::uint32_t>(s.positions.size());
+  const glm::vec3 corners[4] = {a, b, c, d};
+  for (int i = 0; i < 4; ++i) {
+    s.positions.push_back(corners[i]);
+    s.normals.push_back(glm::normalize(normals[i]));
+    s.colours.push_back(colour);
+  }
+  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) s.indices.push_back(first + i);
+}
+
 void MeshBuilder::Box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour, float yawDegrees) {
   const glm::vec3 h = size * 0.5f;
   const float a = yawDegrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);

@@ -4,9 +4,10 @@
 // that draws it; vertex colours tint the slot's material (the theme colour stays the
 // material's, the vertex colour only shades it).
 //
-// Does: faces counter-clockwise seen from their front, flat normals per face; the glTF text
-// mirrors x (glTF's x points the other way) and turns the winding with it, as the loader
-// undoes. Does not: share vertices between faces or smooth normals.
+// Does: faces counter-clockwise seen from their front, flat normals per face unless a quad is
+// given its corners' normals; the glTF text mirrors x (glTF's x points the other way) and
+// turns the winding with it, as the loader undoes. Does not: share vertices between faces or
+// work out smooth normals itself.
 #pragma once
 
 #include <cstdint>  // indices
@@ -25,6 +26,8 @@ public:
   // A triangle and a quad (a, b, c, d in order round the face), counter-clockwise from the front.
   void Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 colour);
   void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 colour);
+  // The same with a normal of its own at each corner (a surface shaded smoothly across faces).
+  void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, const glm::vec3 (&normals)[4], glm::vec4 colour);
   // An axis-aligned box, then a box turned by `yawDegrees` about y round its centre.
   void Box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour, float yawDegrees = 0.0f);
 

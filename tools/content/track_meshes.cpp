@@ -21,9 +21,11 @@ constexpr float kEdges[] = {-kHalf, -0.975f, -0.325f, 0.325f, 0.975f, kHalf};
 
 enum Slot { kSurface = 0, kKerb = 1, kMark = 2, kLight = 3 };
 
-// One cross-section of the road: where the path is, and its right and up directions.
+// One cross-section of the road: where the path is, its right and up directions, and the
+// normal its top faces are shaded with there.
 struct Frame {
   glm::vec3 at, forward, right, up;
+  glm::vec3 shade{0, 1, 0};
   glm::vec3 P(float x, float h) const { return at + right * x + up * h; }
 };
 
@@ -31,6 +33,17 @@ Frame MakeFrame(glm::vec3 at, glm::vec3 forward) {
   forward = glm::normalize(forward);
   const glm::vec3 right = glm::normalize(glm::vec3(forward.z, 0, -forward.x));
   return {at, forward, right, glm::normalize(glm::cross(forward, right))};
+}
+
+// The top faces are shaded smoothly along the path: each cross-section's normal is the path's
+// up (exactly vertical where the path is level, as a flat face's is), and the first and last
+// are vertical, as on the level pieces a dip or a ramp meets, so the light runs on across the
+// seam and down the dip without a band at every segment.
+void ShadeAlongThePath(std::vector<Frame>& frames) {
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const bool end = i == 0 || i + 1 == frames.size();
+    frames[i].shade = end || frames[i].up.y > 0.999999f ? glm::vec3(0, 1, 0) : frames[i].up;
+  }
 }
 
 glm::vec4 TrackShade(float v) { return {v, v, v, 1.0f}; }
@@ -41,13 +54,22 @@ void Sweep(MeshBuilder& m, const Frame& f0, const Frame& f1, glm::vec2 s, glm::v
   m.Quad(f0.P(s.x, s.y), f0.P(t.x, t.y), f1.P(t.x, t.y), f1.P(s.x, s.y), c);
 }
 
+// The same for a face that looks up (the road's surface, a kerb's top), shaded smoothly where
+// the path is not level (a level face keeps its own flat normal, which is vertical).
+void SweepTop(MeshBuilder& m, const Frame& f0, const Frame& f1, glm::vec2 s, glm::vec2 t, glm::vec4 c) {
+  const glm::vec3 vertical(0, 1, 0);
+  if (f0.shade == vertical && f1.shade == vertical) return Sweep(m, f0, f1, s, t, c);
+  m.Quad(f0.P(s.x, s.y), f0.P(t.x, t.y), f1.P(t.x, t.y), f1.P(s.x, s.y), {f0.shade, f0.shade, f1.shade, f1.shade}, c);
+}
+
 // The road along the frames. The kerbs alternate two shades segment by segment, so the
 // track's speed shows. `wedge`: a solid fill from the road down to the ground (height 0).
-void Road(MeshBuilder& m, const std::vector<Frame>& frames, bool wedge) {
+void Road(MeshBuilder& m, std::vector<Frame> frames, bool wedge) {
+  ShadeAlongThePath(frames);
   for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
     const Frame &f0 = frames[i], &f1 = frames[i + 1];
     m.Use(kSurface);
-    for (int k = 0; k < 5; ++k) Sweep(m, f0, f1, {kEdges[k + 1], 0}, {kEdges[k], 0}, TrackShade(k % 2 ? 0.82f : 1.0f));
+    for (int k = 0; k < 5; ++k) SweepTop(m, f0, f1, {kEdges[k + 1], 0}, {kEdges[k], 0}, TrackShade(k % 2 ? 0.82f : 1.0f));
     Sweep(m, f0, f1, {-kOuter, -kThickness}, {kOuter, -kThickness}, TrackShade(0.3f));
     m.Use(kKerb);
     const glm::vec4 kerb = TrackShade(i % 2 ? 0.7f : 1.0f);
@@ -57,11 +79,11 @@ void Road(MeshBuilder& m, const std::vector<Frame>& frames, bool wedge) {
       const glm::vec2 out1(side * kOuter, kKerbHeight), out0(side * kOuter, -kThickness);
       if (side > 0) {
         Sweep(m, f0, f1, in1, in0, kerb);
-        Sweep(m, f0, f1, out1, in1, kerb);
+        SweepTop(m, f0, f1, out1, in1, kerb);
         Sweep(m, f0, f1, out0, out1, TrackShade(0.55f));
       } else {
         Sweep(m, f0, f1, in0, in1, kerb);
-        Sweep(m, f0, f1, in1, out1, kerb);
+        SweepTop(m, f0, f1, in1, out1, kerb);
         Sweep(m, f0, f1, out1, out0, TrackShade(0.55f));
       }
     }

@@ -3,8 +3,10 @@
 #include <algorithm>  // clamp, min, max
 #include <cmath>      // fabs
 #include <fstream>    // shipped tables
+#include <map>        // normals by place
 #include <set>        // kinds used
 #include <sstream>    // file text
+#include <tuple>      // places
 #include <string>
 #include <unistd.h>   // getpid for unique file names
 
@@ -354,5 +356,41 @@ TEST(TemplateWriter, TheGroundsTilesMeetAndTheirSpiresPassUnderEveryPiece) {
   for (const PieceKind& kind : PieceKinds()) {
     const auto road = engine::ParseGltfMesh(files.at("Meshes/Track/" + kind.gameobjectname + ".gltf"), false, "");
     EXPECT_LT(top, road->BoundsMin().y - 0.2f) << kind.gameobjectname;
+  }
+}
+
+// The dip's and the ramp's road is shaded smoothly: where two of its upward faces meet, they
+// share the normal (no crease at every segment), and where the piece meets a level one, at its
+// start and its end, the normal is vertical like that level piece's.
+TEST(TemplateWriter, TheDipAndRampRoadsAreShadedWithoutCreases) {
+  const auto files = TrackContentFiles();
+  for (const PieceKind& kind : PieceKinds()) {
+    if (kind.motion != PieceMotion::Dip && kind.motion != PieceMotion::Ramp) continue;
+    SCOPED_TRACE(kind.gameobjectname);
+    const auto mesh = engine::ParseGltfMesh(files.at("Meshes/Track/" + kind.gameobjectname + ".gltf"), false, "");
+    const engine::SubMesh surface = mesh->GetSubMesh(0);
+    std::map<std::tuple<long, long, long>, glm::vec3> normalAt;
+    // The start's and the end's cross-sections lie within a kerb's height of the first and
+    // last z of the upward faces (a tilted section leans by up to that much).
+    float lo = 1e9f, hi = -1e9f;
+    for (const engine::MeshVertex& v : mesh->vertices)
+      if (v.normal.y >= 0.5f) lo = std::min(lo, v.position.z), hi = std::max(hi, v.position.z);
+    int shared = 0, ends = 0;
+    for (std::uint32_t i = surface.firstIndex; i < surface.firstIndex + surface.indexCount; ++i) {
+      const engine::MeshVertex& v = mesh->vertices[mesh->indices[i]];
+      if (v.normal.y < 0.5f) continue;  // walls and the slab's underside keep flat faces
+      const auto key = std::make_tuple(std::lround(v.position.x * 1e3), std::lround(v.position.y * 1e3), std::lround(v.position.z * 1e3));
+      auto [it, fresh] = normalAt.try_emplace(key, v.normal);
+      if (!fresh) {
+        ++shared;
+        EXPECT_GT(glm::dot(it->second, v.normal), 0.99999f) << "a crease at z " << v.position.z;
+      }
+      if (std::fabs(v.position.z - lo) < 0.1f || std::fabs(v.position.z - hi) < 0.1f) {
+        ++ends;
+        EXPECT_GT(v.normal.y, 0.99999f) << "not vertical where it meets a level piece, z " << v.position.z;
+      }
+    }
+    EXPECT_GT(shared, 0);
+    EXPECT_GT(ends, 0);
   }
 }
