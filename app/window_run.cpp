@@ -181,7 +181,10 @@ void WindowRun::BeforeFrame(float dt) {
 }
 
 bool WindowRun::AfterFrame(float dt) {
-  if (options_.timings) draws_.push_back(timed_->LastDrawSeconds());
+  if (options_.timings) {
+    draws_.push_back(timed_->LastDrawSeconds());
+    drawCalls_.push_back(gl_->Stats().drawCalls);
+  }
   if (shots_ && shots_->AfterFrame(session_, *timed_, frame_)) return true;
   if (!loaded_ || !driving_) return false;
   session_.AfterFrame(dt);
@@ -212,8 +215,12 @@ void WindowRun::PrintFrameTimes() const {
     present.push_back(frames[i].present);
   }
   const Spread t = SpreadOf(total), r = SpreadOf(run), o = SpreadOf(own), p = SpreadOf(present);
+  // Draw calls of the same frames: what is on screen, not how long the level is, sets them.
+  std::vector<int> calls(drawCalls_.begin() + (drawCalls_.empty() ? 0 : 1), drawCalls_.end());
+  std::sort(calls.begin(), calls.end());
+  const int medianCalls = calls.empty() ? 0 : calls[calls.size() / 2], most = calls.empty() ? 0 : calls.back();
   std::printf("timings: %zu frames after the first, median / 99th percentile: frame %.2f / %.2f ms; "
               "before the swap %.2f / %.2f ms, of it ours (without the GL draw calls) %.2f / %.2f ms; "
-              "swap %.2f / %.2f ms\n",
-              total.size(), t.median, t.p99, r.median, r.p99, o.median, o.p99, p.median, p.p99);
+              "swap %.2f / %.2f ms; draw calls median %d, most %d\n",
+              total.size(), t.median, t.p99, r.median, r.p99, o.median, o.p99, p.median, p.p99, medianCalls, most);
 }

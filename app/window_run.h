@@ -90,5 +90,6 @@ private:
   bool reported_ = false;
   bool endShotWritten_ = false;
   std::vector<double> draws_;  // each frame's GL draw, for --timings
+  std::vector<int> drawCalls_; // and its draw calls
   int64_t frame_ = 0;
 };

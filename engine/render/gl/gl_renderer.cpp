@@ -574,20 +574,6 @@ void GlRenderer::Draw(const RenderFrame& f) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (f.hasCamera) {
-    if (f.settings.skybox) {
-      ChooseShader(*f.settings.skybox, d.reportedShaders);  // reports an unknown name; the sky is always a gradient
-      Program& p = d.GetProgram("sky", false);
-      d.Use(p, f);
-      d.SetMaterial(p, *f.settings.skybox);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_BLEND);
-      glDisable(GL_CULL_FACE);
-      glDepthMask(GL_FALSE);
-      glBindVertexArray(d.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++d.stats.drawCalls;
-      glDepthMask(GL_TRUE);
-    }
     // Every instance matrix of the frame goes up in one buffer; each batch points into it.
     d.instanceData.clear();
     std::vector<std::size_t> starts;
@@ -605,8 +591,26 @@ void GlRenderer::Draw(const RenderFrame& f) {
     glFrontFace(GL_CW);  // the view mirrors z (see Camera), which turns our winding around
     glCullFace(GL_BACK);
     std::size_t i = 0;
-    for (const auto* list : {&f.opaque, &f.transparent})
-      for (const engine::DrawBatch& b : *list) d.DrawBatch(f, b, starts[i++]);
+    for (const engine::DrawBatch& b : f.opaque) d.DrawBatch(f, b, starts[i++]);
+    // The sky after the opaque draws, at the far plane behind them: only the pixels nothing
+    // covers are shaded (with multisampling on a software renderer, shading is most of a
+    // frame). Transparent draws blend over it.
+    if (f.settings.skybox) {
+      ChooseShader(*f.settings.skybox, d.reportedShaders);  // reports an unknown name; the sky is always a gradient
+      Program& p = d.GetProgram("sky", false);
+      d.Use(p, f);
+      d.SetMaterial(p, *f.settings.skybox);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+      glBindVertexArray(d.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++d.stats.drawCalls;
+      glDepthMask(GL_TRUE);
+    }
+    for (const engine::DrawBatch& b : f.transparent) d.DrawBatch(f, b, starts[i++]);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
