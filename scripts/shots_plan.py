@@ -4,8 +4,9 @@
   shots_plan.py moments STREAMING   one line per moment of a run: "NAME LEVEL SECONDS", the track
                                     time to shoot at, found in the level tables of STREAMING
                                     (assets/streaming): the middle of the first piece of each kind
-                                    (level 1 first, else the next level that has one) and the start
-                                    of the densest three seconds of cubes of any level
+                                    (level 1 first, else the next level that has one), each level
+                                    three seconds in and a second before its end (the finish gate),
+                                    and the start of the densest three seconds of cubes of any level
   shots_plan.py song FILE           a 25 s click track with a tune (16-bit WAV, 22050 Hz) that the
                                     import makes a level of
 """
@@ -57,6 +58,11 @@ def moments(streaming):
             print(f"{name} {found[0]} {found[1]:.3f}")
         else:
             print(f"shots_plan: no level has a piece for {name}", file=sys.stderr)
+    # Each level three seconds in (its own first theme) and a second before its end (its finish
+    # gate ahead, in its last theme).
+    for level, roads, _ in tables:
+        print(f"opening-{level} {level} 3.000")
+        print(f"finish-{level} {level} {max(0.0, float(roads[-1]['time']) - 1000) / 1000.0:.3f}")
     best = None
     for level, _, cubes in tables:
         times = sorted(t for t, _ in cubes)

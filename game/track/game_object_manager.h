@@ -1,6 +1,7 @@
 // GameObjectManager: the world builder. Builds each level's track once, on its first visit —
 // a root node named by the level number under "Environment", one piece per road row and one
-// cube per cube row under it — and keeps it; later visits show the root and rebind the pieces
+// cube per cube row under it, and the track's ends (the run-up, the finish gate, the run-out)
+// — and keeps it; later visits show the root and rebind the pieces
 // and cubes to freshly read rows. Holds the current level's lists and the flight curve handed
 // from piece to piece.
 //
