@@ -1,6 +1,4 @@
 // "glow": lit, plus _GlowColor times the float _IsSpeed (0 off, 1 full glow), fogged.
-in vec3 v_worldPosition;
-in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_colour;
 uniform vec4 _Color;
@@ -11,6 +9,6 @@ out vec4 o_colour;
 
 void main() {
   vec4 base = texture(_MainTex, v_uv) * _Color * v_colour;
-  vec3 lit = Light(base.rgb, v_normal) + _GlowColor.rgb * clamp(_IsSpeed, 0.0, 1.0);
-  o_colour = vec4(Fog(lit, v_worldPosition), base.a);
+  vec3 lit = Light(base.rgb) + _GlowColor.rgb * clamp(_IsSpeed, 0.0, 1.0);
+  o_colour = vec4(Fog(lit), base.a);
 }

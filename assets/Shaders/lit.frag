@@ -1,6 +1,4 @@
 // "lit": the sun and ambient light on _Color x _MainTex x vertex colour, fogged.
-in vec3 v_worldPosition;
-in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_colour;
 uniform vec4 _Color;
@@ -9,5 +7,5 @@ out vec4 o_colour;
 
 void main() {
   vec4 base = texture(_MainTex, v_uv) * _Color * v_colour;
-  o_colour = vec4(Fog(Light(base.rgb, v_normal), v_worldPosition), base.a);
+  o_colour = vec4(Fog(Light(base.rgb)), base.a);
 }

@@ -25,8 +25,15 @@ void Spire(MeshBuilder& m, glm::vec3 base, float radius, float height, int sides
 
 MeshBuilder GroundTileMesh(float size, float clearance, unsigned seed) {
   MeshBuilder m;
+  // The ground in cells a few units across: the fog is worked out at the vertices.
   const float h = size / 2;
-  m.Quad({-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h}, SceneryShade(0.3f));
+  const int cells = 8;
+  const float cell = size / cells;
+  for (int i = 0; i < cells; ++i)
+    for (int j = 0; j < cells; ++j) {
+      const float x0 = -h + i * cell, x1 = x0 + cell, z0 = -h + j * cell, z1 = z0 + cell;
+      m.Quad({x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, {x0, 0, z0}, SceneryShade(0.3f));
+    }
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   // Clusters of spires: a tall one with smaller ones round it, as rocks or crystals grow.

@@ -571,7 +571,10 @@ void GlRenderer::Draw(const RenderFrame& f) {
   glDepthMask(GL_TRUE);
   const Colour c = f.hasCamera ? f.clearColour : Colour(0, 0, 0, 1);
   glClearColor(c.r, c.g, c.b, c.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // With a sky every pixel is drawn (the sky fills what nothing else covers), so only the
+  // depth is cleared: a multisampled colour buffer is four times the pixels to clear.
+  const bool sky = f.hasCamera && f.settings.skybox;
+  glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (f.hasCamera) {
     // Every instance matrix of the frame goes up in one buffer; each batch points into it.
