@@ -25,9 +25,9 @@ void Spire(MeshBuilder& m, glm::vec3 base, float radius, float height, int sides
 
 MeshBuilder GroundTileMesh(float size, float clearance, unsigned seed) {
   MeshBuilder m;
-  // The ground in cells a few units across: the fog is worked out at the vertices.
+  // The ground in cells a quarter of the tile across: the fog is worked out at the vertices.
   const float h = size / 2;
-  const int cells = 8;
+  const int cells = 4;
   const float cell = size / cells;
   for (int i = 0; i < cells; ++i)
     for (int j = 0; j < cells; ++j) {

@@ -17,7 +17,7 @@ namespace content {
 // under the dip's lowest road and its slab with room to spare.
 constexpr float kGroundTileSize = 40.0f, kGroundDepth = 6.0f, kSpireClearance = 3.8f;
 
-// A square `size` units across, centred on its origin (in cells of an eighth of it, since the
+// A square `size` units across, centred on its origin (in cells of a quarter of it, since the
 // fog is worked out at the vertices), with spires up to `clearance` high scattered from `seed`.
 MeshBuilder GroundTileMesh(float size, float clearance, unsigned seed);
 
