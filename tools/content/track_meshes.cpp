@@ -122,8 +122,8 @@ std::vector<Frame> Frames(int n, Point point, Tangent tangent) {
   return frames;
 }
 
-glm::vec3 V(double x, double y, double z) { return {float(x), float(y), float(z)}; }
-glm::vec3 V(const TrackMath::Point<double>& p) { return V(p.x, p.y, p.z); }
+glm::vec3 RoadPoint(double x, double y, double z) { return {float(x), float(y), float(z)}; }
+glm::vec3 RoadPoint(const TrackMath::Point<double>& p) { return RoadPoint(p.x, p.y, p.z); }
 
 }  // namespace
 
@@ -132,15 +132,15 @@ MeshBuilder PieceMesh(const PieceKind& kind, const std::function<double(double)>
   if (!kind.Motion().flight) {
     // The road along the path the piece moves the runner on (piece_kinds.h).
     Road(m,
-         Frames(kind.roadSteps, [&](double f) { return V(PiecePoint(kind, f)); },
-                [&](double f) { return V(PieceDirection(kind, f)); }),
+         Frames(kind.roadSteps, [&](double f) { return RoadPoint(PiecePoint(kind, f)); },
+                [&](double f) { return RoadPoint(PieceDirection(kind, f)); }),
          kind.Motion().wedge);
     return m;
   }
   // A landing pad over the flight's last fifth, and markers under the arc flown: the
   // runner's height is ten times the flight profile.
   const double l = kind.pathLength;
-  Road(m, Frames(kind.roadSteps, [&](double f) { return V(0, 0, l * (0.8 + 0.2 * f)); }, [](double) { return V(0, 0, 1); }),
+  Road(m, Frames(kind.roadSteps, [&](double f) { return RoadPoint(0, 0, l * (0.8 + 0.2 * f)); }, [](double) { return RoadPoint(0, 0, 1); }),
        false);
   // The lights in the flight's own colour (slot 3, a glow added to the scene): each a bright
   // core with a glint round it, two diamonds of fainter light facing the runner, so they read
@@ -156,9 +156,9 @@ MeshBuilder PieceMesh(const PieceKind& kind, const std::function<double(double)>
     const double u = i / 8.0;
     const double h = 10.0 * flight(u);
     // A dash under the feet and a light either side, like runway lights in the air.
-    m.Box(V(0, h - 0.3, l * u), V(0.6, 0.05, 0.08), core);
+    m.Box(RoadPoint(0, h - 0.3, l * u), RoadPoint(0.6, 0.05, 0.08), core);
     for (double side : {-1.0, 1.0}) {
-      const glm::vec3 c = V(side * 1.62, h - 0.1, l * u);
+      const glm::vec3 c = RoadPoint(side * 1.62, h - 0.1, l * u);
       m.Box(c, glm::vec3(0.12f), core);
       glow(c, 0.2f, glint);
       glow(c, 0.34f, haze);
