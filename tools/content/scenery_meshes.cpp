@@ -39,7 +39,10 @@ MeshBuilder GroundTileMesh(float size, float clearance, unsigned seed) {
   // Clusters of spires: a tall one with smaller ones round it, as rocks or crystals grow.
   const int clusters = 7;
   for (int c = 0; c < clusters; ++c) {
-    const glm::vec3 centre((unit(random) - 0.5f) * (size - 6), 0, (unit(random) - 0.5f) * (size - 6));
+    // One random draw a statement: the order of a call's arguments is up to the compiler.
+    const float x = (unit(random) - 0.5f) * (size - 6);
+    const float z = (unit(random) - 0.5f) * (size - 6);
+    const glm::vec3 centre(x, 0, z);
     const int count = 2 + static_cast<int>(unit(random) * 3);
     for (int i = 0; i < count; ++i) {
       const float height = clearance * (i == 0 ? 0.7f + 0.3f * unit(random) : 0.25f + 0.35f * unit(random));
