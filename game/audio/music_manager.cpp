@@ -64,6 +64,10 @@ void MusicManager::ResumeAll() {
   for (engine::AudioSource* s : _audioSourcesList) s->Resume();
 }
 
+void MusicManager::StopAll() {
+  for (engine::AudioSource* s : _audioSourcesList) s->Stop();
+}
+
 void MusicManager::MusicStop(const std::shared_ptr<engine::AudioClip>& clip) {
   for (engine::AudioSource* s : _audioSourcesList)
     if (s->clip == clip) s->Stop();

@@ -38,6 +38,7 @@ public:
   // Holds every source where it is / lets them go on (the run is paused and resumed).
   void PauseAll();
   void ResumeAll();
+  void StopAll();  // every sound, paused or not (a held run left)
 
 private:
   engine::AudioSource* ChooseSource();

@@ -43,13 +43,13 @@ void Autopilot::Steer(engine::Input& input, const NormalCharacter& runner, float
   input.SetPointer(true, {x_, 0.0f});
 }
 
-void Autopilot::Tap(engine::Input& input, float windowWidth) {
+void Autopilot::Tap(engine::Input& input, glm::vec2 at) {
   if (down_) {
-    input.SetPointer(false, {x_, 0.0f});
+    input.SetPointer(false, input.PointerPosition());
     down_ = false;
     return;
   }
-  x_ = windowWidth * 0.5f;
-  input.SetPointer(true, {x_, 0.0f});
+  x_ = at.x;
+  input.SetPointer(true, at);
   down_ = true;
 }

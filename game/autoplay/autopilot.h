@@ -23,9 +23,9 @@ public:
   // Feeds the pointer for the coming frame of `dt` seconds, `runSeconds` into the run.
   void Steer(engine::Input& input, const NormalCharacter& runner, float runSeconds, float dt,
              float windowWidth);
-  // A held run waits for a tap, which a finger kept down never makes: lifts the finger this
-  // frame and puts it down in the middle the next, as a player taps to go on.
-  void Tap(engine::Input& input, float windowWidth);
+  // A held run waits for a tap on its Resume button, which a finger kept down never makes:
+  // lifts the finger this frame and puts it down on `at` the next, as a player taps to go on.
+  void Tap(engine::Input& input, glm::vec2 at);
 
   const SwayPlan& GetPlan() const { return plan_; }
 

@@ -1,12 +1,14 @@
 #include "game/autoplay/level_driver.h"
 
-#include <utility>  // moving the options
+#include <optional>  // the pause's Resume, if shown
+#include <utility>   // moving the options
 
 #include "engine/app/runtime.h"                 // input, display, the scene
 #include "engine/scene/node.h"                  // shown screens
 #include "engine/ui/button.h"                   // the start control
 #include "engine/ui/canvas.h"                   // where it is on screen
 #include "game/autoplay/run_watch.h"            // counting "GameEnd"
+#include "game/autoplay/screen_button.h"        // the pause's Resume
 #include "game/flow/game_manager.h"             // choosing the level
 #include "game/framework/savedata/game_data.h"  // the current level
 #include "game/runner/normal_character.h"       // the runner
@@ -88,8 +90,12 @@ void LevelDriver::BeforeFrame(engine::Runtime& runtime, float dt) {
   moving_ = runner && runner->MoveType == CharacterMoveType::Move;
   if (!options_.autoplay || !moving_) return;
   const float width = runtime.GetDisplay().windowSize.x;
-  if (RunPause::ins()->CurrentPhase() == RunPause::Phase::Waiting) pilot_.Tap(runtime.GetInput(), width);
-  else pilot_.Steer(runtime.GetInput(), *runner, static_cast<float>(report_.runSeconds), dt, width);
+  if (RunPause::ins()->CurrentPhase() == RunPause::Phase::Waiting) {
+    const std::optional<glm::vec2> resume = ShownButtonCentre(runtime, "Resume");
+    pilot_.Tap(runtime.GetInput(), resume ? *resume : glm::vec2(width * 0.5f, 0.0f));
+  } else {
+    pilot_.Steer(runtime.GetInput(), *runner, static_cast<float>(report_.runSeconds), dt, width);
+  }
 }
 
 void LevelDriver::Start(engine::Runtime& runtime) {

@@ -129,15 +129,36 @@ void GameManager::GameWin() {
   MusicManager::ins()->MusicPlay(MusicType::Success, false);
 }
 
-void GameManager::GameAgain() {
+bool GameManager::ResetLevel() {
   const int32_t from = GameData::Ins()->Level;
   Runner()->StateInit();
-  if (!Visit(from, [] { GameObjectManager::ins()->SceneInit(); })) return;
+  if (!Visit(from, [] { GameObjectManager::ins()->SceneInit(); })) return false;
   CameraManager::ins()->Init();
   MaterialManager::ins()->SetMaterial(0);
   Vantro::SaveData::DataManager::ins()->SaveAll();
+  return true;
+}
+
+void GameManager::GameAgain() {
+  if (!ResetLevel()) return;
   Screens().GetUI<GameFailUI>()->Hide();
   Screens().GetUI<StartUI>()->Show();
+}
+
+void GameManager::GameRestart() {
+  MusicManager::ins()->StopAll();
+  Screens().GetUI<GameUI>()->Hide();
+  if (!ResetLevel()) return;
+  StartUI* start = Screens().GetUI<StartUI>();
+  start->Show();
+  start->GameStart();  // at once, or once the song is there
+}
+
+void GameManager::GameToSongs() {
+  MusicManager::ins()->StopAll();
+  Screens().GetUI<GameUI>()->Hide();
+  if (!ResetLevel()) return;
+  Screens().GetUI<StartUI>()->SelectLevel();
 }
 
 void GameManager::GameNext() {

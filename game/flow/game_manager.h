@@ -29,6 +29,10 @@ public:
   void GameWin();
   void GameAgain();
   void GameNext();
+  // From the pause's menu: the held run left, its song stopped and the level set back as
+  // AGAIN does, then a new run at once (Restart) or the song list (Songs).
+  void GameRestart();
+  void GameToSongs();
   void SelectLevel(int32_t level);
 
   // Why the load sequence failed (a damaged table, a missing template); empty once it loaded.
@@ -47,6 +51,9 @@ protected:
 private:
   // Runs a visit of a level (entered or replayed); on a failure goes back to level `from`.
   bool Visit(int32_t from, const std::function<void()>& visit);
+  // The level set back to its start after a run (AGAIN, the pause's menu); false when it
+  // could not be built again (the game came back to it and shows why).
+  bool ResetLevel();
   void ComeBack(int32_t from, const std::string& why);
   // Builds the saved level; when its tables fail and it is not level 1, level 1 instead.
   // Answers why the saved level failed, or empty.

@@ -4,7 +4,7 @@
 #include <utility>  // the view kept
 
 #include "engine/app/runtime.h"            // frame time
-#include "game/input/input_actions.h"      // a tap, the player's pause
+#include "game/input/input_actions.h"      // the player's pause
 #include "game/runner/normal_character.h"  // the run
 #include "game/runner/player_manager.h"    // the runner
 
@@ -58,7 +58,7 @@ void RunPause::Changed() {
     Show("Paused");
   } else if (phase_ == Phase::Held) {
     phase_ = Phase::Waiting;
-    Show("Paused\nTap to resume");
+    Show("Paused");
   }
 }
 
@@ -72,10 +72,7 @@ void RunPause::OnFrame() {
     RunStarted();
     return;
   }
-  if (phase_ == Phase::Waiting && actions.confirm.given) {
-    phase_ = Phase::CountIn;
-    countLeft_ = CountFrom * CountStepSeconds;
-  } else if (phase_ == Phase::CountIn) {
+  if (phase_ == Phase::CountIn) {
     countLeft_ -= runtime.Clock().deltaTime;
     if (countLeft_ <= 0) {
       phase_ = Phase::Running;
@@ -87,17 +84,26 @@ void RunPause::OnFrame() {
   if (phase_ == Phase::CountIn) Show(std::to_string(static_cast<int>(std::ceil(countLeft_ / CountStepSeconds))));
 }
 
+void RunPause::PlayerPause() { PlayerPaused(); }
+
+void RunPause::Resume() {
+  if (phase_ != Phase::Waiting || !Running(ThisRunner())) return;
+  phase_ = Phase::CountIn;
+  countLeft_ = CountFrom * CountStepSeconds;
+  Show(std::to_string(CountFrom));
+}
+
 bool RunPause::PlayerPaused() {
   NormalCharacter* runner = ThisRunner();
   if (!Running(runner) || phase_ == Phase::Held || phase_ == Phase::Waiting) return false;
   runner->HoldRun();
   phase_ = Phase::Waiting;
-  Show("Paused\nTap to resume");
+  Show("Paused");
   return true;
 }
 
 void RunPause::Show(const std::string& text) {
   shown_ = text;
   const RunPauseView* view = engine::Runtime::Current().Slots().Find<RunPauseView>();
-  if (view && view->show) view->show(text);
+  if (view && view->show) view->show(phase_, text);
 }

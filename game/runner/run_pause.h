@@ -4,16 +4,19 @@
 //
 // Phases: Running; Held (away: the runner's clock, the scene's delayed calls, tweens and clips
 // are held and every sound of the music manager paused where it is); Waiting (back: "Paused"
-// and "Tap to resume" shown); CountIn ("3", "2", "1", CountStepSeconds each, then the runner and
+// shown with the pause's menu, until the player resumes: Resume, from the menu's button);
+// CountIn ("3", "2", "1", CountStepSeconds each, then the runner and
 // the sounds go on together — the runner resumes the song at its next step, so the song and the
 // track start again in the same frame). Going away again in any phase holds the run again.
 // Outside a run nothing is held; a run started anew (the runner's RunCount moved on) starts
 // Running. Saving on these events stays with the game controller. The player's own pause (the
-// pause action: a key or a pad's button) holds the run as going away does and waits for the tap
-// at once; the tap is the confirm action (input_actions.h).
+// pause action: a key or a pad's button; PlayerPause: the on-screen button) holds the run as
+// going away does and waits at once. Leaving the held run (the menu's Restart and Songs) is
+// the game controller's; the pause sees the run gone and starts Running at the next run.
 //
-// The text is shown by a view the screens give (SetView: the in-game screen draws it over
-// itself), so the pause knows nothing of the screens. The game controller makes the pause at
+// The phase and its text are shown by a view the screens give (SetView: the in-game screen
+// dims itself and draws the text and the menu over it), so the pause knows nothing of the
+// screens. The game controller makes the pause at
 // the first start of a run.
 #pragma once
 
@@ -39,8 +42,13 @@ public:
   Phase CurrentPhase() const { return phase_; }
   // What is shown over the game screen ("" while running).
   const std::string& Shown() const { return shown_; }
-  // Where the text goes each time it changes. Kept by the runtime, so giving it makes no pause.
-  using View = std::function<void(const std::string& text)>;
+  // The player's pause during a run (the on-screen button): as the pause action.
+  void PlayerPause();
+  // Back to the run from Waiting: the count-in starts. Nothing in another phase.
+  void Resume();
+  // Where the phase and its text go each time they change. Kept by the runtime, so giving it
+  // makes no pause.
+  using View = std::function<void(Phase phase, const std::string& text)>;
   static void SetView(engine::Runtime& runtime, View view);
 
 protected:

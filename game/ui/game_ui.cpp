@@ -5,12 +5,14 @@
 
 #include "engine/anim/anim_controller.h"                  // the cue
 #include "engine/app/runtime.h"                    // frame time
+#include "engine/core/object.h"                    // the screen, kept by reference by the pause
 #include "engine/scene/node.h"                     // icons, the pulsed node
 #include "engine/scene/scene.h"                    // its tweens
 #include "engine/tween/tweens.h"                   // the score pulse
 #include "engine/ui/image_widget.h"                // bar and icons
 #include "engine/ui/text_widget.h"                 // texts
-#include "engine/ui/ui_rect.h"                     // where the pause's text sits
+#include "engine/ui/button.h"                      // the pause button and menu
+#include "game/flow/game_manager.h"                // the pause menu's Restart and Songs
 #include "game/framework/savedata/game_data.h"     // the level number
 #include "game/runner/normal_character.h"          // the run's clock
 #include "game/runner/player_manager.h"            // the runner
@@ -43,27 +45,25 @@ std::string GeneralNumber(float value) {
 
 void GameUI::Init() {
   engine::Ref<GameUI> self(this);
-  RunPause::SetView(engine::Runtime::Current(), [self](const std::string& text) {
-    if (GameUI* screen = self.Get()) screen->ShowPause(text);
+  RunPause::SetView(engine::Runtime::Current(), [self](RunPause::Phase phase, const std::string& text) {
+    if (GameUI* screen = self.Get()) screen->ShowPause(phase, text);
   });
+  if (PauseButton) PauseButton->AddClickListener(this, [] { RunPause::ins()->PlayerPause(); });
+  if (Resume) Resume->AddClickListener(this, [] { RunPause::ins()->Resume(); });
+  if (Restart) Restart->AddClickListener(this, [] { GameManager::ins()->GameRestart(); });
+  if (Songs) Songs->AddClickListener(this, [] { GameManager::ins()->GameToSongs(); });
+  ShowPause(RunPause::Phase::Running, "");
 }
 
-void GameUI::ShowPause(const std::string& text) {
-  engine::TextWidget* widget = pauseText_.Get();
-  if (!widget && !text.empty()) {
-    engine::Node* node = GetScene().CreateNode("RunPauseText", GetNode());
-    auto* rect = node->AddBehaviour<engine::UiRect>();
-    rect->anchorMin = {0.0f, 0.0f};
-    rect->anchorMax = {1.0f, 1.0f};
-    rect->size = {0.0f, 0.0f};
-    widget = node->AddBehaviour<engine::TextWidget>();
-    widget->fontSize = 64.0f;
-    widget->colour = engine::Colour(1.0f, 1.0f, 1.0f, 1.0f);
-    pauseText_ = engine::Ref<engine::TextWidget>(widget);
-  }
-  if (!widget) return;
-  widget->text = text;
-  widget->GetNode()->SetShown(!text.empty());
+void GameUI::ShowPause(RunPause::Phase phase, const std::string& text) {
+  const bool running = phase == RunPause::Phase::Running;
+  // The menu while the run waits for the player (and while away, for the moment they are back).
+  const bool menu = phase == RunPause::Phase::Held || phase == RunPause::Phase::Waiting;
+  if (PauseDim) PauseDim->GetNode()->SetShown(!running);
+  if (PauseText) PauseText->text = text;
+  for (engine::Button* button : {Resume, Restart, Songs})
+    if (button) button->GetNode()->SetShown(menu);
+  if (PauseButton) PauseButton->GetNode()->SetShown(running);
 }
 
 void GameUI::Show() {
@@ -75,6 +75,7 @@ void GameUI::Show() {
   _passTime = 0.0f;
   _streak.Reset();
   if (Streak) Streak->text.clear();
+  ShowPause(RunPause::Phase::Running, "");  // a new run is not held
   MusicIconInit();
   if (level) level->text = "Level " + std::to_string(GameData::Ins()->Level);
 }

@@ -148,6 +148,7 @@ const std::vector<Entry>& Entries() {
       {{"ButtonSongs", 260, 84}, Button},
       {{"ButtonClose", 240, 84}, Button},
       {{"ButtonEnd", 320, 110}, Button},
+      {{"ButtonIcon", 64, 64}, Button},
       {{"Panel", 460, 290}, Panel},
       {{"ListPanel", 480, 580}, Panel},
       {{"Card", 440, 96}, Card},

@@ -377,3 +377,35 @@ TEST_F(GameWindow, AShotListLineThatIsWrongOrNeverComesSaysWhich) {
 }
 
 }  // namespace
+
+// The pause button mid-run holds the run under a dimmed scene with the pause's three buttons;
+// Restart from there starts the level again from its beginning.
+TEST_F(GameWindow, ThePauseButtonDimsTheRunUnderResumeRestartAndSongsAndRestartStartsAnew) {
+  const std::string d = dir_.string() + "/";
+  std::ofstream(dir_ / "shots.txt") << "frame 3 press Start\n"
+                                    << "run 1.0 shoot " << d << "run.png\n"
+                                    << "+0 press PauseButton\n"
+                                    << "+20 shoot " << d << "paused.png\n"
+                                    << "+0 press Restart\n"
+                                    << "+30 shoot " << d << "restarted.png\n";
+  const GameRun run = Play({"--shots", (dir_ / "shots.txt").string()}, false);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const GameRun mid = Picture("run.png");
+  const GameRun paused = Picture("paused.png");
+  ASSERT_EQ(mid.width, 540);
+  ASSERT_EQ(paused.width, 540);
+  EXPECT_TRUE(Yellow(paused.At(150, 435))) << "Resume";
+  EXPECT_TRUE(LightBlue(paused.At(170, 585))) << "Restart";
+  EXPECT_TRUE(LightBlue(paused.At(170, 695))) << "Songs";
+  EXPECT_FALSE(Yellow(mid.At(150, 435))) << "Resume before the pause";
+  // The road at the bottom, where no button is: much darker under the pause.
+  const Rgb before = mid.At(265, 900), under = paused.At(265, 900);
+  EXPECT_LT(under.r + under.g + under.b, (before.r + before.g + before.b) / 2) << "the scene is not dimmed";
+  // Held: the track time the pause was pressed at; after Restart, a new run near its start.
+  const std::size_t at = run.out.find("restarted.png: frame");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::size_t track = run.out.find("track ", at);
+  ASSERT_NE(track, std::string::npos) << run.out;
+  EXPECT_LT(std::stod(run.out.substr(track + 6)), 0.6) << run.out;
+  EXPECT_NE(run.out.find("s, runner Move, screen GameUI", track), std::string::npos) << run.out;
+}

@@ -185,7 +185,7 @@ TEST(InputActions, ADevicesPauseHoldsTheRunUntilATapAndTheCountIn) {
   run.Device().pauseFrame = run.Runtime().Clock().frameCount + 1;
   run.Frame();
   EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Waiting);
-  EXPECT_EQ(RunPause::ins()->Shown(), "Paused\nTap to resume");
+  EXPECT_EQ(RunPause::ins()->Shown(), "Paused");
   const double track = run.Runner().songClock.Time();
   run.Seconds(1.0);
   EXPECT_EQ(run.Runner().songClock.Time(), track) << "the run holds";
@@ -193,6 +193,7 @@ TEST(InputActions, ADevicesPauseHoldsTheRunUntilATapAndTheCountIn) {
   input.SetPointer(true, {270.0f, 480.0f});
   run.Frame();
   input.SetPointer(false, {270.0f, 480.0f});
+  run.Frame();  // the press and the release over Resume: a click
   EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::CountIn);
   run.Seconds(RunPause::CountFrom * RunPause::CountStepSeconds + 0.1);
   EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Running);

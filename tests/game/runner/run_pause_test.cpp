@@ -84,12 +84,14 @@ TEST(RunPause, AwayHoldsTheRunAndTheSongAndATapAndACountInStartThemInStep) {
     away(false);
     Frames(rt, 120);  // back, but nothing goes on before a tap
     EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Waiting);
-    EXPECT_EQ(RunPause::ins()->Shown(), "Paused\nTap to resume");
+    EXPECT_EQ(RunPause::ins()->Shown(), "Paused");
     EXPECT_EQ(runner->songClock.Time(), track);
 
     rt.GetInput().SetPointer(true, {270.0f, 480.0f});
     rt.Frame(kFrame);
     rt.GetInput().SetPointer(false, {270.0f, 480.0f});
+    rt.Frame(kFrame);  // the press and the release over Resume: a click
+    ASSERT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::CountIn);
     std::string counted = RunPause::ins()->Shown();
     int countFrames = 1;
     while (RunPause::ins()->CurrentPhase() == RunPause::Phase::CountIn && countFrames < 600) {
@@ -140,6 +142,7 @@ TEST(RunPause, TheSpeedUpsStopAndTheCamerasGlideHoldWithTheRun) {
   rt.GetInput().SetPointer(true, {270.0f, 480.0f});
   rt.Frame(kFrame);
   rt.GetInput().SetPointer(false, {270.0f, 480.0f});
+  rt.Frame(kFrame);
   while (RunPause::ins()->CurrentPhase() != RunPause::Phase::Running) {
     EXPECT_EQ(rig->LocalPosition(), gliding);
     EXPECT_EQ(runner->Ani()->NormalizedTime(1), tuck);
@@ -176,10 +179,11 @@ TEST(RunPause, ItsTextStandsOverTheGameScreenAndANewRunIsNotTheHeldOne) {
   rt.Focus(true);
   rt.Frame(kFrame);
   ASSERT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Waiting);
-  engine::Node* text = UIManager::ins()->GetUI<GameUI>()->GetNode()->FindChild("RunPauseText");
-  ASSERT_NE(text, nullptr) << "the text is the in-game screen's";
-  ASSERT_NE(text->GetBehaviour<engine::TextWidget>(), nullptr);
-  EXPECT_EQ(text->GetBehaviour<engine::TextWidget>()->text, "Paused\nTap to resume");
+  GameUI* screen = UIManager::ins()->GetUI<GameUI>();
+  ASSERT_NE(screen->PauseDim, nullptr) << "the pause is the in-game screen's";
+  ASSERT_NE(screen->PauseText, nullptr);
+  engine::Node* text = screen->PauseDim->GetNode();
+  EXPECT_EQ(screen->PauseText->text, "Paused");
   EXPECT_TRUE(text->ShownSelf());
 
   GameManager::ins()->GameAgain();
