@@ -394,10 +394,10 @@ TEST_F(GameWindow, ThePauseButtonDimsTheRunUnderResumeRestartAndSongsAndRestartS
   const GameRun paused = Picture("paused.png");
   ASSERT_EQ(mid.width, 540);
   ASSERT_EQ(paused.width, 540);
-  EXPECT_TRUE(Yellow(paused.At(150, 435))) << "Resume";
+  EXPECT_TRUE(Yellow(paused.At(390, 420))) << "Resume";
   EXPECT_TRUE(LightBlue(paused.At(170, 585))) << "Restart";
   EXPECT_TRUE(LightBlue(paused.At(170, 695))) << "Songs";
-  EXPECT_FALSE(Yellow(mid.At(150, 435))) << "Resume before the pause";
+  EXPECT_FALSE(Yellow(mid.At(390, 420))) << "Resume before the pause";
   // The road at the bottom, where no button is: much darker under the pause.
   const Rgb before = mid.At(265, 900), under = paused.At(265, 900);
   EXPECT_LT(under.r + under.g + under.b, (before.r + before.g + before.b) / 2) << "the scene is not dimmed";

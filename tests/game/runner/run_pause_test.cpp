@@ -143,6 +143,7 @@ TEST(RunPause, TheSpeedUpsStopAndTheCamerasGlideHoldWithTheRun) {
   rt.Frame(kFrame);
   rt.GetInput().SetPointer(false, {270.0f, 480.0f});
   rt.Frame(kFrame);
+  ASSERT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::CountIn) << "the tap on Resume";
   while (RunPause::ins()->CurrentPhase() != RunPause::Phase::Running) {
     EXPECT_EQ(rig->LocalPosition(), gliding);
     EXPECT_EQ(runner->Ani()->NormalizedTime(1), tuck);
