@@ -11,6 +11,7 @@
 #include "engine/app/runtime.h"
 #include "engine/audio/headless_mixer.h"
 #include "engine/scene/node.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text_widget.h"
 #include "game/audio/music_manager.h"
 #include "game/flow/game_manager.h"
@@ -21,6 +22,7 @@
 #include "game/runner/run_pause.h"
 #include "game/support/drifting_mixer.h"
 #include "game/support/shipped_game.h"
+#include "game/ui/game_music_ui.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/ui_manager.h"
 
@@ -194,4 +196,55 @@ TEST(RunPause, ItsTextStandsOverTheGameScreenAndANewRunIsNotTheHeldOne) {
   EXPECT_EQ(RunPause::ins()->Shown(), "");
   EXPECT_FALSE(text->ShownSelf());
   EXPECT_GT(runner->songClock.Time(), 0.5) << "the new run is not held";
+}
+
+// The pause's own buttons: the one on the in-game screen holds the run and shows the menu;
+// from the menu, Restart starts the level again from its beginning and Songs leaves the run
+// for the song list, the held song stopped either way (its heard position starts again).
+TEST(RunPause, ThePauseButtonHoldsTheRunAndTheMenuRestartsItOrLeavesItForTheSongList) {
+  struct MenuCase {
+    const char* button;
+    bool running;  // a run under way after it
+    bool songList;
+  };
+  const MenuCase cases[] = {{"Restart", true, false}, {"Songs", false, true}};
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.button);
+    testing_support::ShippedGame game;
+    ASSERT_EQ(game.Load(), "");
+    engine::Runtime& rt = game.Runtime();
+    DebugSetting::ins()->IsOpenDebug = true;
+    DebugSetting::ins()->IsInvincible = true;
+    rt.Frame(kFrame);
+    GameManager::ins()->GameStart();
+    auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
+    ASSERT_NE(runner, nullptr);
+    GameUI* screen = UIManager::ins()->GetUI<GameUI>();
+    ASSERT_NE(screen->PauseButton, nullptr);
+    ASSERT_NE(screen->Restart, nullptr);
+    ASSERT_NE(screen->Songs, nullptr);
+    Frames(rt, 180);
+    EXPECT_TRUE(screen->PauseButton->GetNode()->ShownInHierarchy()) << "the pause button during a run";
+    EXPECT_FALSE(screen->PauseDim->GetNode()->ShownInHierarchy());
+
+    screen->PauseButton->Click();
+    Frames(rt, 30);
+    const double held = runner->songClock.Time();
+    EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Waiting);
+    EXPECT_GT(held, 2.5);
+    EXPECT_TRUE(screen->Restart->GetNode()->ShownInHierarchy());
+    EXPECT_FALSE(screen->PauseButton->GetNode()->ShownInHierarchy()) << "no pause button over the pause";
+
+    (std::string(c.button) == "Restart" ? screen->Restart : screen->Songs)->Click();
+    Frames(rt, 60);
+    EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Running);
+    EXPECT_EQ(runner->MoveType == CharacterMoveType::Move, c.running);
+    if (c.running) {
+      EXPECT_LT(runner->songClock.Time(), 1.5) << "a new run from the level's start";
+    }
+    EXPECT_LT(MusicManager::ins()->Song().heard, 1.5) << "the held song goes on no more";
+    EXPECT_FALSE(screen->PauseDim->GetNode()->ShownInHierarchy());
+    EXPECT_EQ(UIManager::ins()->GetUI<GameMusicUI>()->GetNode()->ShownInHierarchy(), c.songList);
+    EXPECT_EQ(screen->GetNode()->ShownInHierarchy(), c.running);
+  }
 }
