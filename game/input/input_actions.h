@@ -2,8 +2,8 @@
 // each with the time of its event, produced by the input devices (action sources) from the
 // engine's input. The pointer is a source of every session's (pointer_actions.h, added when
 // the session is made); another device (keys, a game pad) is one more ActionSource added to the
-// runtime. The runner steers by `steer`, the run's
-// pause and the calibration screen take `confirm` (a tap), the pause also `pause`, and the
+// runtime. The runner steers by `steer`, the calibration screen takes `confirm` (a tap), the
+// run's pause holds on `pause` (it resumes by its own button), and the
 // window's song drop cancels on `back`.
 //
 // Steering comes in three forms: a change of sway the drags of the frame make, frame-rate free
