@@ -44,6 +44,33 @@ std::vector<Line> BreakAndMeasure(const std::string& text, const Font& font, int
   return lines;
 }
 
+float Widest(const std::vector<Line>& lines) {
+  float w = 0.0f;
+  for (const Line& line : lines) w = std::max(w, line.width);
+  return w;
+}
+
+// Cuts a line wider than `width` so it ends in an ellipsis within it (spaces before it dropped).
+void CutWithEllipsis(Line& line, const Font& font, int px, float width) {
+  if (line.width <= width) return;
+  const Glyph* mark = &font.GetGlyph(0x2026, px);  // "…"
+  float markWidth = mark->advance;
+  int marks = 1;
+  if (mark->index == 0) {  // the font lacks it: three full stops
+    mark = &font.GetGlyph('.', px);
+    markWidth = 3 * mark->advance;
+    marks = 3;
+  }
+  std::size_t keep = line.glyphs.size();
+  auto end = [&](std::size_t n) { return n == 0 ? 0.0f : line.glyphs[n - 1].x + line.glyphs[n - 1].glyph->advance; };
+  while (keep > 0 && end(keep) + markWidth > width) --keep;
+  while (keep > 0 && line.glyphs[keep - 1].glyph->size.x <= 0) --keep;  // blanks before the mark
+  line.glyphs.resize(keep);
+  float x = end(keep);
+  for (int i = 0; i < marks; ++i, x += mark->advance) line.glyphs.push_back({mark, x});
+  line.width = x;
+}
+
 // 0, 0.5 or 1: where the text block sits along an axis of its rectangle.
 float Horizontal(TextAlign a) {
   switch (a) {
@@ -66,14 +93,21 @@ void TextWidget::Draw(const UiBox& rect, const UiDrawContext& ctx) const {
   const Font* f = font ? font.get() : ctx.defaultFont;
   if (!f || text.empty() || colour.a <= 0.0f) return;
   const float s = ctx.canvasScale;
-  const int px = std::max(1, static_cast<int>(std::lround(fontSize * s)));
-  const LineMetrics m = f->Metrics(px);
-  const float lineStep = m.lineHeight * lineSpacing;
-  const std::vector<Line> lines = BreakAndMeasure(text, *f, px);
-  auto atlas = f->Atlas(px);
-
+  int px = std::max(1, static_cast<int>(std::lround(fontSize * s)));
   // Layout in pixels from the unscaled rectangle's top-left corner, y down.
   const glm::vec2 area = rect.Size() * s;
+  std::vector<Line> lines = BreakAndMeasure(text, *f, px);
+  if (minFontSize > 0.0f && Widest(lines) > area.x) {
+    const int smallest = std::min(px, std::max(1, static_cast<int>(std::lround(minFontSize * s))));
+    // Advances and kerning scale with the pixel height, so the widths say the size at once.
+    px = std::max(smallest, static_cast<int>(std::floor(static_cast<float>(px) * area.x / Widest(lines))));
+    lines = BreakAndMeasure(text, *f, px);
+    for (Line& line : lines) CutWithEllipsis(line, *f, px, area.x);
+  }
+  const LineMetrics m = f->Metrics(px);
+  const float lineStep = m.lineHeight * lineSpacing;
+  auto atlas = f->Atlas(px);
+
   const float blockHeight = lineStep * static_cast<float>(lines.size() - 1) + (m.ascent - m.descent);
   const float top = (area.y - blockHeight) * Vertical(align);
   // Whole pixels only when the node's mapping is the canvas's own (no scale from nodes).
@@ -101,6 +135,18 @@ void TextWidget::Draw(const UiBox& rect, const UiDrawContext& ctx) const {
       q.colour = colour.Vec4();
       q.clip = ctx.clip;
       q.image = atlas;
+      if (shadow > 0.0f && shadowColour.a > 0.0f) {
+        // Beneath the glyph: drawn first, moved by the shadow's offset through the node's scale.
+        OverlayQuad under = q;
+        glm::vec2 by = glm::vec2(shadow, -shadow) * ctx.map.scale;
+        if (snap) by = glm::round(by);
+        under.min += by;
+        under.max += by;
+        glm::vec4 c = shadowColour.Vec4();
+        c.a *= colour.a;
+        under.colour = c;
+        ctx.out->quads.push_back(std::move(under));
+      }
       ctx.out->quads.push_back(std::move(q));
     }
   }
@@ -114,7 +160,10 @@ void TextWidget::Register(TypeRegistry& registry) {
       .Field("font", &TextWidget::font)
       .Field("fontSize", &TextWidget::fontSize)
       .Field("lineSpacing", &TextWidget::lineSpacing)
-      .Field("align", &TextWidget::align);
+      .Field("align", &TextWidget::align)
+      .Field("minFontSize", &TextWidget::minFontSize)
+      .Field("shadow", &TextWidget::shadow)
+      .Field("shadowColour", &TextWidget::shadowColour);
 }
 
 }  // namespace engine

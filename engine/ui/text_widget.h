@@ -37,6 +37,9 @@ public:
   float fontSize = 32.0f;      // canvas units from line to line before spacing
   float lineSpacing = 1.0f;    // multiplies the font's line height
   TextAlign align = TextAlign::Centre;
+  float minFontSize = 0.0f;  // > 0: shrink a too-wide text down to this size, then cut it with "…"
+  float shadow = 0.0f;       // canvas units the shadow sits down and right; 0: none
+  Colour shadowColour{0.0f, 0.0f, 0.0f, 0.6f};
 
   void Draw(const UiBox& rect, const UiDrawContext& ctx) const override;
 

@@ -104,6 +104,65 @@ TEST(TextWidgetTest, BreaksLinesAndScalesWithItsNode) {
   EXPECT_EQ(pulsed.quads[0].image, two.quads[0].image);  // the same atlas: no new pixel height
 }
 
+// A smallest size: a text that fits is drawn as it is; one too wide for its 300-unit rectangle
+// is drawn smaller until it fits; one too wide even at the smallest size is cut there and ends
+// in the ellipsis, inside the rectangle. Without a smallest size a long text spills over.
+TEST(TextWidgetTest, ATooWideTextShrinksToItsSmallestSizeThenEndsInAnEllipsis) {
+  struct Case {
+    const char* what;
+    const char* text;
+    float minFontSize;
+    bool fits;      // inside the rectangle's 300 units
+    bool smaller;   // glyphs shorter than at the widget's own size
+    bool ellipsis;  // the last glyph drawn is "…"
+  } cases[] = {
+      {"fits", "Sunrise", 24, true, false, false},
+      {"shrinks", "Overdrive at Midnight", 24, true, true, false},
+      {"cut", "Midnight Drive Through the Neon Rain (Extended Club Mix)", 24, true, true, true},
+      {"no smallest size", "Midnight Drive Through the Neon Rain (Extended Club Mix)", 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextScene s;
+    s.text->text = "H";
+    const engine::OverlayList own = s.Build();
+    ASSERT_EQ(own.quads.size(), 1u);
+    const float ownHeight = own.quads[0].max.y - own.quads[0].min.y;
+    s.text->text = c.text;
+    s.text->minFontSize = c.minFontSize;
+    const engine::OverlayList out = s.Build();
+    ASSERT_FALSE(out.quads.empty());
+    const Extent e = Of(out);
+    EXPECT_EQ(e.min.x >= 120 && e.max.x <= 420, c.fits) << e.min.x << " .. " << e.max.x;
+    // The first glyph is a capital in every case: its height tells the size drawn.
+    const float height = out.quads[0].max.y - out.quads[0].min.y;
+    EXPECT_EQ(height < ownHeight - 1, c.smaller) << height << " against " << ownHeight;
+    const engine::Glyph& mark = ui_testing::DejaVu()->GetGlyph(0x2026, 24);
+    EXPECT_EQ(out.quads.back().uvMin == mark.uvMin && out.quads.back().uvMax == mark.uvMax, c.ellipsis);
+  }
+}
+
+// A shadow: each glyph is drawn twice, the shadow first, moved down and right by its offset in
+// framebuffer pixels (twice the units on a framebuffer of twice the window), in its colour.
+TEST(TextWidgetTest, AShadowIsDrawnUnderEachGlyphDownAndRight) {
+  TextScene s;
+  s.display.windowSize = {540, 960};
+  s.display.framebufferSize = {1080, 1920};
+  const engine::OverlayList plain = s.Build();
+  s.text->shadow = 2;
+  s.text->shadowColour = engine::Colour(0, 0, 0, 0.5f);
+  const engine::OverlayList shadowed = s.Build();
+  ASSERT_EQ(shadowed.quads.size(), 2 * plain.quads.size());
+  for (std::size_t i = 0; i < plain.quads.size(); ++i) {
+    const engine::OverlayQuad& under = shadowed.quads[2 * i];
+    const engine::OverlayQuad& glyph = shadowed.quads[2 * i + 1];
+    EXPECT_EQ(glyph.min, plain.quads[i].min);
+    EXPECT_EQ(under.min - glyph.min, glm::vec2(4, 4));
+    EXPECT_EQ(under.colour, glm::vec4(0, 0, 0, 0.5f));
+    EXPECT_EQ(glyph.colour, plain.quads[i].colour);
+  }
+}
+
 TEST(TextWidgetTest, NothingWithoutAFontTextOrAlpha) {
   TextScene s;
   s.text->colour.a = 0;
