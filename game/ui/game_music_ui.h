@@ -21,6 +21,7 @@ public:
   engine::Node* content = nullptr;
 
   void Init() override;
+  void Show() override;  // the cards marked for the current level
   void LoadList();
   // Binds the cards to the level table's rows as read now, in table order: a card is added
   // for each row beyond the cards, and cards beyond the rows go.

@@ -8,10 +8,12 @@
 #include "engine/resources/node_copy.h"          // copying the card
 #include "engine/scene/node.h"                   // the list's content
 #include "engine/ui/button.h"                    // buttons
+#include "engine/ui/image_widget.h"              // the card's colour
 #include "engine/ui/text_widget.h"               // the song name
 #include "game/data/game_data_manager.h"         // the level table
 #include "game/data/level_data.h"                // level rows
 #include "game/flow/game_manager.h"              // choosing a level
+#include "game/framework/savedata/game_data.h"   // the current level
 #include "game/input/input_actions.h"            // back
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
@@ -21,6 +23,14 @@
 void GameMusicUI::Init() {
   LoadList();
   if (Close) Close->AddClickListener(this, [this] { ReturnMain(); });
+}
+
+void GameMusicUI::Show() {
+  UIBase::Show();
+  if (!content) return;
+  for (const auto& child : content->Children())
+    if (!child->IsDestroyed())
+      if (MusicCard* card = child->GetBehaviour<MusicCard>()) card->SetCard();
 }
 
 void GameMusicUI::LoadList() {
@@ -62,8 +72,24 @@ void MusicCard::Init(std::shared_ptr<LevelInfo> info) {
   SetCard();
 }
 
+namespace {
+// The current level's card: the colours of the start button.
+const engine::Colour kCurrentCard(1.0f, 0.82f, 0.23f, 1.0f);
+const engine::Colour kCurrentName(0.06f, 0.08f, 0.16f, 1.0f);
+}  // namespace
+
 void MusicCard::SetCard() {
-  if (MusicName && _info) MusicName->text = _info->songName;
+  if (!_info) return;
+  if (MusicName) MusicName->text = _info->songName;
+  auto* back = GetNode()->GetBehaviour<engine::ImageWidget>();
+  if (!cardColours_) {  // the template's own colours, kept for the other cards
+    cardColours_ = true;
+    backColour_ = back ? back->colour : engine::Colour();
+    nameColour_ = MusicName ? MusicName->colour : engine::Colour();
+  }
+  const bool current = _info->level == GameData::Ins()->Level;
+  if (back) back->colour = current ? kCurrentCard : backColour_;
+  if (MusicName) MusicName->colour = current ? kCurrentName : nameColour_;
 }
 
 void MusicCard::OnFirstFrame() {

@@ -94,6 +94,12 @@ TEST_F(Screens, ASongCardMakesItsLevelCurrentAndTheStartScreenShowsIt) {
     const std::vector<MusicCard*> cards = Cards(list);
     ASSERT_EQ(cards.size(), 3u);  // built once, never added to when the list opens again
     EXPECT_EQ(cards[c.card]->MusicName->text, c.song);
+    // The current level's card alone stands out from the template's colour.
+    const engine::Colour plain = list->musicCard->GetNode()->GetBehaviour<engine::ImageWidget>()->colour;
+    for (MusicCard* card : cards) {
+      const engine::Colour colour = card->GetNode()->GetBehaviour<engine::ImageWidget>()->colour;
+      EXPECT_EQ(colour.Vec4() != plain.Vec4(), card->_info->level == GameData::Ins()->Level) << card->_info->songName;
+    }
     Tap(cards[c.card]->Select);
     EXPECT_EQ(GameData::Ins()->Level, c.level);
     EXPECT_FALSE(Shown(list));
