@@ -71,8 +71,10 @@ int32_t RowReader::Int(std::size_t column, const char* field) const {
   const std::string& text = Column(column, field);
   try {
     return engine::ParseInt32(text);
-  } catch (const engine::Error& e) {
-    Fail(column, field, "\"" + text + "\" is not a whole number (" + e.what() + ")");
+  } catch (const engine::OverflowError&) {
+    Fail(column, field, "\"" + text + "\" is too large for a whole number");
+  } catch (const engine::Error&) {
+    Fail(column, field, "\"" + text + "\" is not a whole number");
   }
 }
 
@@ -80,8 +82,10 @@ float RowReader::Number(std::size_t column, const char* field) const {
   const std::string& text = Column(column, field);
   try {
     return engine::ParseFloat(text);
-  } catch (const engine::Error& e) {
-    Fail(column, field, "\"" + text + "\" is not a number (" + e.what() + ")");
+  } catch (const engine::OverflowError&) {
+    Fail(column, field, "\"" + text + "\" is too large for a number");
+  } catch (const engine::Error&) {
+    Fail(column, field, "\"" + text + "\" is not a number");
   }
 }
 

@@ -15,4 +15,5 @@ public:
   void getREADPHONESTATE() override {}
   bool checkREADPHONESTATE() override { return true; }
   bool isBlueToothHeadConnected() override { return false; }
+  bool hasKeyboard() override { return true; }
 };

@@ -32,6 +32,9 @@ public:
   virtual void getREADPHONESTATE() {}
   virtual bool checkREADPHONESTATE() { return true; }
   virtual bool isBlueToothHeadConnected() { return false; }
+  // Whether the player surely has keys to press (a desktop window): the screens name a key
+  // only then, never on a phone or in a page that may be on one.
+  virtual bool hasKeyboard() { return false; }
 
   // The last total-memory answer of a variant's getTotalRam.
   int64_t s_totalRam = 0;

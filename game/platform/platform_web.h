@@ -19,6 +19,7 @@ public:
 
   void init() override;
   void vibrate() override;
+  bool hasKeyboard() override { return false; }  // the page may be on a phone
 
 private:
   Vibrator vibrator_;

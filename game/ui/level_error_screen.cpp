@@ -4,6 +4,7 @@
 
 #include "engine/scene/node.h"      // the canvas node
 #include "engine/ui/error_screen.h" // the screen
+#include "game/platform/platform_util.h" // whether to name the key
 #include "game/ui/ui_manager.h"     // the interface canvas
 
 namespace LevelErrorScreen {
@@ -12,7 +13,7 @@ engine::Node* Show(const std::string& why, int32_t backTo, std::function<void()>
   UIManager* ui = UIManager::ins();
   engine::ErrorScreenButton button;
   button.label = "Back";
-  button.hint = "Esc goes back too.";
+  button.hint = PlatformUtil::getInstance()->hasKeyboard() ? "Esc goes back too." : "";
   button.colour = engine::Colour(0.2f, 0.55f, 0.85f, 1.0f);
   button.press = std::move(back);
   return engine::ShowErrorScreen(ui->GetScene(), Title, why + "\n\nBack goes to level " + std::to_string(backTo) + ".",

@@ -96,7 +96,7 @@ TEST(CsvRules, ABooleanIsTrueOrFalseInAnyLetterCaseAndNothingElse) {
 }
 
 TEST(CsvRules, FailuresNameFileLineAndColumn) {
-  Csv::Row row{4, {"1.5", "abc", "1", "0", "yes", ""}};
+  Csv::Row row{4, {"1.5", "abc", "1", "0", "yes", "", "99999999999", "1e99"}};
   Csv::RowReader r("road1.csv", row);
   struct Case {
     const char* what;
@@ -110,14 +110,19 @@ TEST(CsvRules, FailuresNameFileLineAndColumn) {
       {"boolean 0", [&] { r.Bool(3, "speedup"); }, "\"0\" is not True or False"},
       {"boolean yes", [&] { r.Bool(4, "speedup"); }, "\"yes\" is not True or False"},
       {"empty number", [&] { r.Number(5, "lasttime"); }, "column 5 (lasttime): \"\" is not a number"},
-      {"missing column", [&] { r.Text(6, "lasttime"); }, "road1.csv:4: column 6 (lasttime) is missing: the line has 6 column(s)"},
+      {"whole number too large", [&] { r.Int(6, "index"); }, "column 6 (index): \"99999999999\" is too large for a whole number"},
+      {"number too large", [&] { r.Number(7, "time"); }, "column 7 (time): \"1e99\" is too large for a number"},
+      {"missing column", [&] { r.Text(8, "lasttime"); }, "road1.csv:4: column 8 (lasttime) is missing: the line has 8 column(s)"},
   };
   for (const auto& c : cases) {
     try {
       c.read();
       ADD_FAILURE() << c.what << ": no failure";
     } catch (const engine::Error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << c.what << ": " << e.what();
+      // Said once: the reason ends the line (no second reason in brackets after it).
+      const std::string message = e.what(), text = c.text;
+      EXPECT_TRUE(message.size() >= text.size() && message.compare(message.size() - text.size(), text.size(), text) == 0)
+          << c.what << ": " << message;
     }
   }
 }

@@ -21,6 +21,8 @@
 #include "game/framework/savedata/game_data.h"
 #include "game/runner/normal_character.h"
 #include "game/runner/player_manager.h"
+#include "game/platform/platform_pc.h"
+#include "game/platform/platform_util.h"
 #include "game/support/shipped_game.h"
 #include "game/track/cube_base.h"
 #include "game/track/game_object_manager.h"
@@ -246,6 +248,29 @@ TEST(LevelFaults, ABuildThatFailsHalfWayLeavesNothingBuiltAndTheNextVisitBuildsA
     const glm::vec3 end = world->Road(k - 1)->RoadEnd->Position();
     glm::vec3 start = world->Road(k)->GetNode()->Position();
     EXPECT_LT(glm::distance(glm::vec2(start.x, start.z), glm::vec2(end.x, end.z)), 1e-3f) << "piece " << k;
+  }
+}
+
+// The level error screen names the Escape key only where the player surely has keys: the
+// desktop window, not a phone or a page.
+TEST(LevelFaults, TheErrorScreenNamesEscOnlyWhereThereAreKeys) {
+  struct KeyCase {
+    const char* platform;
+    bool keys;
+  };
+  const KeyCase cases[] = {{"desktop", true}, {"phone or page", false}};
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.platform);
+    testing_support::ShippedGame game;
+    ASSERT_EQ(game.Load(), "");
+    if (c.keys) PlatformUtil::Use(std::make_unique<Platform_PC>());
+    else PlatformUtil::Use(std::make_unique<PlatformUtil>());
+    engine::Node* screen = LevelErrorScreen::Show("road2.csv:3: broken", 1, [] {});
+    ASSERT_NE(screen, nullptr);
+    engine::Node* hint = screen->FindChild("Hint");
+    ASSERT_NE(hint, nullptr);
+    const std::string said = hint->GetBehaviour<engine::TextWidget>()->text;
+    EXPECT_EQ(said.find("Esc") != std::string::npos, c.keys) << said;
   }
 }
 
