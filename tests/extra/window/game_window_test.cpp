@@ -269,7 +269,7 @@ TEST_F(GameWindow, AShotListTapsButtonsByNameAndShootsAtATrackTimeAndAfterTheEnd
 
   const GameRun songs = Picture("songs.png");
   ASSERT_EQ(songs.width, 540);
-  EXPECT_TRUE(LightBlue(songs.At(170, 815))) << "the song list's close button";
+  EXPECT_TRUE(LightBlue(songs.At(200, 850))) << "the song list's close button";
   const GameRun mid = Picture("run.png");
   ASSERT_EQ(mid.width, 540);
   EXPECT_FALSE(Yellow(mid.At(150, 630))) << "the start button still shows";
