@@ -10,7 +10,9 @@
 #include "engine/scene/node.h"          // widget nodes
 #include "engine/scene/scene.h"         // making them
 #include "engine/ui/button.h"           // buttons
+#include "engine/resources/resource_store.h"  // the button faces
 #include "engine/ui/image_widget.h"     // panel and button faces
+#include "engine/ui/sprite.h"           // the button faces
 #include "engine/ui/text_widget.h"      // texts
 #include "engine/ui/ui_rect.h"          // layout
 #include "game/audio/song_offset.h"     // storing the offset
@@ -43,17 +45,32 @@ engine::TextWidget* Label(engine::Node* parent, const std::string& text, float f
   return label;
 }
 
-engine::Node* MakeButton(engine::Node* parent, const std::string& name, const std::string& text, glm::vec2 anchor,
-                         glm::vec2 position, glm::vec2 size, const engine::Object* owner, std::function<void()> call) {
+// A button in the game's style: a button face the content tools draw at the button's size
+// (`face`), in the song list's blue, a dark label.
+engine::Node* MakeButton(engine::Node* parent, const std::string& name, const std::string& text, const char* face,
+                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const engine::Object* owner,
+                         std::function<void()> call) {
   engine::Node* node = parent->GetScene().CreateNode(name, parent);
   Place(node, anchor, position, size);
-  node->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.18f, 0.22f, 0.32f, 0.9f);
+  auto* image = node->AddBehaviour<engine::ImageWidget>();
+  image->colour = engine::Colour(0.5f, 0.85f, 1.0f, 1.0f);
+  image->sprite = engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>(std::string("Sprites/") + face);
   node->AddBehaviour<engine::Button>()->AddClickListener(owner, std::move(call));
-  Label(node, text, size.y * 0.5f);
+  engine::TextWidget* label = Label(node, text, size.y * 0.45f);
+  label->colour = engine::Colour(0.06f, 0.08f, 0.16f, 1.0f);
   return node;
 }
 
-std::string Signed(int ms) { return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms"; }
+// The offset in words: whether the player's sound arrives on time, late or early, by how much.
+std::string InWords(int ms) {
+  if (ms == 0) return "your sound arrives on time";
+  return "your sound arrives " + std::to_string(ms > 0 ? ms : -ms) + " ms " + (ms > 0 ? "late" : "early");
+}
+
+// "3 of 12 taps".
+std::string TapCount(std::size_t taps) {
+  return std::to_string(taps) + " of " + std::to_string(CalibrationUI::ClickCount) + (taps == 1 ? " tap" : " taps");
+}
 
 }  // namespace
 
@@ -79,7 +96,7 @@ std::shared_ptr<engine::AudioClip> CalibrationUI::ClickTrack() {
 }
 
 void CalibrationUI::AddEntry(StartUI& start) {
-  MakeButton(start.GetNode(), "Sync", "Sync", {1.0f, 0.0f}, {-70.0f, 44.0f}, {110.0f, 52.0f}, &start,
+  MakeButton(start.GetNode(), "Sync", "SYNC", "ButtonSmall", {1.0f, 0.0f}, {-70.0f, 44.0f}, {110.0f, 52.0f}, &start,
              [] { Open(); });
 }
 
@@ -104,16 +121,37 @@ void CalibrationUI::Build() {
   rect->anchorMax = {1.0f, 1.0f};
   rect->size = {0.0f, 0.0f};
   node->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.04f, 0.05f, 0.09f, 0.92f);
+  engine::Node* title = GetScene().CreateNode("Title", node);
+  Place(title, {0.5f, 1.0f}, {0.0f, -120.0f}, {440.0f, 80.0f});
+  auto* titleText = title->AddBehaviour<engine::TextWidget>();
+  titleText->text = "SYNC";
+  titleText->fontSize = 56.0f;
+  titleText->colour = engine::Colour(1.0f, 0.96f, 0.82f, 1.0f);
+  // The beat to see: a disc that lights and swells on each click and fades until the next.
+  engine::Node* pulse = GetScene().CreateNode("Pulse", node);
+  Place(pulse, {0.5f, 0.5f}, {0.0f, 150.0f}, {120.0f, 120.0f});
+  auto* disc = pulse->AddBehaviour<engine::ImageWidget>();
+  disc->sprite = engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>("Sprites/Pulse");
+  pulse_ = engine::Ref<engine::ImageWidget>(disc);
   engine::Node* line = GetScene().CreateNode("Text", node);
-  Place(line, {0.5f, 0.5f}, {0.0f, 80.0f}, {500.0f, 200.0f});
+  Place(line, {0.5f, 0.5f}, {0.0f, -20.0f}, {500.0f, 140.0f});
   auto* text = line->AddBehaviour<engine::TextWidget>();
   text->fontSize = 34.0f;
+  text->minFontSize = 22.0f;
   text_ = engine::Ref<engine::TextWidget>(text);
+  engine::Node* count = GetScene().CreateNode("Count", node);
+  Place(count, {0.5f, 0.5f}, {0.0f, -120.0f}, {400.0f, 50.0f});
+  auto* countText = count->AddBehaviour<engine::TextWidget>();
+  countText->fontSize = 28.0f;
+  countText->colour = engine::Colour(0.78f, 0.91f, 1.0f, 1.0f);
+  count_ = engine::Ref<engine::TextWidget>(countText);
   again_ = engine::Ref<engine::Node>(
-      MakeButton(node, "Again", "Again", {0.5f, 0.0f}, {-100.0f, 220.0f}, {170.0f, 76.0f}, this, [this] { Again(); }));
-  MakeButton(node, "Done", "Done", {0.5f, 0.0f}, {100.0f, 220.0f}, {170.0f, 76.0f}, this, [this] { Done(); });
+      MakeButton(node, "Again", "AGAIN", "ButtonMedium", {0.5f, 0.0f}, {-100.0f, 220.0f}, {170.0f, 76.0f}, this, [this] { Again(); }));
+  done_ = engine::Ref<engine::Node>(
+      MakeButton(node, "Done", "DONE", "ButtonMedium", {0.5f, 0.0f}, {0.0f, 220.0f}, {170.0f, 76.0f}, this, [this] { Done(); }));
   audio_ = node->AddBehaviour<engine::AudioSource>();
   track_ = ClickTrack();
+  ShowPulse(-1.0);
 }
 
 void CalibrationUI::Again() {
@@ -122,7 +160,8 @@ void CalibrationUI::Again() {
   listening_ = true;
   ShowAgain(false);
   const int now = SongOffset::LoadMs(engine::Runtime::Current().Prefs());
-  Say("Tap on every click\n(now " + Signed(now) + ")");
+  Say("Tap on every click\nSet now: " + InWords(now));
+  ShowCount();
   audio_->clip = track_;
   audio_->loop = false;
   audio_->Play();
@@ -142,13 +181,20 @@ void CalibrationUI::OnFrame() {
   // (the browser), the press's age is taken off the song's position now; else the frame's time
   // is the tap's.
   const PressAction tap = ReadActions(runtime).confirm;
-  if (tap.given && audio_->IsPlaying()) taps_.push_back(audio_->Time() - tap.age);
-  if (audio_->IsPlaying()) return;
+  if (tap.given && audio_->IsPlaying()) {
+    taps_.push_back(audio_->Time() - tap.age);
+    ShowCount();
+  }
+  if (audio_->IsPlaying()) {
+    ShowPulse(audio_->Time());
+    return;
+  }
+  ShowPulse(-1.0);
   listening_ = false;
   result_ = OffsetCalibration::Measure(ClickTimes(), taps_);
   if (result_.measured) {
     SongOffset::SaveMs(runtime.Prefs(), result_.offsetMs);
-    Say("Offset " + Signed(SongOffset::LoadMs(runtime.Prefs())) + ", saved");
+    Say("Measured and saved:\n" + InWords(SongOffset::LoadMs(runtime.Prefs())));
   } else {
     Say("Not enough steady taps\nTry again");
   }
@@ -162,4 +208,28 @@ void CalibrationUI::Say(const std::string& text) {
 
 void CalibrationUI::ShowAgain(bool shown) {
   if (engine::Node* n = again_.Get()) n->SetShown(shown);
+  // Done alone is centred; beside Again they share the line.
+  if (engine::Node* n = done_.Get())
+    if (auto* rect = n->GetBehaviour<engine::UiRect>()) rect->anchoredPosition.x = shown ? 100.0f : 0.0f;
+}
+
+void CalibrationUI::ShowCount() {
+  if (engine::TextWidget* t = count_.Get()) t->text = TapCount(taps_.size());
+}
+
+float CalibrationUI::PulseAt(double trackTime) {
+  double since = -1.0;  // from the last click sounded
+  for (double click : ClickTimes())
+    if (click <= trackTime) since = trackTime - click;
+  if (since < 0.0 || since >= ClickSpacing) return 0.0f;
+  return static_cast<float>(1.0 - since / ClickSpacing);
+}
+
+void CalibrationUI::ShowPulse(double trackTime) {
+  engine::ImageWidget* disc = pulse_.Get();
+  if (!disc) return;
+  const float lit = PulseAt(trackTime);
+  disc->colour = engine::Colour(1.0f, 0.82f, 0.23f, 0.25f + 0.75f * lit);
+  const float grow = 1.0f + 0.25f * lit * lit;
+  disc->GetNode()->SetLocalScale({grow, grow, 1.0f});
 }

@@ -8,8 +8,10 @@
 // shows it. "Again" (shown once a track is over) plays it once more; "Done" stops and goes
 // back to the start screen.
 //
-// Built in code under the interface canvas (no template): a dark panel, a line of text and
-// two buttons, drawn with the canvas's default font.
+// Built in code under the interface canvas (no template): a dark panel, the title, a disc that
+// lights on each click of the track, a line of text (the offset in words), the count of taps
+// and the buttons in the game's style (Done centred while it is alone), drawn with the
+// canvas's default font.
 #pragma once
 
 #include <memory>  // the click track
@@ -23,6 +25,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class ImageWidget;
 class Node;
 class TextWidget;
 }  // namespace engine
@@ -40,6 +43,9 @@ public:
   static CalibrationUI* Open();
   // When the clicks sound in the track, in seconds from its start.
   static std::vector<double> ClickTimes();
+  // How lit the beat's disc is at a time of the track: 1 on a click, fading to 0 by the next;
+  // 0 before the first and after the last click's spacing.
+  static float PulseAt(double trackTime);
   // The click track: short ticks at ClickTimes, silence between.
   static std::shared_ptr<engine::AudioClip> ClickTrack();
 
@@ -56,11 +62,16 @@ private:
   void Build();
   void Say(const std::string& text);
   void ShowAgain(bool shown);
+  void ShowCount();
+  void ShowPulse(double trackTime);  // < 0: no click under way
 
   engine::AudioSource* audio_ = nullptr;  // on this node
   std::shared_ptr<engine::AudioClip> track_;
   engine::Ref<engine::TextWidget> text_;
   engine::Ref<engine::Node> again_;
+  engine::Ref<engine::Node> done_;
+  engine::Ref<engine::TextWidget> count_;
+  engine::Ref<engine::ImageWidget> pulse_;
   std::vector<double> taps_;
   OffsetCalibration::Result result_;
   std::string message_;

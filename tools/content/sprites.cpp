@@ -28,6 +28,14 @@ void Button(Painter& p) {
   p.Fill(Painter::RoundedRect(c - V2(0, half.y * 0.45f), V2(half.x - r * 0.6f, half.y * 0.32f), half.y * 0.3f), Grey(1.0f, 0.22f));
 }
 
+// The Sync screen's beat: a white disc with a soft rim, tinted and swelled on each click.
+void Pulse(Painter& p) {
+  const float s = float(p.Width());
+  const V2 c(s / 2, s / 2);
+  p.Fill(Painter::Circle(c, s / 2 - 2), Grey(1.0f, 0.35f));
+  p.Fill(Painter::Circle(c, s * 0.4f), Grey(1.0f));
+}
+
 // A flat panel with a border: behind titles and lists.
 void Panel(Painter& p) {
   const float w = float(p.Width()), h = float(p.Height());
@@ -149,6 +157,9 @@ const std::vector<Entry>& Entries() {
       {{"ButtonClose", 240, 84}, Button},
       {{"ButtonEnd", 320, 110}, Button},
       {{"ButtonIcon", 64, 64}, Button},
+      {{"ButtonSmall", 110, 52}, Button},
+      {{"ButtonMedium", 170, 76}, Button},
+      {{"Pulse", 120, 120}, Pulse},
       {{"Panel", 460, 290}, Panel},
       {{"ListPanel", 480, 580}, Panel},
       {{"Card", 440, 96}, Card},

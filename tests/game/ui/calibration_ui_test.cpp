@@ -14,6 +14,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text_widget.h"
+#include "engine/ui/ui_rect.h"
 #include "game/audio/song_offset.h"
 #include "game/support/shipped_game.h"
 #include "game/ui/calibration_ui.h"
@@ -75,9 +77,23 @@ TEST(CalibrationUI, MeasuresAndStoresTheOffsetFromTapsOnTheClickTrack) {
   EXPECT_LE(r.offsetMs, 30 + 17);
   EXPECT_EQ(SongOffset::LoadMs(rt.Prefs()), r.offsetMs);
   EXPECT_NE(screen->Message().find("saved"), std::string::npos) << screen->Message();
+  EXPECT_NE(screen->Message().find("arrives " + std::to_string(r.offsetMs) + " ms late"), std::string::npos)
+      << "the offset in words: " << screen->Message();
+  engine::Node* count = screen->GetNode()->FindChild("Count");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->GetBehaviour<engine::TextWidget>()->text, "12 of 12 taps");
+  // Done alone is centred; with Again beside it, both share the line.
+  auto doneX = [&] { return screen->GetNode()->FindChild("Done")->GetBehaviour<engine::UiRect>()->anchoredPosition.x; };
+  EXPECT_TRUE(screen->GetNode()->FindChild("Again")->ShownSelf());
+  EXPECT_GT(doneX(), 0.0f);
 
   // Taps that come with their own time (the browser) are measured to the millisecond.
   screen->Again();
+  EXPECT_EQ(count->GetBehaviour<engine::TextWidget>()->text, "0 of 12 taps") << "counted anew";
+  EXPECT_FALSE(screen->GetNode()->FindChild("Again")->ShownSelf());
+  EXPECT_EQ(doneX(), 0.0f) << "Done alone, centred";
+  EXPECT_NE(screen->Message().find("Set now: your sound arrives " + std::to_string(r.offsetMs) + " ms late"), std::string::npos)
+      << screen->Message();
   Listen(rt, *screen, true, 0.030, true);
   EXPECT_TRUE(screen->LastResult().measured);
   EXPECT_NEAR(screen->LastResult().offsetMs, 30, 1);
@@ -90,6 +106,23 @@ TEST(CalibrationUI, MeasuresAndStoresTheOffsetFromTapsOnTheClickTrack) {
   screen->Done();
   EXPECT_FALSE(screen->GetNode()->ShownSelf());
   EXPECT_TRUE(start->GetNode()->ShownSelf());
+}
+
+// The beat's disc: full on each click, fading to nothing by the next; dark before the first
+// click and once the last has faded.
+TEST(CalibrationUI, TheBeatsDiscLightsOnEachClickAndFadesByTheNext) {
+  const double first = CalibrationUI::FirstClick, step = CalibrationUI::ClickSpacing;
+  const double last = first + (CalibrationUI::ClickCount - 1) * step;
+  struct PulseCase {
+    const char* what;
+    double at;
+    float lit;
+  } cases[] = {
+      {"before the first click", first - 0.01, 0.0f},  {"on the first click", first, 1.0f},
+      {"half way to the next", first + step / 2, 0.5f}, {"on the third", first + 2 * step, 1.0f},
+      {"on the last", last, 1.0f},                      {"after the last faded", last + step, 0.0f},
+  };
+  for (const PulseCase& c : cases) EXPECT_NEAR(CalibrationUI::PulseAt(c.at), c.lit, 1e-4f) << c.what;
 }
 
 TEST(CalibrationUI, TheStoredOffsetIsReadBackWithinItsBounds) {
