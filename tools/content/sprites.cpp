@@ -162,6 +162,7 @@ const std::vector<Entry>& Entries() {
       {{"Pulse", 120, 120}, Pulse},
       {{"Panel", 460, 290}, Panel},
       {{"ListPanel", 480, 580}, Panel},
+      {{"Plate", 420, 110}, Panel},
       {{"Card", 440, 96}, Card},
       {{"Bar", 440, 16}, Bar},
       {{"IconNote", 30, 30}, IconNote},
