@@ -186,6 +186,7 @@ void RegisterScreens(engine::TypeRegistry& r) {
       .Field("Close", &GameMusicUI::Close)
       .Field("musicCard", &GameMusicUI::musicCard)
       .Field("content", &GameMusicUI::content)
+      .Field("more", &GameMusicUI::more)
       .Method("ReturnMain", &GameMusicUI::ReturnMain);
   RegisterClass<SafeArea>(r, "SafeArea");
   RegisterClass<RunWatch>(r, "RunWatch").Base<GameBase>().Method("GameEnd", &RunWatch::GameEnd, On(GameEvent::GameEnd));

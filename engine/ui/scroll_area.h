@@ -8,7 +8,8 @@
 // drag of the topmost scroll area under it; the press then no longer clicks a button.
 //
 // Does: clip, scroll by a distance, keep the offset in bounds at every layout. Does not: fling
-// with inertia, scroll sideways or show scroll bars.
+// with inertia, scroll sideways or show scroll bars (a screen shows what lies below by
+// MaxOffset and Offset).
 #pragma once
 
 #include "engine/core/object.h"      // liveness of the content
@@ -29,6 +30,8 @@ public:
   // The scroll offset (canvas units) and moving it; both keep it within the bounds of the
   // last layout.
   float Offset();
+  // The largest offset of the last layout: content height − area height, 0 when it all shows.
+  float MaxOffset();
   void ScrollBy(float distance);
   // Called by the canvas when it lays out: the area's own height is `viewHeight`.
   void KeepInBounds(float viewHeight);
@@ -36,7 +39,6 @@ public:
   static void Register(TypeRegistry& registry);
 
 private:
-  float MaxOffset();
   Node* seen_ = nullptr;  // the pointer `live_` was taken from
   Ref<Node> live_;
   float viewHeight_ = 0.0f;

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Button;
+class ImageWidget;
 class Node;
 }  // namespace engine
 class MusicCard;
@@ -19,6 +20,7 @@ public:
   engine::Button* Close = nullptr;
   MusicCard* musicCard = nullptr;  // the card the list copies
   engine::Node* content = nullptr;
+  engine::ImageWidget* more = nullptr;  // shown while more songs lie below the list's foot
 
   void Init() override;
   void Show() override;  // the cards marked for the current level

@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"                   // the list's content
 #include "engine/ui/button.h"                    // buttons
 #include "engine/ui/image_widget.h"              // the card's colour
+#include "engine/ui/scroll_area.h"               // whether more lies below
 #include "engine/ui/text_widget.h"               // the song name
 #include "game/data/game_data_manager.h"         // the level table
 #include "game/data/level_data.h"                // level rows
@@ -31,6 +32,12 @@ void GameMusicUI::Show() {
   for (const auto& child : content->Children())
     if (!child->IsDestroyed())
       if (MusicCard* card = child->GetBehaviour<MusicCard>()) card->SetCard();
+}
+
+void GameMusicUI::OnFrame() {
+  if (!more || !content || !content->Parent()) return;
+  engine::ScrollArea* list = content->Parent()->GetBehaviour<engine::ScrollArea>();
+  more->GetNode()->SetShown(list && list->Offset() + 1.0f < list->MaxOffset());
 }
 
 void GameMusicUI::LoadList() {

@@ -90,6 +90,12 @@ void IconPlay(Painter& p) {
   p.Fill(Painter::Polygon({V2(s * 0.26f, s * 0.16f), V2(s * 0.86f, s * 0.5f), V2(s * 0.26f, s * 0.84f)}), Grey(1.0f));
 }
 
+// The song list's "more below": a chevron pointing down.
+void IconMore(Painter& p) {
+  const float s = float(p.Width());
+  p.Fill(Painter::Polygon({V2(s * 0.14f, s * 0.3f), V2(s * 0.86f, s * 0.3f), V2(s * 0.5f, s * 0.74f)}), Grey(1.0f));
+}
+
 void IconPause(Painter& p) {
   const float s = float(p.Width());
   for (float x : {0.34f, 0.66f}) p.Fill(Painter::RoundedRect(V2(s * x, s / 2), V2(s * 0.1f, s * 0.34f), s * 0.04f), Grey(1.0f));
@@ -169,6 +175,7 @@ const std::vector<Entry>& Entries() {
       {{"IconSong", 64, 64}, IconSong},
       {{"IconPlay", 48, 48}, IconPlay},
       {{"IconPause", 48, 48}, IconPause},
+      {{"IconMore", 40, 40}, IconMore},
       {{"IconReplay", 48, 48}, IconReplay},
       {{"IconTap", 44, 44}, IconTap},
       {{"Badge", 200, 52}, Badge},

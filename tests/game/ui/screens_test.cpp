@@ -12,7 +12,10 @@
 #include "engine/app/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/node.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/resources/node_copy.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_area.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image_widget.h"
 #include "engine/ui/text_widget.h"
@@ -122,6 +125,34 @@ TEST_F(Screens, ASongCardMakesItsLevelCurrentAndTheStartScreenShowsIt) {
   EXPECT_EQ(GameData::Ins()->Level, 1);
   EXPECT_TRUE(Shown(start));
   EXPECT_EQ(start->level->text, "Level 1");
+}
+
+// The song list shows that it scrolls: a mark at its foot while more cards lie below, gone
+// once the list is scrolled to its end, and none while every card shows.
+TEST_F(Screens, TheSongListMarksThatMoreSongsLieBelowUntilItsEnd) {
+  StartUI* start = UIManager::ins()->GetUI<StartUI>();
+  GameMusicUI* list = UIManager::ins()->GetUI<GameMusicUI>();
+  ASSERT_NE(list->more, nullptr);
+  Frame();
+  Tap(start->SelectBtn);
+  Frame();
+  EXPECT_FALSE(Shown(list->more)) << "three songs all show";
+  for (int i = 0; i < 6; ++i) engine::CopyNode(*list->musicCard->GetNode(), list->content, engine::TypeRegistry::Main());
+  // Drawn, as a window would: the canvas lays the list out.
+  engine::Canvas* canvas = list->GetNode()->GetBehaviourInParent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  auto draw = [&] {
+    engine::OverlayList out;
+    canvas->BuildOverlay(game.Runtime().GetDisplay(), out);
+    Frame();
+  };
+  draw();
+  EXPECT_TRUE(Shown(list->more)) << "nine songs: more below";
+  auto* area = list->content->Parent()->GetBehaviour<engine::ScrollArea>();
+  ASSERT_NE(area, nullptr);
+  area->ScrollBy(10000.0f);
+  draw();
+  EXPECT_FALSE(Shown(list->more)) << "at the end";
 }
 
 TEST_F(Screens, TheInGameClockFillsTheBarAndShowsEachIconAsItsMarkIsPassed) {
