@@ -72,6 +72,10 @@ void RunPause::OnFrame() {
     RunStarted();
     return;
   }
+  if (phase_ == Phase::Waiting && actions.start.given) {  // RESUME by a key or a pad
+    Resume();
+    return;
+  }
   if (phase_ == Phase::CountIn) {
     countLeft_ -= runtime.Clock().deltaTime;
     if (countLeft_ <= 0) {

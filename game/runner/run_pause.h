@@ -4,7 +4,8 @@
 //
 // Phases: Running; Held (away: the runner's clock, the scene's delayed calls, tweens and clips
 // are held and every sound of the music manager paused where it is); Waiting (back: "Paused"
-// shown with the pause's menu, until the player resumes: Resume, from the menu's button);
+// shown with the pause's menu, until the player resumes: Resume, from the menu's button, or
+// the start action, a key's or a pad's press of the shown button — never a tap beside it);
 // CountIn ("3", "2", "1", CountStepSeconds each, then the runner and
 // the sounds go on together — the runner resumes the song at its next step, so the song and the
 // track start again in the same frame). Going away again in any phase holds the run again.

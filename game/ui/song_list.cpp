@@ -34,12 +34,6 @@ void GameMusicUI::Show() {
       if (MusicCard* card = child->GetBehaviour<MusicCard>()) card->SetCard();
 }
 
-void GameMusicUI::OnFrame() {
-  if (!more || !content || !content->Parent()) return;
-  engine::ScrollArea* list = content->Parent()->GetBehaviour<engine::ScrollArea>();
-  more->GetNode()->SetShown(list && list->Offset() + 1.0f < list->MaxOffset());
-}
-
 void GameMusicUI::LoadList() {
   if (!musicCard || !content) return;
   for (const auto& record : GameDataManager::ins()->Get<LevelData>()->levelList) AddCard(record);
@@ -71,6 +65,10 @@ void GameMusicUI::ReturnMain() {
 }
 
 void GameMusicUI::OnFrame() {
+  if (more && content && content->Parent()) {
+    engine::ScrollArea* list = content->Parent()->GetBehaviour<engine::ScrollArea>();
+    more->GetNode()->SetShown(list && list->Offset() + 1.0f < list->MaxOffset());
+  }
   if (ReadActions(engine::Runtime::Current()).back.given) ReturnMain();
 }
 

@@ -54,17 +54,20 @@ TEST(InputActions, ThePointerSteersByItsDragAndConfirmsByItsPressWithItsTime) {
 }
 
 // A device of the test's: holds steering at `rate` sway per second, or asks for a pause in the
-// frame `pauseFrame` (every reader of that frame hears it).
+// frame `pauseFrame`, or presses the shown screen's button (start) in `startFrame` (every
+// reader of that frame hears it).
 class TestDevice : public ActionSource {
 public:
   float rate = 0;
   int64_t pauseFrame = -1;
+  int64_t startFrame = -1;
   void AddActions(engine::Runtime& runtime, InputActions& actions) const override {
     if (rate != 0) {
       actions.steer.held = true;
       actions.steer.rate = rate;
     }
     if (runtime.Clock().frameCount == pauseFrame) actions.pause = {true, 0.0};
+    if (runtime.Clock().frameCount == startFrame) actions.start = {true, 0.0};
   }
 };
 
@@ -179,26 +182,48 @@ TEST(InputActions, ADeviceSteeringAtARateSwaysTheRunnerByItsRateTimesTheTimeAtEv
   }
 }
 
-TEST(InputActions, ADevicesPauseHoldsTheRunUntilATapAndTheCountIn) {
-  RunWithDevice run(60);
-  run.Seconds(1.0);
-  run.Device().pauseFrame = run.Runtime().Clock().frameCount + 1;
-  run.Frame();
-  EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Waiting);
-  EXPECT_EQ(RunPause::ins()->Shown(), "Paused");
-  const double track = run.Runner().songClock.Time();
-  run.Seconds(1.0);
-  EXPECT_EQ(run.Runner().songClock.Time(), track) << "the run holds";
-  engine::Input& input = run.Runtime().GetInput();
-  input.SetPointer(true, {270.0f, 480.0f});
-  run.Frame();
-  input.SetPointer(false, {270.0f, 480.0f});
-  run.Frame();  // the press and the release over Resume: a click
-  EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::CountIn);
-  run.Seconds(RunPause::CountFrom * RunPause::CountStepSeconds + 0.1);
-  EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Running);
-  run.Seconds(0.5);
-  EXPECT_GT(run.Runner().songClock.Time(), track + 0.3);
+// A device's pause holds the run; a tap beside the pause's buttons does not go on; a tap on
+// RESUME, or the device's press of the shown button (start: Enter, Space, a pad's south), starts
+// the count-in, after which the run goes on.
+TEST(InputActions, ADevicesPauseHoldsTheRunUntilResumeAndTheCountIn) {
+  struct ResumeCase {
+    const char* what;
+    bool byDevice;
+  };
+  const ResumeCase cases[] = {{"a tap on RESUME", false}, {"the device's start", true}};
+  for (const ResumeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunWithDevice run(60);
+    run.Seconds(1.0);
+    run.Device().pauseFrame = run.Runtime().Clock().frameCount + 1;
+    run.Frame();
+    EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Waiting);
+    EXPECT_EQ(RunPause::ins()->Shown(), "Paused");
+    const double track = run.Runner().songClock.Time();
+    run.Seconds(1.0);
+    EXPECT_EQ(run.Runner().songClock.Time(), track) << "the run holds";
+    engine::Input& input = run.Runtime().GetInput();
+    // Beside the buttons, low on the screen: a tap there is a confirm, not RESUME.
+    input.SetPointer(true, {270.0f, 900.0f});
+    run.Frame();
+    input.SetPointer(false, {270.0f, 900.0f});
+    run.Frame();
+    EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Waiting) << "a tap beside the buttons";
+    if (c.byDevice) {
+      run.Device().startFrame = run.Runtime().Clock().frameCount + 1;
+      run.Frame();
+    } else {
+      input.SetPointer(true, {270.0f, 480.0f});
+      run.Frame();
+      input.SetPointer(false, {270.0f, 480.0f});
+      run.Frame();  // the press and the release over Resume: a click
+    }
+    EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::CountIn);
+    run.Seconds(RunPause::CountFrom * RunPause::CountStepSeconds + 0.1);
+    EXPECT_EQ(RunPause::ins()->CurrentPhase(), RunPause::Phase::Running);
+    run.Seconds(0.5);
+    EXPECT_GT(run.Runner().songClock.Time(), track + 0.3);
+  }
 }
 
 TEST(InputActions, TheFrameTheRunStartsInSteersNothing) {
