@@ -12,6 +12,7 @@
 #include "engine/audio/headless_mixer.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image_widget.h"
 #include "engine/ui/text_widget.h"
 #include "game/audio/music_manager.h"
 #include "game/flow/game_manager.h"
