@@ -1,7 +1,8 @@
 #include "app/song_commands.h"
 
-#include <cstdio>  // stage lines
-#include <string>  // arguments
+#include <cstdio>    // stage lines
+#include <optional>  // a difficulty given or not
+#include <string>    // arguments
 
 #include "engine/app/app_info.h"  // the player's data folder
 #include "game/game_session.h"    // the import, the removal, the analysis
@@ -10,7 +11,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: beatskate --import FILE [--name NAME] [--data-dir DIR]\n"
+               "usage: beatskate --import FILE [--name NAME] [--difficulty easy|normal|hard] [--data-dir DIR]\n"
                "       beatskate --remove NAME [--data-dir DIR]\n");
   return 2;
 }
@@ -27,6 +28,7 @@ bool IsImportCommand(int argc, char** argv) {
 
 int ImportCommand(int argc, char** argv, const std::function<void()>& registerTypes) {
   std::string verb, target, name, dataDir;
+  std::optional<songimport::SongDifficulty> difficulty;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -35,17 +37,24 @@ int ImportCommand(int argc, char** argv, const std::function<void()>& registerTy
       target = argv[++i];
     } else if (a == "--name" && hasValue) {
       name = argv[++i];
+    } else if (a == "--difficulty" && hasValue && !difficulty) {
+      difficulty = songimport::DifficultyFromWord(argv[++i]);
+      if (!difficulty) {
+        std::fprintf(stderr, "beatskate: --difficulty is easy, normal or hard, not \"%s\"\n", argv[i]);
+        return 2;
+      }
     } else if (a == "--data-dir" && hasValue) {
       dataDir = argv[++i];
     } else {
       return Usage();
     }
   }
-  if (verb.empty() || (verb == "--remove" && !name.empty())) return Usage();
+  if (verb.empty() || (verb == "--remove" && (!name.empty() || difficulty))) return Usage();
   engine::AppPaths paths = engine::AppPaths::Default();
   if (!dataDir.empty()) paths.persistentData = dataDir;
   SongImportOptions options;
   options.name = name;
+  options.difficulty = difficulty.value_or(songimport::SongDifficulty::Normal);
   options.say = [](const std::string& line) {
     std::printf("import: %s\n", line.c_str());
     std::fflush(stdout);
@@ -57,8 +66,10 @@ int ImportCommand(int argc, char** argv, const std::function<void()>& registerTy
     registerTypes();
     r = GameSession::ImportSongFile(target, paths, options);
     if (r.done)
-      std::printf("import: done: \"%s\" is level %d (%zu pickups, %zu obstacles); pick it in the song list\n",
-                  r.name.c_str(), r.level, r.pickups, r.obstacles);
+      std::printf("import: done: \"%s\" is level %d (%s: %zu pickups, %zu obstacles, sway up to %.2f a second); "
+                  "pick it in the song list\n",
+                  r.name.c_str(), r.level, songimport::DifficultyWord(options.difficulty), r.pickups, r.obstacles,
+                  double(r.fastestSway));
   }
   if (r.done) return 0;
   std::fprintf(stderr, "beatskate: %s\n", r.failure.c_str());

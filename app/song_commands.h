@@ -1,5 +1,5 @@
-// The song commands of the command line: `beatskate --import FILE [--name NAME] [--data-dir
-// DIR]` and `--remove NAME [--data-dir DIR]` (a player's song made into a level of the game, or
+// The song commands of the command line: `beatskate --import FILE [--name NAME] [--difficulty
+// easy|normal|hard] [--data-dir DIR]` (normal unless told) and `--remove NAME [--data-dir DIR]` (a player's song made into a level of the game, or
 // taken out again, with a line per stage; the songs go into the player's data folder or DIR),
 // and `beatskate --analyse FILE` (the song analysis of a sound file printed so anyone can score
 // it with their own tools: `tempo BPM`, then a `beat SECONDS` line per beat and an `onset

@@ -39,6 +39,7 @@
 #include "engine/app/app_info.h"        // the game's folders, for an import
 #include "engine/app/runtime.h"         // the engine instance and its configuration, frame tasks
 #include "game/autoplay/run_reports.h"  // a run's options, progress and summary, the state report
+#include "game/songimport/song_difficulty.h"  // an imported song's difficulty
 
 namespace engine {
 class TypeRegistry;
@@ -65,6 +66,7 @@ struct SongReading {
 struct SongImportOptions {
   std::string name;                             // the level's name; empty: the file's name
   std::function<void(const std::string&)> say;  // one line per stage (and progress within long ones)
+  songimport::SongDifficulty difficulty = songimport::SongDifficulty::Normal;  // what the level asks
 };
 
 // What an import or a removal came to.
@@ -73,6 +75,7 @@ struct SongImportOutcome {
   std::string name;  // the level's name
   int level = 0;     // the level it was installed as
   std::size_t pickups = 0, obstacles = 0;
+  float fastestSway = 0;               // the fastest sway the level asks, per second
   std::string failure;                 // why not: one sentence for the player
   std::vector<std::string> logErrors;  // the error lines the game logged meanwhile (its trial run's)
 };

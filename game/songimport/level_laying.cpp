@@ -70,26 +70,26 @@ void LevelLayout::AddLastPiece(int theme, const std::string& where) {
 }
 
 void LevelLayout::LayCubes(const std::vector<PlannedPickup>& candidates, const std::vector<bool>& obstacles,
-                           double firstObstacleMs) {
+                           double firstObstacleMs, const CubeLaying& laying) {
   const double beatMs = beatMs_;
+  const float swayRate = std::min(laying.swayRate, FeetModel::MaxSwayRate);
   SwayPlan plan;
   std::vector<PlannedPickup> pickups;
   std::size_t section = std::size_t(-1);
   double lastMs = 0;
   for (PlannedPickup c : candidates) {
     if (c.section != section) section = c.section, lastMs = -1e18;
-    // Half a beat apart at least (the small margin keeps exact half beats).
-    if (c.ms - lastMs < beatMs * 0.5 - 1e-6 || !OnTheLine(c.ms)) continue;
+    // Half a beat apart at least, or as far as the laying asks (the small margin keeps exact
+    // half beats).
+    if (c.ms - lastMs < beatMs * laying.pickupGapBeats - 1e-6 || !OnTheLine(c.ms)) continue;
     // Keep the sway within reach: pull the lane toward the last one until a finger can follow.
     double seconds = c.ms / 1000.0;
     double prev = pickups.empty() ? 0.0 : pickups.back().location;
     double& location = c.location;
-    while (plan.RateTo(float(seconds), FeetModel::LateralOf(float(location))) >
-               FeetModel::MaxSwayRate &&
+    while (plan.RateTo(float(seconds), FeetModel::LateralOf(float(location))) > swayRate &&
            std::fabs(location - prev) > 1e-9)
       location += location > prev ? -0.25 : 0.25;
-    if (plan.RateTo(float(seconds), FeetModel::LateralOf(float(location))) > FeetModel::MaxSwayRate)
-      continue;
+    if (plan.RateTo(float(seconds), FeetModel::LateralOf(float(location))) > swayRate) continue;
     plan.AddPickup(float(seconds), FeetModel::LateralOf(float(location)));
     pickups.push_back(c);
     lastMs = c.ms;
@@ -102,28 +102,38 @@ void LevelLayout::LayCubes(const std::vector<PlannedPickup>& candidates, const s
     if (diamond) lastDiamondBar = p.bar;
     cubes.push_back({std::round(p.ms * 10.0) / 10.0, p.location, diamond ? "diamond" : "short"});
   }
-  // Obstacles: halfway between two pickups of a section that has them, in the lane farthest
-  // from where the sway plan puts the body.
+  // Obstacles: halfway between two pickups of a section that has them, in every n-th gap with
+  // room, in the clear lane farthest from where the sway plan puts the body (or nearest it).
+  int roomy = 0;
   for (std::size_t i = 1; i < pickups.size(); ++i) {
     const PlannedPickup& a = pickups[i - 1];
     const PlannedPickup& b = pickups[i];
     if (a.section != b.section || a.section >= obstacles.size() || !obstacles[a.section]) continue;
     if (b.ms - a.ms < beatMs * 0.99) continue;
-    double ms = std::round((a.ms + b.ms) / 2.0 * 10.0) / 10.0;
-    if (ms < firstObstacleMs || !OnTheLine(ms)) continue;
-    double seconds = ms / 1000.0;
-    double best = 0, bestGap = -1;
-    for (double loc = -2.0; loc <= 2.0 + 1e-9; loc += 0.5) {
-      float lateral = FeetModel::LateralOf(float(loc));
-      bool clear = true;
-      for (double t : {seconds - kObstacleWindow, seconds, seconds + kObstacleWindow})
-        clear = clear && FeetModel::Clears(plan.SwayAt(float(t)), lateral);
-      if (!clear) continue;
-      double gap = std::fabs(FeetModel::BodyOffset(plan.SwayAt(float(seconds))) - lateral);
-      if (gap > bestGap) bestGap = gap, best = loc;
+    // One obstacle halfway, or one at each beat's share of the gap.
+    const int count = laying.obstaclePerBeat ? std::max(1, int((b.ms - a.ms) / beatMs + 0.01)) : 1;
+    bool counted = false;
+    for (int k = 1; k <= count; ++k) {
+      const double at = count == 1 ? (a.ms + b.ms) / 2.0 : a.ms + (b.ms - a.ms) * k / (count + 1);
+      double ms = std::round(at * 10.0) / 10.0;
+      if (ms < firstObstacleMs || !OnTheLine(ms)) continue;
+      if (!counted && roomy++ % std::max(1, laying.obstacleEvery) != 0) break;
+      counted = true;
+      double seconds = ms / 1000.0;
+      double best = 0, bestGap = -1;
+      for (double loc = -2.0; loc <= 2.0 + 1e-9; loc += 0.5) {
+        float lateral = FeetModel::LateralOf(float(loc));
+        bool clear = true;
+        for (double t : {seconds - kObstacleWindow, seconds, seconds + kObstacleWindow})
+          clear = clear && FeetModel::Clears(plan.SwayAt(float(t)), lateral);
+        if (!clear) continue;
+        double gap = std::fabs(FeetModel::BodyOffset(plan.SwayAt(float(seconds))) - lateral);
+        const bool better = bestGap < 0 || (laying.obstacleNearBody ? gap < bestGap : gap > bestGap);
+        if (better) bestGap = gap, best = loc;
+      }
+      if (bestGap < 0) continue;
+      cubes.push_back({ms, best, "dead"});
     }
-    if (bestGap < 0) continue;
-    cubes.push_back({ms, best, "dead"});
   }
   std::stable_sort(cubes.begin(), cubes.end(),
                    [](const WrittenCube& x, const WrittenCube& y) { return x.time < y.time; });
@@ -146,7 +156,7 @@ WrittenLevel WriteLevel(const LevelPlan& plan) {
   std::stable_sort(candidates.begin(), candidates.end(), [](const PlannedPickup& a, const PlannedPickup& b) {
     return a.section != b.section ? a.section < b.section : a.ms < b.ms;
   });
-  L.LayCubes(candidates, plan.obstacles, plan.firstObstacleMs);
+  L.LayCubes(candidates, plan.obstacles, plan.firstObstacleMs, plan.cubes);
   return L.Level();
 }
 

@@ -7,7 +7,8 @@
 //  - every piece but a ramp ends at height 0, so a ramp is always followed by a flight;
 //  - no cube lies on a flight, a dip or a ramp (the feet leave the line there);
 //  - pickups follow the candidates across the lanes, never asking the sway to move faster than
-//    FeetModel::MaxSwayRate; obstacles sit where the sway plan keeps both feet clear.
+//    the plan's rate (at most FeetModel::MaxSwayRate); obstacles sit where the sway plan keeps
+//    both feet clear.
 // A plan that breaks a rule raises LevelError naming the level and the piece.
 // Does not: choose the pieces or the candidate pickups (a score or song_level.h does).
 #pragma once
@@ -59,6 +60,15 @@ struct PlannedPickup {
   int bar = 0;  // the first pickup of every second bar is a diamond
 };
 
+// How the cubes are laid from the candidates: the shipped levels' way unless told otherwise.
+struct CubeLaying {
+  double pickupGapBeats = 0.5;   // pickups keep this many beats apart at least
+  int obstacleEvery = 1;         // an obstacle in every n-th gap that has room for one
+  bool obstaclePerBeat = false;  // as many in a gap as it has whole beats, else one halfway
+  bool obstacleNearBody = false; // the clear lane nearest the body, else the farthest
+  float swayRate = 3.0f;         // the fastest sway asked, per second (FeetModel::MaxSwayRate)
+};
+
 struct LevelPlan {
   std::string name;    // for faults
   double speed = 10;   // the level's one ground speed, world units per second
@@ -67,6 +77,7 @@ struct LevelPlan {
   std::vector<PlannedPickup> pickups;
   std::vector<bool> obstacles;  // per section: obstacles between its pickups
   double firstObstacleMs = 0;   // no obstacle before this time
+  CubeLaying cubes;
 };
 
 WrittenLevel WriteLevel(const LevelPlan& plan);
@@ -90,7 +101,7 @@ public:
   // section; `obstacles` says, per section, whether obstacles go between its pickups, and none
   // comes before `firstObstacleMs`.
   void LayCubes(const std::vector<PlannedPickup>& candidates, const std::vector<bool>& obstacles,
-                double firstObstacleMs);
+                double firstObstacleMs, const CubeLaying& laying = {});
   const WrittenLevel& Level() const { return level_; }
 
 private:

@@ -9,6 +9,8 @@
 #include "engine/core/errors.h"        // ... and its faults
 #include "engine/core/log.h"           // the trial's own words, for developers
 #include "engine/files/file_access.h"  // the original file
+#include "game/runner/feet_model.h"    // lanes as the sway sees them
+#include "game/runner/sway_plan.h"     // the fastest sway the level asks
 
 #include "game/songimport/song_analysis.h"  // beats, onsets, sections
 #include "game/songimport/level_checker.h"  // the writer's rules, checked again
@@ -123,6 +125,8 @@ void SongImport::Analyse() {
 void SongImport::Lay() {
   content::SongLevelOptions levelOptions;
   levelOptions.name = "\"" + result_.name + "\"";
+  levelOptions.tuning = TuningFor(options_.difficulty);
+  result_.difficulty = options_.difficulty;
   double songEnd = 0;
   try {
     const content::LevelPlan plan = content::PlanSongLevel(song_, levelOptions);
@@ -135,7 +139,7 @@ void SongImport::Lay() {
   }
   result_.pieces = level_.pieces.size();
   Say("level laid: " + std::to_string(level_.pieces.size()) + " pieces, " + std::to_string(level_.cubes.size()) +
-      " cubes, " + Length(songEnd));
+      " cubes, " + Length(songEnd) + ", " + DifficultyWord(options_.difficulty));
 }
 
 void SongImport::StoreSong() {
@@ -206,7 +210,12 @@ void SongImport::PlayThroughStage() {
                           " changes); try another recording of the song, or another song.");
   }
   result_.mends = played.mends;
-  for (const content::WrittenCube& c : level_.cubes) (c.type == "dead" ? result_.obstacles : result_.pickups)++;
+  SwayPlan sway;
+  for (const content::WrittenCube& c : level_.cubes) {
+    (c.type == "dead" ? result_.obstacles : result_.pickups)++;
+    if (c.type != "dead") sway.AddPickup(float(c.time / 1000.0), FeetModel::LateralOf(float(c.location)));
+  }
+  result_.fastestSway = sway.FastestRate();
   Say("played through by the autopilot: " + FormatReport(played.report) +
       (played.mends ? ", after " + std::to_string(played.mends) + " mends" : ""));
 }
@@ -214,7 +223,7 @@ void SongImport::PlayThroughStage() {
 void SongImport::Install() {
   SongLibrary library(paths_);
   library.beforeStep = options_.beforeInstallStep;
-  result_.level = library.Install(result_.name, storedSong_, level_.RoadCsv(), level_.CubeCsv());
+  result_.level = library.Install(result_.name, storedSong_, level_.RoadCsv(), level_.CubeCsv(), options_.difficulty);
   Say("installed as level " + std::to_string(result_.level) + ", \"" + result_.name + "\", in " +
       paths_.persistentData.string());
   staging_.reset();

@@ -22,6 +22,7 @@
 #include "engine/app/app_info.h"                // the game's folders
 #include "game/songimport/import_lock.h"        // one import at a time
 #include "game/songimport/song_analysis.h"      // the analysis
+#include "game/songimport/song_difficulty.h"    // what the level asks
 #include "game/songimport/song_encoder.h"       // whether songs are encoded
 #include "game/songimport/level_laying.h"       // the level laid
 #include "game/songimport/song_import_error.h"  // SongImportError
@@ -39,6 +40,7 @@ struct ImportOptions {
   bool storeAsWav = !kSongEncoderBuilt;
   // The longest song taken, in seconds (tests use a short one).
   double longestSong = kLongestSong;
+  SongDifficulty difficulty = SongDifficulty::Normal;
 };
 
 struct ImportResult {
@@ -48,6 +50,8 @@ struct ImportResult {
   double bpm = 0;
   std::size_t beats = 0, pieces = 0, pickups = 0, obstacles = 0;
   int mends = 0;
+  SongDifficulty difficulty = SongDifficulty::Normal;
+  float fastestSway = 0;  // the fastest sway the installed level asks, per second
 };
 
 class SongImport {

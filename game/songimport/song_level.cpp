@@ -138,7 +138,8 @@ void LayTrack(Track& t, const std::vector<Stretch>& sections, const SongLevelOpt
   }
 }
 
-void PlacePickups(const SongAnalysis& song, const std::vector<Stretch>& sections, LevelPlan& plan) {
+void PlacePickups(const SongAnalysis& song, const std::vector<Stretch>& sections, const songimport::DifficultyTuning& tuning,
+                  LevelPlan& plan) {
   const std::vector<double>& beats = song.beats;
   auto sectionOf = [&](std::size_t beat) {
     std::size_t j = 0;
@@ -162,7 +163,7 @@ void PlacePickups(const SongAnalysis& song, const std::vector<Stretch>& sections
     near.push_back({&on, i});
     strengths.push_back(on.strength);
   }
-  const float strong = Quantile(strengths, 0.35);
+  const float strong = Quantile(strengths, tuning.strongOnsets);
   std::map<std::size_t, const SongOnset*> best;
   for (const Near& n : near) {
     if (n.onset->strength < strong) continue;
@@ -194,7 +195,7 @@ void PlacePickups(const SongAnalysis& song, const std::vector<Stretch>& sections
   for (const Pick& p : picks) {
     if (p.fromOnset && pitch >= 0) {
       const float rise = p.pitch - pitch;
-      const double step = std::fabs(rise) < 0.03f ? 0.0 : std::fabs(rise) < 0.15f ? 0.5 : 1.0;
+      const double step = std::fabs(rise) < 0.03f ? 0.0 : std::fabs(rise) < 0.15f ? tuning.smallStep : tuning.leapStep;
       lane = std::clamp(lane + (rise > 0 ? step : -step), -2.0, 2.0);
     }
     if (p.fromOnset) pitch = p.pitch;
@@ -224,9 +225,14 @@ LevelPlan PlanSongLevel(const SongAnalysis& song, const SongLevelOptions& o) {
   const std::vector<Stretch> sections = Stretches(song, lastBeat, 16);
   Track t{song.beats, plan.beatMs, plan};
   LayTrack(t, sections, o);
-  for (const Stretch& s : sections) plan.obstacles.push_back(s.loudness >= o.loudSection);
-  plan.firstObstacleMs = o.firstObstacleSeconds * 1000.0;
-  PlacePickups(song, sections, plan);
+  for (const Stretch& s : sections) plan.obstacles.push_back(s.loudness >= o.tuning.obstacleSection);
+  plan.firstObstacleMs = o.tuning.firstObstacleSeconds * 1000.0;
+  plan.cubes.pickupGapBeats = o.tuning.pickupGapBeats;
+  plan.cubes.obstacleEvery = o.tuning.obstacleEvery;
+  plan.cubes.obstaclePerBeat = o.tuning.obstaclePerBeat;
+  plan.cubes.obstacleNearBody = o.tuning.obstacleNearBody;
+  plan.cubes.swayRate = o.tuning.swayRate;
+  PlacePickups(song, sections, o.tuning, plan);
   return plan;
 }
 

@@ -11,8 +11,9 @@
 
 #include <string>  // names
 
-#include "game/songimport/song_analysis.h"
 #include "game/songimport/level_laying.h"
+#include "game/songimport/song_analysis.h"
+#include "game/songimport/song_difficulty.h"  // what the level asks of the player
 
 namespace content {
 
@@ -20,8 +21,10 @@ struct SongLevelOptions {
   std::string name = "imported song";  // for faults
   double speed = 10;                    // the level's one ground speed, world units per second
   int themes = 4;                       // colour themes the track settings have
-  float loudSection = 0.55f;            // sections at least this loud (0..1) get obstacles
-  double firstObstacleSeconds = 8;      // none before this: the player finds the song's feel first
+  float loudSection = 0.55f;            // sections at least this loud (0..1) get a flight or a dip
+  // The pickups' density, the obstacles' number and places, and the sway asked; the first
+  // obstacle waits so that the player finds the song's feel first.
+  songimport::DifficultyTuning tuning = songimport::TuningFor(songimport::SongDifficulty::Normal);
   unsigned seed = 1;                    // picks the piece kinds; the same song gives the same level
 };
 

@@ -244,8 +244,19 @@ void SongLibrary::Tidy() const {
   }
 }
 
+std::optional<SongDifficulty> SongLibrary::DifficultyOf(const fs::path& data, const std::string& name) {
+  if (!IsPlainFile(data / DifficultyFile(name))) return std::nullopt;
+  std::optional<std::string> text;
+  try {
+    text = engine::ReadWholeFile(data / DifficultyFile(name));
+  } catch (const engine::IOError&) {
+  }
+  if (!text || text->size() > 64) return std::nullopt;
+  return DifficultyFromWord(*text);
+}
+
 int SongLibrary::Install(const std::string& name, const fs::path& stagedSong, const std::string& roadCsv,
-                         const std::string& cubeCsv) {
+                         const std::string& cubeCsv, SongDifficulty difficulty) {
   CheckName(name);
   const LevelRow row = RowFor(name);
   int level = 0;
@@ -265,6 +276,7 @@ int SongLibrary::Install(const std::string& name, const fs::path& stagedSong, co
     }
     changes.Put(row.roadName + ".csv", roadCsv, "road table");
     changes.Put(row.songName + ".csv", cubeCsv, "cube table");
+    changes.Put(DifficultyFile(name), std::string(DifficultyWord(difficulty)) + "\n", "difficulty");
     changes.Put(kListingFile, ListingCsv(listing), "listing");
     changes.Commit();
     changes.Finish();
@@ -299,6 +311,7 @@ void SongLibrary::Remove(const std::string& name) {
     }
     changes.Remove(row.roadName + ".csv", "road table");
     changes.Remove(row.songName + ".csv", "cube table");
+    if (IsPlainFile(Data() / DifficultyFile(name))) changes.Remove(DifficultyFile(name), "difficulty");
     changes.Commit();
     changes.Finish();
   } catch (const engine::IOError& e) {

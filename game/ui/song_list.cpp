@@ -16,6 +16,7 @@
 #include "game/flow/game_manager.h"              // choosing a level
 #include "game/framework/savedata/game_data.h"   // the current level
 #include "game/input/input_actions.h"            // back
+#include "game/songimport/song_library.h"        // an imported song's difficulty
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
 #include "game/ui/start_ui.h"
@@ -83,9 +84,15 @@ const engine::Colour kCurrentCard(1.0f, 0.82f, 0.23f, 1.0f);
 const engine::Colour kCurrentName(0.06f, 0.08f, 0.16f, 1.0f);
 }  // namespace
 
+// An imported song's card names the difficulty it was laid at after its title.
 void MusicCard::SetCard() {
   if (!_info) return;
-  if (MusicName) MusicName->text = _info->songName;
+  if (MusicName) {
+    MusicName->text = _info->songName;
+    const auto difficulty =
+        songimport::SongLibrary::DifficultyOf(engine::Runtime::Current().Paths().persistentData, _info->songName);
+    if (difficulty) MusicName->text += std::string("  ") + songimport::DifficultyTitle(*difficulty);
+  }
   auto* back = GetNode()->GetBehaviour<engine::ImageWidget>();
   if (!cardColours_) {  // the template's own colours, kept for the other cards
     cardColours_ = true;

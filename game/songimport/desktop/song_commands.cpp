@@ -16,6 +16,7 @@ songimport::ImportOptions ImportOptionsFor(const SongImportOptions& options) {
   songimport::ImportOptions o;
   o.name = options.name;
   o.say = options.say;
+  o.difficulty = options.difficulty;
   return o;
 }
 
@@ -52,6 +53,7 @@ SongImportOutcome GameSession::ImportSongFile(const std::filesystem::path& file,
     outcome.level = r.level;
     outcome.pickups = r.pickups;
     outcome.obstacles = r.obstacles;
+    outcome.fastestSway = r.fastestSway;
   });
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>   // min_element
+#include <cstdint>     // digests
 #include <cmath>       // sin, fabs
 #include <filesystem>  // the trial's folder
 #include <unistd.h>    // getpid
@@ -13,6 +14,9 @@
 #include "game/songimport/desktop/ogg_writer.h"
 #include "game/songimport/song_level.h"
 #include "game/songimport/song_library.h"
+#include "game/runner/feet_model.h"
+#include "game/runner/sway_plan.h"
+#include "game/songimport/song_difficulty.h"
 #include "game/songimport/song_trial.h"
 
 using namespace content;
@@ -186,4 +190,151 @@ TEST(SongLevel, TheAutopilotWinsItInTheTrialRun) {
   EXPECT_EQ(r.report.pickups, r.report.totalPickups);
   EXPECT_GT(r.report.totalPickups, 30);
   EXPECT_EQ(r.mends, 0) << "a level the writer lays needs no mending";
+}
+
+namespace song_level_difficulty {
+
+using songimport::SongDifficulty;
+
+// FNV-1a over the level's two tables as written.
+uint64_t TablesDigest(const WrittenLevel& level) {
+  uint64_t h = 1469598103934665603ull;
+  for (char c : level.RoadCsv() + "|" + level.CubeCsv()) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+struct Counts {
+  std::size_t pickups = 0, obstacles = 0;
+  float fastestSway = 0;
+  double shortestPickupGapMs = 1e18;
+  double meanObstacleGap = 0;  // from the body, world units
+};
+
+Counts CountsOf(const WrittenLevel& level) {
+  Counts c;
+  SwayPlan plan;
+  double last = -1e18;
+  for (const WrittenCube& cube : level.cubes) {
+    if (cube.type == "dead") continue;
+    ++c.pickups;
+    c.shortestPickupGapMs = std::min(c.shortestPickupGapMs, cube.time - last);
+    last = cube.time;
+    plan.AddPickup(float(cube.time / 1000.0), FeetModel::LateralOf(float(cube.location)));
+  }
+  for (const WrittenCube& cube : level.cubes) {
+    if (cube.type != "dead") continue;
+    ++c.obstacles;
+    c.meanObstacleGap += std::fabs(FeetModel::BodyOffset(plan.SwayAt(float(cube.time / 1000.0))) -
+                                   FeetModel::LateralOf(float(cube.location)));
+  }
+  if (c.obstacles) c.meanObstacleGap /= double(c.obstacles);
+  c.fastestSway = plan.FastestRate();
+  return c;
+}
+
+WrittenLevel LaidAt(const SongAnalysis& song, SongDifficulty d) {
+  SongLevelOptions options;
+  options.tuning = songimport::TuningFor(d);
+  return WriteLevel(PlanSongLevel(song, options));
+}
+
+struct DifficultySong {
+  const char* name;
+  double bpm, drift;
+  std::vector<Part> parts;
+  uint64_t normalDigest;  // the level Normal lays, as it was laid before there was a choice
+};
+
+const std::vector<DifficultySong>& DifficultySongs() {
+  static const std::vector<DifficultySong> songs = {
+      {"steady 120", 120, 0, {{30, 0.3f}, {60, 0.9f}, {30, 0.4f}}, 0xa7d0dacfa7c1757dull},
+      {"slow and swaying 72", 72, 0.05, {{40, 0.8f}, {40, 0.2f}}, 0xa85dd85449249bd5ull},
+      {"fast 174", 174, 0.03, {{20, 0.2f}, {45, 1.0f}, {10, 0.6f}, {45, 0.9f}}, 0x43229e676cbb7e44ull},
+      {"mid-loud 100", 100, 0, {{30, 0.45f}, {30, 0.6f}}, 0xb88bb0a1ecb1125cull},
+  };
+  return songs;
+}
+
+}  // namespace song_level_difficulty
+
+// Normal is the level laid before there was a choice, byte for byte, and the default.
+TEST(SongLevelDifficulty, NormalLaysTheSameBytesAsBefore) {
+  using namespace song_level_difficulty;
+  for (const DifficultySong& s : DifficultySongs()) {
+    SCOPED_TRACE(s.name);
+    const SongAnalysis song = MakeSong(s.bpm, s.parts, s.drift);
+    const WrittenLevel byDefault = WriteLevel(PlanSongLevel(song));
+    EXPECT_EQ(TablesDigest(byDefault), s.normalDigest);
+    EXPECT_EQ(TablesDigest(LaidAt(song, SongDifficulty::Normal)), s.normalDigest);
+  }
+}
+
+// Easy asks less than Normal and Hard more, on every song: fewer pickups, further apart, fewer
+// obstacles and a slower sway for Easy; more pickups and obstacles, obstacles nearer the body,
+// for Hard, whose sway stays within what a finger comfortably gives. Every level keeps the
+// writer's rules.
+TEST(SongLevelDifficulty, EasyAsksLessAndHardMoreWithinTheWritersRules) {
+  using namespace song_level_difficulty;
+  for (const DifficultySong& s : DifficultySongs()) {
+    SCOPED_TRACE(s.name);
+    const SongAnalysis song = MakeSong(s.bpm, s.parts, s.drift);
+    const double beatMs = 60000.0 / s.bpm;
+    Counts at[3];
+    for (SongDifficulty d : {SongDifficulty::Easy, SongDifficulty::Normal, SongDifficulty::Hard}) {
+      SCOPED_TRACE(songimport::DifficultyWord(d));
+      const WrittenLevel level = LaidAt(song, d);
+      EXPECT_EQ(CheckLevel(level, level.pieces.back().time / 1000.0, 10), std::vector<std::string>{});
+      at[int(d)] = CountsOf(level);
+      EXPECT_LE(at[int(d)].fastestSway, songimport::TuningFor(d).swayRate + 1e-4f);
+    }
+    const Counts& easy = at[0];
+    const Counts& normal = at[1];
+    const Counts& hard = at[2];
+    EXPECT_LT(easy.pickups * 4, normal.pickups * 3) << "Easy has clearly fewer pickups";
+    EXPECT_GE(hard.pickups, normal.pickups) << "Hard has as many pickups or more";
+    EXPECT_GE(easy.shortestPickupGapMs, beatMs * 0.95) << "Easy's pickups are a beat apart";
+    EXPECT_LE(easy.fastestSway, FeetModel::MaxSwayRate * 0.5f + 1e-4f);
+    EXPECT_LE(hard.fastestSway, FeetModel::MaxSwayRate + 1e-4f);
+    EXPECT_GE(hard.fastestSway, normal.fastestSway - 1e-4f);
+    EXPECT_LT(easy.obstacles, normal.obstacles + (normal.obstacles == 0)) << "Easy has fewer obstacles";
+    EXPECT_GE(hard.obstacles, normal.obstacles) << "Hard has as many obstacles or more";
+    if (s.bpm == 100) {
+      EXPECT_GT(hard.obstacles, normal.obstacles + normal.obstacles / 2) << "the middling section gets them too";
+    }
+    if (normal.obstacles > 0) {
+      EXPECT_LT(hard.meanObstacleGap, normal.meanObstacleGap) << "Hard's are nearer the body";
+    }
+  }
+}
+
+// The trial run wins the level of each difficulty with every pickup, without mending it.
+TEST(SongLevelDifficulty, TheAutopilotWinsEachDifficultyInTheTrialRun) {
+  using namespace song_level_difficulty;
+  const SongAnalysis song = MakeSong(150, {{12, 0.3f}, {28, 1.0f}});
+  const auto folder = std::filesystem::temp_directory_path() / ("beatskate-trials-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "Music" / "BGM");
+  WriteOgg(std::vector<float>(8000, 0.0f), 1, 8000, folder / "Music" / "BGM" / "Trial.ogg");
+  songimport::TrialSetup setup;
+  setup.paths.assets = BEATSKATE_SOURCE_ASSETS;
+  setup.paths.generatedAssets = BEATSKATE_GENERATED_ASSETS;
+  setup.paths.streamingAssets = setup.paths.assets / "streaming";
+  setup.folder = folder;
+  setup.paths.persistentData = folder;
+  songimport::SongLibrary library(setup.paths);
+  setup.listing = songimport::SongLibrary::ListingCsv(library.ListingWith("Trial", &setup.level));
+  setup.roadFile = "Trial road.csv";
+  setup.cubeFile = "Trial.csv";
+  for (SongDifficulty d : {SongDifficulty::Easy, SongDifficulty::Normal, SongDifficulty::Hard}) {
+    SCOPED_TRACE(songimport::DifficultyWord(d));
+    WrittenLevel level = LaidAt(song, d);
+    const std::size_t cubes = level.cubes.size();
+    const songimport::TrialResult r = songimport::PlayThrough(level, setup);
+    EXPECT_TRUE(r.won) << r.reason;
+    EXPECT_EQ(r.report.result, "win");
+    EXPECT_EQ(r.report.pickups, r.report.totalPickups);
+    EXPECT_EQ(r.mends, 0) << "a level the writer lays needs no mending";
+    EXPECT_EQ(level.cubes.size(), cubes);
+  }
+  std::filesystem::remove_all(folder);
 }
