@@ -17,6 +17,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/node.h"
+#include "engine/ui/text_widget.h"
 #include "game/audio/music_manager.h"
 #include "game/autoplay/state_report.h"
 #include "game/data/game_data_manager.h"
@@ -165,6 +166,50 @@ TEST(SongImport, TheImportedLevelIsListedPlaysItsSongAndIsWonWithEveryPickup) {
     GameManager::ins()->GameNext();
     EXPECT_EQ(GameData::Ins()->Level, to) << "after level " << from;
   }
+}
+
+// Each difficulty is kept beside the level's tables and named on the song's card; a shipped
+// level's card names none, nor does that of a song imported before there was a choice.
+TEST(SongImport, TheCardOfAnImportedSongNamesItsDifficulty) {
+  testing_support::ScratchFolder data("import-difficulty"), files("import-files");
+  const engine::AppPaths paths = testing_support::GamePaths(data.Path());
+  const auto file = WriteFile(files.Path(), "Tune.flac",
+                              testing_support::FlacBytes(testing_support::BeatSong(128, 36, kRate), 1, kRate));
+  struct Case {
+    const char* name;
+    SongDifficulty difficulty;
+    const char* word;
+    const char* card;
+  };
+  const std::vector<Case> cases = {
+      {"Easy Tune", SongDifficulty::Easy, "easy\n", "Easy Tune  EASY"},
+      {"Hard Tune", SongDifficulty::Hard, "hard\n", "Hard Tune  HARD"},
+      {"Plain Tune", SongDifficulty::Normal, "normal\n", "Plain Tune  NORMAL"},
+  };
+  for (const Case& c : cases) {
+    ImportOptions options;
+    options.name = c.name;
+    options.difficulty = c.difficulty;
+    options.analyse = [](std::span<const float>, int) { return KnownAnalysis(128, 36); };
+    EXPECT_EQ(ImportSong(file, paths, options).difficulty, c.difficulty);
+    EXPECT_EQ(ImportedFileText(data.Path() / (std::string(c.name) + " difficulty.txt")), c.word);
+  }
+  // An import of before: its tables, no difficulty file.
+  std::filesystem::remove(data.Path() / "Plain Tune difficulty.txt");
+  {
+    GameOn game(data.Path());
+    ASSERT_EQ(game.Session().Load(), "");
+    std::set<std::string> cards;
+    for (MusicCard* card : UIManager::ins()->GetUI<GameMusicUI>()->content->GetBehavioursInChildren<MusicCard>())
+      if (card->MusicName) cards.insert(card->MusicName->text);
+    EXPECT_TRUE(cards.count("Easy Tune  EASY"));
+    EXPECT_TRUE(cards.count("Hard Tune  HARD"));
+    EXPECT_TRUE(cards.count("Plain Tune")) << "an import of before names no difficulty";
+    for (const auto& row : SongLibrary(paths).Shipped()) EXPECT_TRUE(cards.count(row.songName)) << row.songName;
+  }
+  RemoveSong("Hard Tune", paths);
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "Hard Tune difficulty.txt")) << "removed with its song";
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "Easy Tune difficulty.txt"));
 }
 
 TEST(SongImport, BadInputGivesOneClearSentenceAndWritesNothing) {
