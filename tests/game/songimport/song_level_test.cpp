@@ -296,7 +296,7 @@ TEST(SongLevelDifficulty, EasyAsksLessAndHardMoreWithinTheWritersRules) {
     EXPECT_LE(easy.fastestSway, FeetModel::MaxSwayRate * 0.5f + 1e-4f);
     EXPECT_LE(hard.fastestSway, FeetModel::MaxSwayRate + 1e-4f);
     EXPECT_GE(hard.fastestSway, normal.fastestSway - 1e-4f);
-    EXPECT_LT(easy.obstacles, normal.obstacles + (normal.obstacles == 0)) << "Easy has fewer obstacles";
+    EXPECT_LE(easy.obstacles * 2, normal.obstacles) << "Easy has half the obstacles or fewer";
     EXPECT_GE(hard.obstacles, normal.obstacles) << "Hard has as many obstacles or more";
     if (s.bpm == 100) {
       EXPECT_GT(hard.obstacles, normal.obstacles + normal.obstacles / 2) << "the middling section gets them too";
@@ -337,4 +337,51 @@ TEST(SongLevelDifficulty, TheAutopilotWinsEachDifficultyInTheTrialRun) {
     EXPECT_EQ(level.cubes.size(), cubes);
   }
   std::filesystem::remove_all(folder);
+}
+
+// The writer never asks a sway faster than the difficulty's rate, even of pickups that leap
+// from edge to edge every half beat; Normal's rate is the comfortable one of a finger.
+TEST(SongLevelDifficulty, TheSwayStaysWithinEachDifficultysRate) {
+  using songimport::SongDifficulty;
+  LevelPlan plan;
+  plan.name = "leaps";
+  plan.beatMs = 400;
+  plan.pieces = {{"straight", 30000, 0, false}};
+  for (int i = 0; i < 120; ++i) plan.pickups.push_back({1000.0 + i * 200.0, i % 2 ? 2.0 : -2.0, 0, i / 8});
+  for (SongDifficulty d : {SongDifficulty::Easy, SongDifficulty::Normal, SongDifficulty::Hard}) {
+    SCOPED_TRACE(songimport::DifficultyWord(d));
+    plan.cubes.swayRate = songimport::TuningFor(d).swayRate;
+    const song_level_difficulty::Counts c = song_level_difficulty::CountsOf(WriteLevel(plan));
+    EXPECT_LE(c.fastestSway, plan.cubes.swayRate + 1e-4f);
+    EXPECT_GT(c.fastestSway, plan.cubes.swayRate * 0.8f) << "the leaps ask for all of it";
+  }
+  EXPECT_EQ(songimport::TuningFor(SongDifficulty::Normal).swayRate, FeetModel::MaxSwayRate);
+}
+
+// Easy's obstacles take every second gap that has room for one; Hard's take one per beat of a
+// longer gap.
+TEST(SongLevelDifficulty, ObstaclesTakeTheGapsEachDifficultyGives) {
+  using songimport::SongDifficulty;
+  struct Case {
+    SongDifficulty difficulty;
+    double gapBeats;
+    std::size_t obstacles;
+  };
+  const std::vector<Case> cases = {
+      {SongDifficulty::Normal, 1, 20}, {SongDifficulty::Easy, 1, 10},
+      {SongDifficulty::Normal, 2, 20}, {SongDifficulty::Hard, 2, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(songimport::DifficultyWord(c.difficulty)) + ", pickups " + std::to_string(c.gapBeats) + " beats apart");
+    LevelPlan plan;
+    plan.name = "gaps";
+    plan.beatMs = 500;
+    plan.pieces = {{"straight", 40000, 0, false}};
+    for (int i = 0; i <= 20; ++i) plan.pickups.push_back({1000.0 + i * c.gapBeats * 500, 0.0, 0, i});
+    plan.obstacles = {true};
+    const songimport::DifficultyTuning t = songimport::TuningFor(c.difficulty);
+    plan.cubes.obstacleEvery = t.obstacleEvery;
+    plan.cubes.obstaclePerBeat = t.obstaclePerBeat;
+    EXPECT_EQ(song_level_difficulty::CountsOf(WriteLevel(plan)).obstacles, c.obstacles);
+  }
 }
