@@ -39,7 +39,7 @@
 #include "engine/app/app_info.h"        // the game's folders, for an import
 #include "engine/app/runtime.h"         // the engine instance and its configuration, frame tasks
 #include "game/autoplay/run_reports.h"  // a run's options, progress and summary, the state report
-#include "game/songimport/song_difficulty.h"  // an imported song's difficulty
+#include "game/data/song_difficulty.h"  // an imported song's difficulty
 
 namespace engine {
 class TypeRegistry;

@@ -22,7 +22,7 @@
 #include "engine/app/app_info.h"                // the game's folders
 #include "game/songimport/import_lock.h"        // one import at a time
 #include "game/songimport/song_analysis.h"      // the analysis
-#include "game/songimport/song_difficulty.h"    // what the level asks
+#include "game/songimport/difficulty_tuning.h"  // what the level asks
 #include "game/songimport/song_encoder.h"       // whether songs are encoded
 #include "game/songimport/level_laying.h"       // the level laid
 #include "game/songimport/song_import_error.h"  // SongImportError

@@ -13,7 +13,7 @@
 
 #include "game/songimport/level_laying.h"
 #include "game/songimport/song_analysis.h"
-#include "game/songimport/song_difficulty.h"  // what the level asks of the player
+#include "game/songimport/difficulty_tuning.h"  // what the level asks of the player
 
 namespace content {
 

@@ -244,17 +244,6 @@ void SongLibrary::Tidy() const {
   }
 }
 
-std::optional<SongDifficulty> SongLibrary::DifficultyOf(const fs::path& data, const std::string& name) {
-  if (!IsPlainFile(data / DifficultyFile(name))) return std::nullopt;
-  std::optional<std::string> text;
-  try {
-    text = engine::ReadWholeFile(data / DifficultyFile(name));
-  } catch (const engine::IOError&) {
-  }
-  if (!text || text->size() > 64) return std::nullopt;
-  return DifficultyFromWord(*text);
-}
-
 int SongLibrary::Install(const std::string& name, const fs::path& stagedSong, const std::string& roadCsv,
                          const std::string& cubeCsv, SongDifficulty difficulty) {
   CheckName(name);

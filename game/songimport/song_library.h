@@ -4,7 +4,7 @@
 // An imported song NAME is three files: "Music/BGM/NAME.ogg" or "Music/BGM/NAME.wav" (the
 // song, found there before the shipped assets), "NAME road.csv" (its road table) and
 // "NAME.csv" (its cube table, NAME being the song card's title); beside them "NAME
-// difficulty.txt" holds the difficulty it was laid at ("easy", "normal" or "hard"), for the
+// difficulty.txt" holds the difficulty it was laid at (game/data/song_difficulty.h), for the
 // song card; a song imported before there was a choice has none and was laid as Normal. The
 // library knows its songs by the three files, never by the listing's rows: a listing lost, damaged or edited by hand loses no
 // song, and no row of it names a file the library writes or removes. Every listing it writes is
@@ -23,12 +23,11 @@
 
 #include <filesystem>  // folders
 #include <functional>  // the test hook
-#include <optional>    // a difficulty not kept
 #include <string>      // names
 #include <vector>      // rows
 
 #include "engine/app/app_info.h"                // the game's folders
-#include "game/songimport/song_difficulty.h"  // the difficulty kept with a song
+#include "game/data/song_difficulty.h"  // the difficulty kept with a song
 
 namespace songimport {
 
@@ -73,11 +72,6 @@ public:
   // level. Raises SongImportError.
   int Install(const std::string& name, const std::filesystem::path& stagedSong, const std::string& roadCsv,
               const std::string& cubeCsv, SongDifficulty difficulty = SongDifficulty::Normal);
-  // The difficulty an imported song `name` was laid at, from its file in `data` (the
-  // persistent data folder); none for a shipped level, a song imported before there was a
-  // choice, or a file that does not hold one of the three words.
-  static std::optional<SongDifficulty> DifficultyOf(const std::filesystem::path& data, const std::string& name);
-  static std::string DifficultyFile(const std::string& name) { return name + " difficulty.txt"; }
   // Raises SongImportError when no imported song has that name.
   void Remove(const std::string& name);
   // Finishes an install or removal a kill interrupted after it stood, and removes what the

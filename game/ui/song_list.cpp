@@ -13,10 +13,10 @@
 #include "engine/ui/text_widget.h"               // the song name
 #include "game/data/game_data_manager.h"         // the level table
 #include "game/data/level_data.h"                // level rows
+#include "game/data/song_difficulty.h"           // an imported song's difficulty
 #include "game/flow/game_manager.h"              // choosing a level
 #include "game/framework/savedata/game_data.h"   // the current level
 #include "game/input/input_actions.h"            // back
-#include "game/songimport/song_library.h"        // an imported song's difficulty
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
 #include "game/ui/start_ui.h"
@@ -90,7 +90,7 @@ void MusicCard::SetCard() {
   if (MusicName) {
     MusicName->text = _info->songName;
     const auto difficulty =
-        songimport::SongLibrary::DifficultyOf(engine::Runtime::Current().Paths().persistentData, _info->songName);
+        songimport::StoredDifficulty(engine::Runtime::Current().Paths().persistentData, _info->songName);
     if (difficulty) MusicName->text += std::string("  ") + songimport::DifficultyTitle(*difficulty);
   }
   auto* back = GetNode()->GetBehaviour<engine::ImageWidget>();

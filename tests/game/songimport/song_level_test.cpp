@@ -16,7 +16,7 @@
 #include "game/songimport/song_library.h"
 #include "game/runner/feet_model.h"
 #include "game/runner/sway_plan.h"
-#include "game/songimport/song_difficulty.h"
+#include "game/songimport/difficulty_tuning.h"
 #include "game/songimport/song_trial.h"
 
 using namespace content;

@@ -8,23 +8,12 @@
 //    body (a late sway hits them); the sway asked for up to the same comfortable rate as
 //    Normal, never beyond.
 // Does not: lay anything (song_level.h and level_laying.h read these numbers), or store the
-// choice (song_library.h keeps it beside the level's tables).
+// choice (game/data/song_difficulty.h names its file, song_library.h installs it).
 #pragma once
 
-#include <optional>     // a name not known
-#include <string>       // names
-#include <string_view>  // names read
+#include "game/data/song_difficulty.h"  // the three
 
 namespace songimport {
-
-enum class SongDifficulty { Easy, Normal, Hard };
-
-// "easy", "normal", "hard": the command line's and the stored file's word.
-const char* DifficultyWord(SongDifficulty d);
-// "EASY", "NORMAL", "HARD": as the song card shows it.
-const char* DifficultyTitle(SongDifficulty d);
-// The difficulty a word names (any case, surrounding white space ignored), or none.
-std::optional<SongDifficulty> DifficultyFromWord(std::string_view word);
 
 // The numbers the level's planner and writer take from a difficulty.
 struct DifficultyTuning {

@@ -1,8 +1,9 @@
-#include "game/songimport/song_difficulty.h"
+#include "game/data/song_difficulty.h"
 
 #include <cctype>  // tolower, isspace
 
-#include "game/runner/feet_model.h"  // the comfortable sway rate
+#include "engine/core/errors.h"        // a file that cannot be read
+#include "engine/files/file_access.h"  // the file
 
 namespace songimport {
 
@@ -32,26 +33,17 @@ std::optional<SongDifficulty> DifficultyFromWord(std::string_view word) {
   return std::nullopt;
 }
 
-DifficultyTuning TuningFor(SongDifficulty d) {
-  DifficultyTuning t;  // Normal
-  t.swayRate = FeetModel::MaxSwayRate;
-  if (d == SongDifficulty::Easy) {
-    t.strongOnsets = 0.6f;
-    t.pickupGapBeats = 1.0;
-    t.smallStep = 0.5, t.leapStep = 0.5;
-    t.obstacleSection = 0.7f;
-    t.firstObstacleSeconds = 16;
-    t.obstacleEvery = 2;
-    t.swayRate = FeetModel::MaxSwayRate * 0.5f;
-  } else if (d == SongDifficulty::Hard) {
-    t.strongOnsets = 0.1f;
-    t.obstaclePerBeat = true;
-    t.smallStep = 1.0, t.leapStep = 1.5;
-    t.obstacleSection = 0.35f;
-    t.firstObstacleSeconds = 4;
-    t.obstacleNearBody = true;
+std::optional<SongDifficulty> StoredDifficulty(const std::filesystem::path& data, const std::string& name) {
+  const std::filesystem::path file = data / DifficultyFile(name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) return std::nullopt;
+  std::optional<std::string> text;
+  try {
+    text = engine::ReadWholeFile(file);
+  } catch (const engine::IOError&) {
   }
-  return t;
+  if (!text || text->size() > 64) return std::nullopt;
+  return DifficultyFromWord(*text);
 }
 
 }  // namespace songimport
