@@ -1,6 +1,7 @@
 // The game program's command line: `--level N` for a level the listing lacks ends with one
 // line naming the levels there are; `--save show` and `--save reset` take `--data-dir`, in
-// either order; a headless run with `--data-dir` plays the tables of that folder.
+// either order; a headless run with `--data-dir` plays the tables of that folder; `--import`
+// takes `--difficulty easy|normal|hard` and refuses any other word.
 #include <array>       // reading the program's output
 #include <cstdio>      // popen
 #include <filesystem>  // data folders
@@ -89,6 +90,33 @@ TEST_F(CommandLine, AHeadlessRunPlaysTheTablesOfItsDataFolder) {
   const ProgramRun run = Beatskate({"--headless", "--level", "1", "--autoplay", "--data-dir", Data()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("level 1: win, score 100, pickups 2/2"), std::string::npos) << run.out;
+}
+
+TEST_F(CommandLine, AnImportTakesADifficultyAndRefusesAnyOtherWord) {
+  const std::string song = std::string(BEATSKATE_GENERATED_ASSETS) + "/Music/BGM/Sunrise Glide.ogg";
+  const ProgramRun hard = Beatskate({"--import", song, "--name", "Mine", "--difficulty", "HARD", "--data-dir", Data()});
+  EXPECT_EQ(hard.exitCode, 0) << hard.out << hard.err;
+  EXPECT_NE(hard.out.find("is level 4 (hard: "), std::string::npos) << hard.out;
+  std::stringstream kept;
+  kept << std::ifstream(dir_ / "data" / "Mine difficulty.txt").rdbuf();
+  EXPECT_EQ(kept.str(), "hard\n");
+  struct Misuse {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Misuse> misuses = {
+      {{"--import", song, "--difficulty", "medium", "--data-dir", Data()},
+       "beatskate: --difficulty is easy, normal or hard, not \"medium\"\n"},
+      {{"--import", song, "--difficulty", "easy", "--difficulty", "hard", "--data-dir", Data()}, "usage: "},
+      {{"--remove", "Mine", "--difficulty", "easy", "--data-dir", Data()}, "usage: "},
+  };
+  for (const Misuse& m : misuses) {
+    SCOPED_TRACE(m.args[2] + " " + m.args[3]);
+    const ProgramRun run = Beatskate(m.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.substr(0, m.err.size()), m.err);
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "Mine difficulty.txt")) << "a misused command changes nothing";
 }
 
 }  // namespace command_line_test
