@@ -78,6 +78,12 @@ Runtime& Runtime::Current() {
 
 Runtime* Runtime::TryCurrent() { return CurrentSlot(); }
 
+Runtime::Turn::Turn(Runtime* runtime) : before_(CurrentSlot()) {
+  if (runtime) CurrentSlot() = runtime;
+}
+
+Runtime::Turn::~Turn() { CurrentSlot() = before_; }
+
 void Runtime::AddSystem(FrameStage stage, FrameSystem* system) {
   systems_[static_cast<std::size_t>(stage)].push_back(system);
 }

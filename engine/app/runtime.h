@@ -89,6 +89,21 @@ public:
   static Runtime& Current();
   static Runtime* TryCurrent();
 
+  // Makes `runtime` current while it lives (null: leaves the current one), and the runtime that
+  // was current before it current again when it ends: a runtime that lives beside another and
+  // runs in turns with it (the trial run of an imported song, a few of its frames within each
+  // frame of the player's game) is current only for its turns.
+  class Turn {
+  public:
+    explicit Turn(Runtime* runtime);
+    ~Turn();
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+  private:
+    Runtime* before_;
+  };
+
   Scene& GetScene() { return scene_; }
   Input& GetInput() { return input_; }
   PrefStore& Prefs() { return *prefs_; }

@@ -4,7 +4,9 @@
 // It refuses a recording that is silent or has no steady beat, saying why in one sentence.
 #pragma once
 
+#include <cstddef>     // work per step
 #include <functional>  // progress
+#include <memory>      // the analyser's state
 #include <span>        // samples
 #include <string>      // refusal
 #include <vector>      // beats, onsets, sections
@@ -43,3 +45,33 @@ using AnalysisProgress = std::function<void(const char* stage, float fraction)>;
 // Analyses `mono` samples at `sampleRate` Hz.
 SongAnalysis AnalyseSong(std::span<const float> mono, int sampleRate,
                          const AnalysisProgress& progress = {});
+
+struct AnalysisConstants;
+
+// The analysis a step at a time, for a caller that spreads it over its own frames (the browser
+// page, whose frames must stay short): each Advance does one step, at most `frames` frames of
+// the spectral pass (about 100 a second of song) or one of the steps after it. What Take
+// answers is AnalyseSong's, bit for bit, however the work was cut. Reads the caller's
+// samples, which must outlive the analyser.
+class SongAnalyser {
+public:
+  SongAnalyser(std::span<const float> mono, int sampleRate);
+  SongAnalyser(std::span<const float> mono, int sampleRate, const AnalysisConstants& constants);
+  ~SongAnalyser();
+  SongAnalyser(const SongAnalyser&) = delete;
+  SongAnalyser& operator=(const SongAnalyser&) = delete;
+
+  // Does the next step; true when the analysis is done.
+  bool Advance(std::size_t frames);
+  bool Done() const;
+  // The step in progress ("onsets", "tempo", "beats", "sections") and how far the whole
+  // analysis is, 0..1.
+  const char* Stage() const;
+  float Fraction() const;
+  // The analysis, once Done; the analyser is spent.
+  SongAnalysis Take();
+
+private:
+  struct State;
+  std::unique_ptr<State> s_;
+};

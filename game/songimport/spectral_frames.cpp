@@ -4,6 +4,7 @@
 #include <cmath>      // logs, windows
 #include <cstddef>    // sizes
 #include <limits>     // no rise
+#include <memory>     // the pass's state
 
 #include "game/songimport/decimate.h"
 #include "game/songimport/fft.h"
@@ -117,10 +118,30 @@ bool IsPeak(const std::vector<float>& e, std::size_t m) {
 
 }  // namespace
 
-SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate,
-                                     const AnalysisProgress& progress, float from, float to) {
+// Everything the pass keeps from one frame to the next.
+struct SpectralPass::State {
+  State(std::span<const float> mono, float gain, int factor) : x(mono, factor, gain) {}
+
+  Decimated x;
+  std::size_t hop = 1, size = 4, count = 0, next = 0, nb = 0;
+  std::size_t lowBands = 0, midBands = 0;  // bands below each top
+  std::unique_ptr<RealFft> fft;
+  std::vector<Band> bands;
+  std::vector<float> window;
+  float magScale = 1, loudnessScale = 1, lastBrightness = 0.5f;
+  std::unique_ptr<RiseCentres> centres;
+  std::vector<float> samples, buffer, magnitude;  // the frame's samples, windowed, its spectrum
+  // The last kFluxLag frames' band values, each max-filtered across neighbouring bands so a
+  // note that wavers in pitch does not read as a new one.
+  std::vector<std::vector<float>> history;
+  std::vector<float> bandValues, bandMagnitudes;
   SpectralFrames frames;
-  if (mono.empty() || sampleRate <= 0) return frames;
+
+  void Frame(std::size_t n);
+};
+
+SpectralPass::SpectralPass(std::span<const float> mono, int sampleRate) {
+  if (mono.empty() || sampleRate <= 0) return;
 
   double sumSquares = 0;
   for (float s : mono) sumSquares += double(s) * s;
@@ -128,37 +149,39 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
   const float gain = rms > 0 ? float(kTargetRms / rms) : 1.0f;
 
   const int factor = std::max(1, int(std::floor(sampleRate / kWorkRate + 0.25)));
-  const Decimated x(mono, factor, gain);
+  s_ = std::make_unique<State>(mono, gain, factor);
+  State& s = *s_;
   const double rate = double(sampleRate) / factor;
-  const std::size_t hop = std::max<std::size_t>(1, std::size_t(std::lround(rate / kFramesPerSecond)));
-  std::size_t size = 4;
-  while (double(size) < kMinWindowSeconds * rate || size < hop) size *= 2;
+  s.hop = std::max<std::size_t>(1, std::size_t(std::lround(rate / kFramesPerSecond)));
+  while (double(s.size) < kMinWindowSeconds * rate || s.size < s.hop) s.size *= 2;
+  const std::size_t size = s.size;
 
-  RealFft fft(size);
+  s.fft = std::make_unique<RealFft>(size);
   const std::size_t bins = size / 2 + 1;
-  const std::vector<Band> bands = MakeBands(bins, rate / double(size));
-  const std::size_t nb = bands.size();
-  std::vector<float> window(size);
+  s.bands = MakeBands(bins, rate / double(size));
+  s.nb = s.bands.size();
+  s.window.resize(size);
   double windowSum = 0;
   const double pi = std::acos(-1.0);
   for (std::size_t i = 0; i < size; ++i) {
-    window[i] = float(0.5 - 0.5 * std::cos(2.0 * pi * double(i) / double(size)));
-    windowSum += window[i];
+    s.window[i] = float(0.5 - 0.5 * std::cos(2.0 * pi * double(i) / double(size)));
+    windowSum += s.window[i];
   }
-  const float magScale = float(2.0 / windowSum);  // a full-scale sine reads about 1
+  s.magScale = float(2.0 / windowSum);  // a full-scale sine reads about 1
 
   // Frame n is centred on sample n * hop: the signal is read as zeros outside itself.
-  const std::size_t count = x.Size() / hop + 1;
-  frames.rate = rate / double(hop);
+  s.count = s.x.Size() / s.hop + 1;
+  const std::size_t count = s.count;
+  SpectralFrames& frames = s.frames;
+  frames.rate = rate / double(s.hop);
   frames.offset = 0;
   frames.flux.assign(count, 0.0f);
   frames.lowFlux.assign(count, 0.0f);
   frames.midFlux.assign(count, 0.0f);
   const double binHz = rate / double(size);
-  std::size_t lowBands = 0, midBands = 0;  // bands below each top
-  for (const Band& b : bands) {
-    lowBands += double(b.centre) * binHz < kLowTopHz;
-    midBands += double(b.centre) * binHz < kMidTopHz;
+  for (const Band& b : s.bands) {
+    s.lowBands += double(b.centre) * binHz < kLowTopHz;
+    s.midBands += double(b.centre) * binHz < kMidTopHz;
   }
   frames.brightness.assign(count, 0.5f);
   frames.loudness.assign(count, 0.0f);
@@ -166,87 +189,116 @@ SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate
 
   // A new sound's rise spans a window's length about its start, and the flux peaks up to
   // kFluxLag frames after that start.
-  const double halfWindowFrames = 0.5 * double(size) / double(hop);
-  RiseCentres centres(nb, int(std::lround(halfWindowFrames + 0.5 * kFluxLag)),
-                      int(std::lround(halfWindowFrames)));
+  const double halfWindowFrames = 0.5 * double(size) / double(s.hop);
+  s.centres = std::make_unique<RiseCentres>(s.nb, int(std::lround(halfWindowFrames + 0.5 * kFluxLag)),
+                                            int(std::lround(halfWindowFrames)));
 
-  std::vector<float> samples(size);  // the current frame's samples, before the window
-  std::vector<float> buffer(size);
-  std::vector<float> magnitude(bins);
-  // The last kFluxLag frames' band values, each max-filtered across neighbouring bands so a
-  // note that wavers in pitch does not read as a new one.
-  std::vector<std::vector<float>> history(kFluxLag, std::vector<float>(nb, 0.0f));
-  std::vector<float> bandValues(nb), bandMagnitudes(nb);
-  float lastBrightness = 0.5f;
-  const std::size_t progressStep = std::max<std::size_t>(1, count / 20);
-  const float loudnessScale = gain > 0 ? 1.0f / (gain * gain) : 1.0f;
+  s.samples.resize(size);
+  s.buffer.resize(size);
+  s.magnitude.resize(bins);
+  s.history.assign(kFluxLag, std::vector<float>(s.nb, 0.0f));
+  s.bandValues.resize(s.nb);
+  s.bandMagnitudes.resize(s.nb);
+  s.loudnessScale = gain > 0 ? 1.0f / (gain * gain) : 1.0f;
+}
 
-  for (std::size_t n = 0; n < count; ++n) {
-    // Frames overlap: keep what the last frame read and read only the new samples.
-    const std::ptrdiff_t start = std::ptrdiff_t(n * hop) - std::ptrdiff_t(size / 2);
-    const std::size_t fresh = n == 0 ? size : hop;
-    std::copy(samples.begin() + std::ptrdiff_t(fresh), samples.end(), samples.begin());
-    x.Read(start + std::ptrdiff_t(size - fresh), std::span<float>(samples).subspan(size - fresh));
-    double energy = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-      energy += double(samples[i]) * samples[i];
-      buffer[i] = samples[i] * window[i];
-    }
-    frames.loudness[n] = float(energy / double(size)) * loudnessScale;
-    fft.Magnitudes(buffer, magnitude);
-    for (float& m : magnitude) m *= magScale;
+SpectralPass::~SpectralPass() = default;
 
-    for (std::size_t b = 0; b < nb; ++b) {
-      const Band& band = bands[b];
-      float sum = 0, weights = 0;
-      for (std::size_t k = band.first; k <= band.last; ++k) {
-        float w;
-        if (k <= band.centre)
-          w = band.centre == band.first ? 1.0f
-                                        : float(k - band.first) / float(band.centre - band.first);
-        else
-          w = float(band.last - k) / float(band.last - band.centre);
-        sum += w * magnitude[k];
-        weights += w;
-      }
-      bandMagnitudes[b] = kLogScale * (weights > 0 ? sum / weights : 0.0f);
-      bandValues[b] = std::log1p(bandMagnitudes[b]);
-    }
+std::size_t SpectralPass::FrameCount() const { return s_ ? s_->count : 0; }
+std::size_t SpectralPass::FramesDone() const { return s_ ? s_->next : 0; }
 
-    std::vector<float>& reference = history[n % kFluxLag];  // the frame kFluxLag back
-    float flux = 0, weighted = 0, low = 0, mid = 0;
-    for (std::size_t b = 0; b < nb; ++b) {
-      const float rise = bandValues[b] - reference[b];
-      if (rise > 0) {
-        flux += rise;
-        weighted += rise * float(b);
-        if (b < lowBands) low += rise;
-        else if (b < midBands) mid += rise;
-      }
-    }
-    frames.flux[n] = flux;
-    frames.lowFlux[n] = low;
-    frames.midFlux[n] = mid;
-    if (flux > 1e-3f && nb > 1) lastBrightness = weighted / flux / float(nb - 1);
-    frames.brightness[n] = lastBrightness;
-    for (std::size_t b = 0; b < nb; ++b) {
-      float m = bandValues[b];
-      if (b > 0) m = std::max(m, bandValues[b - 1]);
-      if (b + 1 < nb) m = std::max(m, bandValues[b + 1]);
-      reference[b] = m;
-    }
-
-    centres.Add(n, bandValues, bandMagnitudes);
-    const std::size_t after = std::size_t(centres.After());
-    if (n >= after && IsPeak(frames.flux, n - after)) frames.riseLag[n - after] = centres.LagOf(n - after);
-    if (progress && n % progressStep == 0)
-      progress("onsets", from + (to - from) * float(n) / float(count));
-  }
+bool SpectralPass::Advance(std::size_t frames) {
+  if (Done()) return true;
+  State& s = *s_;
+  const std::size_t end = s.count - s.next > frames ? s.next + frames : s.count;
+  for (; s.next < end; ++s.next) s.Frame(s.next);
+  if (s.next < s.count) return false;
   // The last frames, whose neighbourhoods end with the song.
-  const std::size_t after = std::size_t(centres.After());
-  for (std::size_t m = count > after ? count - after : 0; m < count; ++m)
-    if (IsPeak(frames.flux, m)) frames.riseLag[m] = centres.LagOf(m);
+  const std::size_t after = std::size_t(s.centres->After());
+  for (std::size_t m = s.count > after ? s.count - after : 0; m < s.count; ++m)
+    if (IsPeak(s.frames.flux, m)) s.frames.riseLag[m] = s.centres->LagOf(m);
+  return true;
+}
+
+bool SpectralPass::Done() const { return !s_ || s_->next >= s_->count; }
+
+SpectralFrames SpectralPass::Take() {
+  if (!s_) return {};
+  SpectralFrames frames = std::move(s_->frames);
+  s_.reset();
   return frames;
+}
+
+void SpectralPass::State::Frame(std::size_t n) {
+  // Frames overlap: keep what the last frame read and read only the new samples.
+  const std::ptrdiff_t start = std::ptrdiff_t(n * hop) - std::ptrdiff_t(size / 2);
+  const std::size_t fresh = n == 0 ? size : hop;
+  std::copy(samples.begin() + std::ptrdiff_t(fresh), samples.end(), samples.begin());
+  x.Read(start + std::ptrdiff_t(size - fresh), std::span<float>(samples).subspan(size - fresh));
+  double energy = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    energy += double(samples[i]) * samples[i];
+    buffer[i] = samples[i] * window[i];
+  }
+  frames.loudness[n] = float(energy / double(size)) * loudnessScale;
+  fft->Magnitudes(buffer, magnitude);
+  for (float& m : magnitude) m *= magScale;
+
+  for (std::size_t b = 0; b < nb; ++b) {
+    const Band& band = bands[b];
+    float sum = 0, weights = 0;
+    for (std::size_t k = band.first; k <= band.last; ++k) {
+      float w;
+      if (k <= band.centre)
+        w = band.centre == band.first ? 1.0f
+                                      : float(k - band.first) / float(band.centre - band.first);
+      else
+        w = float(band.last - k) / float(band.last - band.centre);
+      sum += w * magnitude[k];
+      weights += w;
+    }
+    bandMagnitudes[b] = kLogScale * (weights > 0 ? sum / weights : 0.0f);
+    bandValues[b] = std::log1p(bandMagnitudes[b]);
+  }
+
+  std::vector<float>& reference = history[n % kFluxLag];  // the frame kFluxLag back
+  float flux = 0, weighted = 0, low = 0, mid = 0;
+  for (std::size_t b = 0; b < nb; ++b) {
+    const float rise = bandValues[b] - reference[b];
+    if (rise > 0) {
+      flux += rise;
+      weighted += rise * float(b);
+      if (b < lowBands) low += rise;
+      else if (b < midBands) mid += rise;
+    }
+  }
+  frames.flux[n] = flux;
+  frames.lowFlux[n] = low;
+  frames.midFlux[n] = mid;
+  if (flux > 1e-3f && nb > 1) lastBrightness = weighted / flux / float(nb - 1);
+  frames.brightness[n] = lastBrightness;
+  for (std::size_t b = 0; b < nb; ++b) {
+    float m = bandValues[b];
+    if (b > 0) m = std::max(m, bandValues[b - 1]);
+    if (b + 1 < nb) m = std::max(m, bandValues[b + 1]);
+    reference[b] = m;
+  }
+
+  centres->Add(n, bandValues, bandMagnitudes);
+  const std::size_t after = std::size_t(centres->After());
+  if (n >= after && IsPeak(frames.flux, n - after)) frames.riseLag[n - after] = centres->LagOf(n - after);
+}
+
+SpectralFrames ComputeSpectralFrames(std::span<const float> mono, int sampleRate,
+                                     const AnalysisProgress& progress, float from, float to) {
+  SpectralPass pass(mono, sampleRate);
+  const std::size_t count = pass.FrameCount();
+  const std::size_t progressStep = std::max<std::size_t>(1, count / 20);
+  while (!pass.Done()) {
+    if (progress) progress("onsets", from + (to - from) * float(pass.FramesDone()) / float(count));
+    pass.Advance(progressStep);
+  }
+  return pass.Take();
 }
 
 double MedianRiseLag(const SpectralFrames& frames, std::span<const double> at) {

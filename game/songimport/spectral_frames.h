@@ -9,7 +9,9 @@
 // values, the pass holds a few frames' worth of samples and band values.
 #pragma once
 
-#include <span>    // samples
+#include <cstddef>  // frame counts
+#include <memory>   // the pass's state
+#include <span>     // samples
 #include <vector>  // per-frame values
 
 #include "game/songimport/song_analysis.h"  // progress
@@ -30,6 +32,30 @@ struct SpectralFrames {
   double typicalRiseLag = 0;  // the song's usual riseLag, where a frame's own is unknown
 
   double TimeOf(double frame) const { return offset + frame / rate; }
+};
+
+// The pass a few frames at a time, for a caller that spreads it over its own frames (the browser
+// page): the frames taken at the end are those of one ComputeSpectralFrames, bit for bit,
+// however the pass was cut. Reads the caller's samples, which must outlive it.
+class SpectralPass {
+public:
+  SpectralPass(std::span<const float> mono, int sampleRate);
+  ~SpectralPass();
+  SpectralPass(const SpectralPass&) = delete;
+  SpectralPass& operator=(const SpectralPass&) = delete;
+
+  // Computes up to `frames` more frames (and, after the last, what ends with the song); true
+  // when the pass is done.
+  bool Advance(std::size_t frames);
+  bool Done() const;
+  std::size_t FrameCount() const;
+  std::size_t FramesDone() const;
+  // The frames, once Done (no samples: none); the pass is spent.
+  SpectralFrames Take();
+
+private:
+  struct State;
+  std::unique_ptr<State> s_;
 };
 
 // Reports progress as the "onsets" stage, from `from` to `to` of the whole analysis.
