@@ -79,7 +79,9 @@ SongImport::SongImport(std::vector<float> mono, int sampleRate, engine::AppPaths
                           Length(kShortestSong) + " of music.");
 }
 
-SongImport::~SongImport() = default;
+SongImport::~SongImport() {
+  trial_.reset();  // an unfinished trial's game ends before its staging folder goes
+}
 
 const std::vector<std::string>& SongImport::Stages() {
   static const std::vector<std::string> stages = {"analysing the song", "laying the level", "storing the song",
@@ -101,6 +103,15 @@ void SongImport::RunStage() {
   next_ = stage + 1;
 }
 
+void SongImport::RunSlice(const std::function<bool()>& enough) {
+  if (Done()) return;
+  const std::size_t stage = next_;
+  if (stage != 0 && stage != 3) return RunStage();  // the other stages, whole
+  next_ = Stages().size();  // a stage that raises ends the import
+  const bool over = stage == 0 ? AnalyseSlice(enough) : PlayThroughSlice(enough);
+  next_ = over ? stage + 1 : stage;
+}
+
 void SongImport::Say(const std::string& line) const {
   if (options_.say) options_.say(line);
 }
@@ -114,6 +125,35 @@ void SongImport::Analyse() {
     Say("analysing the song: " + Fixed(100.0 * fraction, 0) + "%");
   };
   song_ = options_.analyse ? options_.analyse(mono_, sampleRate_) : AnalyseSong(mono_, sampleRate_, progress);
+  Analysed();
+}
+
+// The analysis a step at a time: each step a few spectral frames (well under a millisecond
+// each) or one of the steps after them.
+bool SongImport::AnalyseSlice(const std::function<bool()>& enough) {
+  constexpr std::size_t kFramesPerStep = 16;
+  if (options_.analyse) {
+    Analyse();
+    return true;
+  }
+  if (!analyser_) analyser_ = std::make_unique<SongAnalyser>(mono_, sampleRate_);
+  do {
+    if (analyser_->Advance(kFramesPerStep)) {
+      song_ = analyser_->Take();
+      analyser_.reset();
+      Analysed();
+      return true;
+    }
+    const float fraction = analyser_->Fraction();
+    if (fraction - said_ >= 0.2f) {
+      said_ = fraction;
+      Say("analysing the song: " + Fixed(100.0 * fraction, 0) + "%");
+    }
+  } while (!enough());
+  return false;
+}
+
+void SongImport::Analysed() {
   if (!song_.refusal.empty()) throw SongImportError(song_.refusal);
   result_.bpm = song_.tempoBpm;
   result_.beats = song_.beats.size();
@@ -189,7 +229,7 @@ void SongImport::Encode(const std::filesystem::path& stem) {
   Say("song encoded: " + Fixed(double(std::filesystem::file_size(storedSong_)) / 1e6, 1) + " MB of Ogg Vorbis");
 }
 
-void SongImport::PlayThroughStage() {
+TrialSetup SongImport::MakeTrialSetup() {
   SongLibrary library(paths_);
   const LevelRow names = SongLibrary::RowFor(result_.name);
   TrialSetup trial;
@@ -199,7 +239,24 @@ void SongImport::PlayThroughStage() {
   trial.roadFile = names.roadName + ".csv";
   trial.cubeFile = names.songName + ".csv";
   trial.say = [this](const std::string& line) { Say(line); };
-  const TrialResult played = PlayThrough(level_, trial);
+  return trial;
+}
+
+void SongImport::PlayThroughStage() { PlayedThrough(PlayThrough(level_, MakeTrialSetup())); }
+
+// The trial run a few of its game's frames a step (a run's start and its end a step each).
+bool SongImport::PlayThroughSlice(const std::function<bool()>& enough) {
+  constexpr int kFramesPerStep = 4;
+  if (!trial_) trial_ = std::make_unique<TrialRun>(level_, MakeTrialSetup());
+  while (!trial_->Advance(kFramesPerStep))
+    if (enough()) return false;
+  const TrialResult played = trial_->Result();
+  trial_.reset();
+  PlayedThrough(played);
+  return true;
+}
+
+void SongImport::PlayedThrough(const TrialResult& played) {
   if (!played.won) {
     // The trial's own account is for developers (the log); the player gets what it means.
     engine::Log::Error("import: the trial run: " + played.reason);

@@ -27,6 +27,7 @@
 #include "game/songimport/level_laying.h"       // the level laid
 #include "game/songimport/song_import_error.h"  // SongImportError
 #include "game/songimport/song_limits.h"        // lengths
+#include "game/songimport/song_trial.h"         // the trial run
 
 namespace songimport {
 
@@ -74,6 +75,12 @@ public:
   bool Done() const { return next_ >= Stages().size(); }
   // Runs the next stage; raises SongImportError (the import is then over, nothing installed).
   void RunStage();
+  // Works on the next stage until `enough()` answers true between two of its steps, or the stage
+  // ends (NextStage() then moves on): the analysis goes a few spectral frames a step and the
+  // trial run a few frames of its game, so a caller with frames to keep short (the browser
+  // page) spreads them over its frames; the other stages run whole. What it installs is
+  // RunStage's, however the stages were cut. Raises as RunStage does.
+  void RunSlice(const std::function<bool()>& enough);
   const ImportResult& Result() const { return result_; }
 
 private:
@@ -81,6 +88,11 @@ private:
   bool KeepOriginal(const std::filesystem::path& stem);
   void Encode(const std::filesystem::path& stem);
   void Analyse();
+  bool AnalyseSlice(const std::function<bool()>& enough);
+  void Analysed();
+  TrialSetup MakeTrialSetup();
+  bool PlayThroughSlice(const std::function<bool()>& enough);
+  void PlayedThrough(const TrialResult& played);
   void Lay();
   void StoreSong();
   void PlayThroughStage();
@@ -94,6 +106,9 @@ private:
   std::filesystem::path original_;
   std::size_t next_ = 0;
   SongAnalysis song_;
+  std::unique_ptr<SongAnalyser> analyser_;  // the analysis under way, in slices
+  float said_ = 0;                          // the analysis' progress last told
+  std::unique_ptr<TrialRun> trial_;         // the trial run under way, in slices
   content::WrittenLevel level_;
   struct Staging;
   std::unique_ptr<Staging> staging_;

@@ -13,8 +13,11 @@
 #pragma once
 
 #include <filesystem>  // the staging folder
+#include <chrono>      // trial time
 #include <functional>  // lines
+#include <memory>      // the run under way
 #include <string>      // file names, reasons
+#include <vector>      // missed pickups
 
 #include "engine/app/app_info.h"           // the game's folders
 #include "game/game_session.h"             // the run's report
@@ -43,5 +46,38 @@ struct TrialResult {
 
 // Plays `level` and mends it in place until the autopilot wins it with every pickup.
 TrialResult PlayThrough(content::WrittenLevel& level, const TrialSetup& setup);
+
+// The same trial a few frames at a time, for a caller that spreads it over its own frames (the
+// browser page, whose frames must stay short): its game session lives from one call to the next
+// and its runtime is current only within them (engine::Runtime::Turn), so the player's game
+// runs its own frames in between. Each call plays at most `frames` frames of a run, or starts a
+// run (the game made and loaded) or ends one (mended or decided) alone. The level, the runs
+// and their reports are PlayThrough's whatever the cut. `level` must outlive the trial.
+class TrialRun {
+public:
+  TrialRun(content::WrittenLevel& level, TrialSetup setup);
+  // A trial left unfinished ends its game (its runtime current for that).
+  ~TrialRun();
+  TrialRun(const TrialRun&) = delete;
+  TrialRun& operator=(const TrialRun&) = delete;
+
+  // Does the next step; true when the trial is over.
+  bool Advance(int frames);
+  bool Done() const { return done_; }
+  // The outcome, once Done.
+  const TrialResult& Result() const { return result_; }
+
+private:
+  void StartRun();
+  void EndRun(const std::string& error, const LevelRunReport& report);
+  void Judge(const LevelRunReport& report, const std::vector<int>& missed);
+
+  content::WrittenLevel& level_;
+  TrialSetup setup_;
+  TrialResult result_;
+  std::unique_ptr<GameSession> game_;  // the run under way
+  std::chrono::steady_clock::time_point start_;
+  bool done_ = false;
+};
 
 }  // namespace songimport

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>  // EM_JS
 
+#include <chrono>     // the slice's time
 #include <exception>  // faults of a stage
 #include <new>        // no room for a long song
 #include <utility>    // the samples handed on
@@ -25,6 +26,12 @@ EM_JS(void, beatskate_import_done, (int installed, const char* text), {
 EM_JS(void, beatskate_store_data, (), {
   if (Module['storeData']) Module['storeData']();
 });
+
+namespace {
+// The import's work in a frame: with the game's own frame, well within the 100 ms a frame may
+// take before the page feels stuck.
+constexpr std::chrono::milliseconds kSliceTime{25};
+}  // namespace
 
 PageSongImport::PageSongImport(GameSession& session) : session_(session), paths_(session.Runtime().Paths()) {}
 PageSongImport::~PageSongImport() = default;
@@ -64,11 +71,15 @@ void PageSongImport::Begin(int sampleRate, const std::string& name) {
 void PageSongImport::Step(engine::Runtime& /*runtime*/, float /*dt*/) {
   if (!import_) return;
   const auto& stages = songimport::SongImport::Stages();
+  const std::size_t stage = import_->NextStage();
   try {
     // The trial run's game writes its start-up lines to the log, which the page shows in the
     // console; the stages say what matters.
     engine::LogCapture quiet;
-    import_->RunStage();
+    // A slice of the stage a frame, so the page keeps drawing (and the browser finds it alive)
+    // while the analysis and the trial run go on.
+    const auto end = std::chrono::steady_clock::now() + kSliceTime;
+    import_->RunSlice([&] { return std::chrono::steady_clock::now() >= end; });
   } catch (const songimport::SongImportError& e) {
     Finish(false, e.what());
     return;
@@ -76,6 +87,7 @@ void PageSongImport::Step(engine::Runtime& /*runtime*/, float /*dt*/) {
     Finish(false, std::string("The song could not be added: ") + e.what());
     return;
   }
+  if (import_->NextStage() == stage) return;  // the stage goes on next frame
   if (!import_->Done()) {
     beatskate_import_stage(int(import_->NextStage()), int(stages.size()), stages[import_->NextStage()].c_str());
     return;

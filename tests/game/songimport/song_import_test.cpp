@@ -8,6 +8,7 @@
 #include <cmath>        // fabs
 #include <fcntl.h>      // the folder made unwritable
 #include <fstream>      // song files
+#include <map>          // frames by stage
 #include <linux/fs.h>   // ... as even its owner cannot write it
 #include <set>          // card titles
 #include <sys/ioctl.h>  // ... by its flags
@@ -392,6 +393,70 @@ TEST(SongImport, SamplesImportedBesideARunningGameAreStoredAsWavAndPlayedAtOnce)
   EXPECT_EQ(r.pickups, r.totalPickups);
   ASSERT_NE(MusicManager::ins()->BGM, nullptr);
   EXPECT_NEAR(MusicManager::ins()->BGM->Length(), 30.0, 0.1) << "the WAV song, from the data folder";
+}
+
+// The page's import in slices: the analysis and the trial run spread over many frames of the
+// running game, which draws its own frames in between, install what an import in one go does.
+TEST(SongImport, AnImportInSlicesAcrossTheGamesFramesInstallsWhatOneInAGoDoes) {
+  const std::vector<float> song = testing_support::BeatSong(126, 21, kRate);
+  ImportOptions options;
+  options.name = "Sliced Song";
+  options.storeAsWav = true;
+  testing_support::ScratchFolder wholeData("import-whole");
+  const ImportResult whole = ImportSamples(song, kRate, testing_support::GamePaths(wholeData.Path()), options);
+  const std::string road = ImportedFileText(wholeData.Path() / "Sliced Song road.csv");
+  const std::string cubes = ImportedFileText(wholeData.Path() / "Sliced Song.csv");
+  ASSERT_FALSE(cubes.empty());
+
+  struct Cut {
+    int steps;  // steps of a stage in each frame of the game
+  };
+  for (const Cut cut : {Cut{1}, Cut{40}}) {
+    SCOPED_TRACE("steps a frame: " + std::to_string(cut.steps));
+    testing_support::ScratchFolder data("import-sliced");
+    GameOn game(data.Path());
+    ASSERT_EQ(game.Session().Load(), "");
+    game.Runtime().Frame(1.0f / 60.0f);
+    const GameState before = StateOfTheGame();
+    SongImport import(song, kRate, testing_support::GamePaths(data.Path()), options);
+    struct SliceTask : engine::FrameSystem {
+      SliceTask(SongImport& i, int s) : import(i), steps(s) {}
+      void Step(engine::Runtime& runtime, float) override {
+        if (import.Done()) return;
+        int taken = 0;
+        try {
+          import.RunSlice([&] { return ++taken >= steps; });
+        } catch (const SongImportError& e) {
+          error = e.what();
+        }
+        ++frames[import.NextStage()];
+        currentAfterSlice = currentAfterSlice && &engine::Runtime::Current() == &runtime;
+      }
+      SongImport& import;
+      int steps;
+      std::map<std::size_t, int> frames;  // by the stage next
+      bool currentAfterSlice = true;
+      std::string error;
+    } task(import, cut.steps);
+    game.Runtime().AddSystem(engine::FrameStage::Tasks, &task);
+    for (int frame = 0; frame < 20000 && !import.Done(); ++frame) game.Runtime().Frame(1.0f / 60.0f);
+    game.Runtime().RemoveSystem(&task);
+    ASSERT_TRUE(import.Done());
+    ASSERT_EQ(task.error, "");
+    EXPECT_GT(task.frames[0], 1) << "the analysis goes on over frames";
+    EXPECT_GT(task.frames[3], 1) << "the trial run goes on over frames";
+    EXPECT_TRUE(task.currentAfterSlice) << "the game's engine is current again after each slice";
+    EXPECT_TRUE(StateOfTheGame() == before) << "the game's single instances, scene and screen are as they were";
+    const ImportResult& r = import.Result();
+    EXPECT_EQ(r.level, whole.level);
+    EXPECT_EQ(r.bpm, whole.bpm);
+    EXPECT_EQ(r.beats, whole.beats);
+    EXPECT_EQ(r.pickups, whole.pickups);
+    EXPECT_EQ(r.obstacles, whole.obstacles);
+    EXPECT_EQ(r.mends, whole.mends);
+    EXPECT_EQ(ImportedFileText(data.Path() / "Sliced Song road.csv"), road);
+    EXPECT_EQ(ImportedFileText(data.Path() / "Sliced Song.csv"), cubes);
+  }
 }
 
 namespace import_refusals {
