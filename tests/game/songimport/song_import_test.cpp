@@ -5,6 +5,7 @@
 // removing it gives the shipped game back.
 #include <gtest/gtest.h>
 
+#include <algorithm>    // lines found
 #include <cmath>        // fabs
 #include <fcntl.h>      // the folder made unwritable
 #include <fstream>      // song files
@@ -399,14 +400,36 @@ TEST(SongImport, SamplesImportedBesideARunningGameAreStoredAsWavAndPlayedAtOnce)
 // running game, which draws its own frames in between, install what an import in one go does.
 TEST(SongImport, AnImportInSlicesAcrossTheGamesFramesInstallsWhatOneInAGoDoes) {
   const std::vector<float> song = testing_support::BeatSong(126, 21, kRate);
+  std::vector<std::string> lines;
   ImportOptions options;
   options.name = "Sliced Song";
   options.storeAsWav = true;
+  options.say = [&](const std::string& line) { lines.push_back(line); };
   testing_support::ScratchFolder wholeData("import-whole");
   const ImportResult whole = ImportSamples(song, kRate, testing_support::GamePaths(wholeData.Path()), options);
   const std::string road = ImportedFileText(wholeData.Path() / "Sliced Song road.csv");
   const std::string cubes = ImportedFileText(wholeData.Path() / "Sliced Song.csv");
   ASSERT_FALSE(cubes.empty());
+  // How far the analysis is comes in other steps, and the data folders differ; every other line
+  // is the same.
+  const auto told = [&] {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines)
+      if (line.rfind("analysing the song: ", 0) != 0 && line.rfind("installed as ", 0) != 0) kept.push_back(line);
+    lines.clear();
+    return kept;
+  };
+  const std::vector<std::string> wholeLines = told();
+  // The trial's run is the one the game plays on the installed level.
+  {
+    GameOn game(wholeData.Path());
+    ASSERT_EQ(game.Session().Load(), "");
+    LevelRunOptions run;
+    run.level = whole.level;
+    run.autoplay = true;
+    const std::string played = "played through by the autopilot: " + FormatReport(game.Session().PlayLevel(run));
+    EXPECT_NE(std::find(wholeLines.begin(), wholeLines.end(), played), wholeLines.end()) << played;
+  }
 
   struct Cut {
     int steps;  // steps of a stage in each frame of the game
@@ -456,6 +479,7 @@ TEST(SongImport, AnImportInSlicesAcrossTheGamesFramesInstallsWhatOneInAGoDoes) {
     EXPECT_EQ(r.mends, whole.mends);
     EXPECT_EQ(ImportedFileText(data.Path() / "Sliced Song road.csv"), road);
     EXPECT_EQ(ImportedFileText(data.Path() / "Sliced Song.csv"), cubes);
+    EXPECT_EQ(told(), wholeLines);
   }
 }
 
