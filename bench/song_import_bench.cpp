@@ -2,6 +2,7 @@
 // its sections played three times, rendered, cut at 180 s and mixed to one channel) read
 // from a file, decoded, analysed, laid out as a level, encoded (or, from Ogg Vorbis, kept as
 // it is), played through by the autopilot and installed in a fresh data folder.
+// And the page's import of it in steps, the longest step of each stage.
 // Budget: the whole import under 2 s (run it as `taskset -c 0 build/release/bench/song_import_bench`).
 // The counters give each stage's seconds, from the import's stage lines (reading, decoded,
 // analysed, level laid, song encoded or kept, played through by the autopilot, installed).
@@ -24,6 +25,7 @@
 #include "tools/content/score.h"                       // the song
 #include "tools/content/synth.h"                       // rendering it
 #include "game/songimport/desktop/song_file_import.h"  // under measure
+#include "game/songimport/song_import.h"                // ... and in steps
 
 namespace {
 
@@ -112,6 +114,47 @@ void BM_ImportSong(benchmark::State& state) {
   std::filesystem::remove_all(paths.persistentData);
 }
 BENCHMARK(BM_ImportSong)->Arg(0)->Arg(1)->ArgName("ogg")->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The page's import of the same song (samples handed over, stored as WAV) a step at a time, as
+// the page cuts it (SongImport::RunSlice, here one step a slice): the longest step of each stage
+// in milliseconds, the longest a frame of the page can take on it beyond its 25 ms budget.
+void BM_ImportSongInSteps(benchmark::State& state) {
+  static const content::Audio song = LongSong();
+  const engine::AppPaths paths = GameBenchPaths(kScratch / "steps");
+  std::map<std::size_t, double> longest;  // by stage
+  double steps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(paths.persistentData);
+    songimport::ImportOptions options;
+    options.name = "Bench Song";
+    options.storeAsWav = true;
+    engine::LogCapture quiet;
+    state.ResumeTiming();
+    try {
+      songimport::SongImport import(song.samples, song.rate, paths, options);
+      while (!import.Done()) {
+        const std::size_t stage = import.NextStage();
+        const auto start = std::chrono::steady_clock::now();
+        import.RunSlice([] { return true; });
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        longest[stage] = std::max(longest[stage], ms);
+        ++steps;
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
+  const auto& names = songimport::SongImport::Stages();
+  for (const auto& [stage, ms] : longest) {
+    std::string name = "longest_ms " + names[stage];
+    state.counters[name] = ms;
+  }
+  state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
+  std::filesystem::remove_all(paths.persistentData);
+}
+BENCHMARK(BM_ImportSongInSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

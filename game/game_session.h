@@ -81,8 +81,9 @@ struct SongImportOutcome {
 };
 
 // The browser page's import of a song the player picked (the browser's build): a task of the
-// game's frame (engine::FrameStage::Tasks) that runs one stage a frame, the trial run a session
-// of its own inside its stage; the page shows each stage and the end (the page's own hooks).
+// game's frame (engine::FrameStage::Tasks) that works on it a slice of each frame (the analysis
+// and the trial run, a session of its own, spread over many frames, so no frame of the page
+// waits long); the page shows each stage and the end (the page's own hooks).
 class PageSongImportTask : public engine::FrameSystem {
 public:
   // Room for `count` samples (one channel, -1..1) that the page fills; null while an import

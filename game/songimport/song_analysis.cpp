@@ -58,7 +58,6 @@ void SongAnalyser::State::Check() {
     a.refusal = "The song is silent.";
     return;
   }
-  pass = std::make_unique<SpectralPass>(mono, sampleRate);
   step = Step::Spectrum;
 }
 
@@ -135,6 +134,11 @@ bool SongAnalyser::Advance(std::size_t frameCount) {
   switch (s.step) {
     case State::Step::Check: s.Check(); break;
     case State::Step::Spectrum:
+      // The pass's set-up (a look at every sample) is a step of its own.
+      if (!s.pass) {
+        s.pass = std::make_unique<SpectralPass>(s.mono, s.sampleRate);
+        break;
+      }
       if (s.pass->Advance(std::max<std::size_t>(1, frameCount))) {
         s.frames = s.pass->Take();
         s.pass.reset();
@@ -167,7 +171,7 @@ float SongAnalyser::Fraction() const {
   switch (s_->step) {
     case State::Step::Check: return 0.0f;
     case State::Step::Spectrum: {
-      const std::size_t count = s_->pass->FrameCount();
+      const std::size_t count = s_->pass ? s_->pass->FrameCount() : 0;
       return count ? 0.8f * float(s_->pass->FramesDone()) / float(count) : 0.0f;
     }
     case State::Step::Tempo: return 0.8f;

@@ -129,7 +129,7 @@ void SongImport::Analyse() {
 }
 
 // The analysis a step at a time: each step a few spectral frames (well under a millisecond
-// each) or one of the steps after them.
+// each) or one of the steps before and after them.
 bool SongImport::AnalyseSlice(const std::function<bool()>& enough) {
   constexpr std::size_t kFramesPerStep = 16;
   if (options_.analyse) {
@@ -138,6 +138,7 @@ bool SongImport::AnalyseSlice(const std::function<bool()>& enough) {
   }
   if (!analyser_) analyser_ = std::make_unique<SongAnalyser>(mono_, sampleRate_);
   do {
+    const std::string stage = analyser_->Stage();
     if (analyser_->Advance(kFramesPerStep)) {
       song_ = analyser_->Take();
       analyser_.reset();
@@ -149,6 +150,9 @@ bool SongImport::AnalyseSlice(const std::function<bool()>& enough) {
       said_ = fraction;
       Say("analysing the song: " + Fixed(100.0 * fraction, 0) + "%");
     }
+    // The steps after the spectral pass (tempo, beats, sections) each take a slice of their own:
+    // they are the longest, tens of milliseconds each for a song of a few minutes.
+    if (analyser_->Stage() != stage) return false;
   } while (!enough());
   return false;
 }
@@ -244,9 +248,9 @@ TrialSetup SongImport::MakeTrialSetup() {
 
 void SongImport::PlayThroughStage() { PlayedThrough(PlayThrough(level_, MakeTrialSetup())); }
 
-// The trial run a few of its game's frames a step (a run's start and its end a step each).
+// The trial run a frame of its game a step (a run's start and its end a step each).
 bool SongImport::PlayThroughSlice(const std::function<bool()>& enough) {
-  constexpr int kFramesPerStep = 4;
+  constexpr int kFramesPerStep = 1;
   if (!trial_) trial_ = std::make_unique<TrialRun>(level_, MakeTrialSetup());
   while (!trial_->Advance(kFramesPerStep))
     if (enough()) return false;

@@ -4,8 +4,9 @@
 // autopilot (and mended) in a staging folder, and installed in the persistent data folder.
 // Any refusal or fault raises SongImportError with one clear sentence, and nothing is installed.
 //
-// SongImport runs one stage per call, so that a caller with a frame loop (the browser page)
-// can show each stage's name while the next one runs; ImportSamples runs them all. Each stage
+// SongImport runs one stage per call, or a slice of one (RunSlice: a caller with frames to keep
+// short, the browser page, spreads the analysis and the trial run over many), so that such a
+// caller can show each stage's name while it runs; ImportSamples runs them all. Each stage
 // reports one line. Reading song files is song_file_import.h's (the desktop's decoders).
 // Runs once per import, never per frame. The trial run is a game session of its own, so it may
 // run beside a game — between its frames or as a task of one (the browser page's import) — and

@@ -244,19 +244,48 @@ async function openSongList(page, cdp, box, scale) {
                  () => window.beatskate.state().screen === "GameMusicUI" && !document.getElementById("picker").hidden, 10);
 }
 
-// Picks `file` in the song picker; answers the line the import ends with and the stages shown.
+// Picks `file` in the song picker; answers the line the import ends with, the stages shown, how
+// long the import took from the pick (ms), the longest gap between two of the page's animation
+// frames while the page read and decoded the file and then while the game imported it (ms, the
+// browser's own pauses included) and the longest the game's import worked within one frame
+// (ms, as it reports it).
 async function pick(page, file) {
   await page.evaluate(() => {
     if (!window.beatskateStages) {
       const own = Module.onImportStage;
-      Module.onImportStage = (index, count, name) => { window.beatskateStages.push(name); own(index, count, name); };
+      Module.onImportStage = (index, count, name) => {
+        window.beatskateStages.push(name);
+        const w = window.beatskateImport;
+        if (w.decodeGap < 0) w.decodeGap = w.gap, w.gap = 0;  // the page's decoding ends as the stages start
+        own(index, count, name);
+      };
+      const done = Module.onImportDone;
+      Module.onImportDone = (installed, text, longest) => {
+        window.beatskateImport.longest = longest;
+        window.beatskateImport.ms = performance.now() - window.beatskateImport.start;
+        done(installed, text, longest);
+      };
     }
     window.beatskateStages = [];
+    const watch = window.beatskateImport = { start: performance.now(), gap: 0, decodeGap: -1, longest: -1, ms: -1, on: true };
+    let last = performance.now();
+    const frame = () => {
+      const now = performance.now();
+      watch.gap = Math.max(watch.gap, now - last);
+      last = now;
+      if (watch.on) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
   });
   await page.setInputFiles("#songfile", file);
   await page.waitForFunction(() => !window.beatskate.importing() && window.beatskate.importLine() !== "", null,
                              { timeout: 60000, polling: 100 }).catch(() => {});
-  return page.evaluate(() => ({ line: window.beatskate.importLine(), stages: window.beatskateStages }));
+  return page.evaluate(() => {
+    window.beatskateImport.on = false;
+    const w = window.beatskateImport;
+    return { line: window.beatskate.importLine(), stages: window.beatskateStages, ms: w.ms, gap: w.gap, decodeGap: w.decodeGap,
+             longest: typeof w.longest === "number" ? w.longest : -1 };
+  });
 }
 
 async function pickSongs(page, cdp, box, scale) {
@@ -281,6 +310,12 @@ async function pickSongs(page, cdp, box, scale) {
   const trialVibrations = (await page.evaluate(() => window.beatskateVibrations.length)) - vibrationsBefore;
   check(trialVibrations === 0, `the import's trial run does not vibrate (${trialVibrations} vibrations)`);
   check(/"Click Track" is level 4/.test(picked.line), `a picked song becomes level 4 (${picked.line})`);
+  // The import works in slices of the page's frames: none of its frames waits on it long. The
+  // browser's own gaps between frames are told too (a loaded machine may pause the page).
+  check(picked.longest >= 0 && picked.longest < 100,
+        `no frame of the import works on it 100 ms or more (longest ${picked.longest.toFixed(1)} ms; ` +
+        `longest gap between the page's frames ${picked.gap.toFixed(1)} ms, and ${picked.decodeGap.toFixed(1)} ms ` +
+        `while the file was decoded; the import took ${(picked.ms / 1000).toFixed(2)} s from the pick)`);
   check(picked.stages.length >= 4 && new Set(picked.stages).size === picked.stages.length,
         `each stage of the import is shown (${picked.stages.join(", ")})`);
   // The fourth card is the new song: it selects level 4 and the run starts on its song.

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>  // EM_JS
 
+#include <algorithm>  // the longest slice
 #include <chrono>     // the slice's time
 #include <exception>  // faults of a stage
 #include <new>        // no room for a long song
@@ -17,9 +18,10 @@ EM_JS(void, beatskate_import_stage, (int index, int count, const char* name), {
   if (Module['onImportStage']) Module['onImportStage'](index, count, UTF8ToString(name));
 });
 
-// The import's end: installed (1) or refused (0), with the sentence to show.
-EM_JS(void, beatskate_import_done, (int installed, const char* text), {
-  if (Module['onImportDone']) Module['onImportDone'](installed, UTF8ToString(text));
+// The import's end: installed (1) or refused (0), with the sentence to show, and the longest
+// the import worked within one frame, in milliseconds (the browser test reads it).
+EM_JS(void, beatskate_import_done, (int installed, const char* text, double longestMs), {
+  if (Module['onImportDone']) Module['onImportDone'](installed, UTF8ToString(text), longestMs);
 });
 
 // Writes the data folder back to the browser's storage (it outlives a reload there).
@@ -49,9 +51,11 @@ float* PageSongImport::SampleRoom(std::size_t count) {
 
 void PageSongImport::Begin(int sampleRate, const std::string& name) {
   if (import_) {
-    beatskate_import_done(0, "A song is being added already; wait until it is done.");
+    beatskate_import_done(0, "A song is being added already; wait until it is done.", 0.0);
     return;
   }
+  stepStart_ = std::chrono::steady_clock::now();
+  longest_ = {};
   std::vector<float> mono = std::move(room_);
   room_ = {};
   songimport::ImportOptions options;
@@ -70,6 +74,7 @@ void PageSongImport::Begin(int sampleRate, const std::string& name) {
 
 void PageSongImport::Step(engine::Runtime& /*runtime*/, float /*dt*/) {
   if (!import_) return;
+  stepStart_ = std::chrono::steady_clock::now();
   const auto& stages = songimport::SongImport::Stages();
   const std::size_t stage = import_->NextStage();
   try {
@@ -78,7 +83,7 @@ void PageSongImport::Step(engine::Runtime& /*runtime*/, float /*dt*/) {
     engine::LogCapture quiet;
     // A slice of the stage a frame, so the page keeps drawing (and the browser finds it alive)
     // while the analysis and the trial run go on.
-    const auto end = std::chrono::steady_clock::now() + kSliceTime;
+    const auto end = stepStart_ + kSliceTime;
     import_->RunSlice([&] { return std::chrono::steady_clock::now() >= end; });
   } catch (const songimport::SongImportError& e) {
     Finish(false, e.what());
@@ -87,9 +92,10 @@ void PageSongImport::Step(engine::Runtime& /*runtime*/, float /*dt*/) {
     Finish(false, std::string("The song could not be added: ") + e.what());
     return;
   }
-  if (import_->NextStage() == stage) return;  // the stage goes on next frame
-  if (!import_->Done()) {
-    beatskate_import_stage(int(import_->NextStage()), int(stages.size()), stages[import_->NextStage()].c_str());
+  if (import_->NextStage() == stage || !import_->Done()) {
+    if (import_->NextStage() != stage)
+      beatskate_import_stage(int(import_->NextStage()), int(stages.size()), stages[import_->NextStage()].c_str());
+    longest_ = std::max(longest_, std::chrono::steady_clock::now() - stepStart_);
     return;
   }
   const songimport::ImportResult result = import_->Result();
@@ -105,7 +111,8 @@ void PageSongImport::Step(engine::Runtime& /*runtime*/, float /*dt*/) {
 void PageSongImport::Finish(bool installed, const std::string& text) {
   import_.reset();
   beatskate_store_data();
-  beatskate_import_done(installed ? 1 : 0, text.c_str());
+  longest_ = std::max(longest_, std::chrono::steady_clock::now() - stepStart_);
+  beatskate_import_done(installed ? 1 : 0, text.c_str(), std::chrono::duration<double, std::milli>(longest_).count());
 }
 
 std::unique_ptr<PageSongImportTask> GameSession::PageImportTask() { return std::make_unique<PageSongImport>(*this); }

@@ -1,13 +1,15 @@
 // The song a player picks on the browser page, imported while the game runs: the page decodes
 // the file with the browser's own decoder and hands over one channel of samples and a name;
-// the import then runs one stage per frame, as a task of the game's frame (engine::FrameStage::
-// Tasks: its trial run is a game session of its own, which ends within the stage), so the page
-// can show each stage's name while the next one runs. When it is installed the game reads the level
+// the import then runs as a task of the game's frame (engine::FrameStage::Tasks), about 25 ms
+// of its work a frame (SongImport::RunSlice: the analysis a few spectral frames a step, the
+// trial run, a game session of its own, a few of its frames), so the page keeps drawing and
+// shows each stage's name while it runs. No frame of the page waits long on an import. When it is installed the game reads the level
 // listing again and the song list shows the new card; the data folder is written back to the
 // browser's storage. A refusal is told to the page in its one sentence.
 // Does not: decode files, or run two imports at once (a second pick while one runs is refused).
 #pragma once
 
+#include <chrono>   // the work in a frame
 #include <cstddef>  // sample counts
 #include <memory>   // the import under way
 #include <string>   // names
@@ -32,7 +34,7 @@ public:
   // Starts an import of the samples in the room at `sampleRate` named `name`; tells the page at
   // once when it is refused before any stage.
   void Begin(int sampleRate, const std::string& name) override;
-  // Runs the next stage, if an import is under way: a task of each frame.
+  // Works on the import for a slice of the frame, if one is under way: a task of each frame.
   void Step(engine::Runtime& runtime, float dt) override;
   bool Running() const { return import_ != nullptr; }
 
@@ -42,4 +44,6 @@ private:
   engine::AppPaths paths_;
   std::vector<float> room_;  // the next import's samples, as the page writes them
   std::unique_ptr<songimport::SongImport> import_;
+  std::chrono::steady_clock::time_point stepStart_;  // when this frame's work began
+  std::chrono::steady_clock::duration longest_{};    // the longest frame's work of this import
 };
