@@ -42,6 +42,10 @@ bool TrialRun::Advance(int frames) {
     return done_;
   }
   const engine::Runtime::Turn turn(&game_->Runtime());
+  if (!loaded_) {
+    LoadRun();
+    return done_;
+  }
   const float dt = LevelRunOptions{}.frameTime;
   try {
     for (int i = 0; i < frames; ++i) {
@@ -69,8 +73,7 @@ bool TrialRun::Advance(int frames) {
   return done_;
 }
 
-// A run's game made and loaded, its level chosen: the first of its frames come with the next
-// calls.
+// A run's game made (its loading is a step of its own).
 void TrialRun::StartRun() {
   Write(setup_.folder / setup_.roadFile, level_.RoadCsv());
   Write(setup_.folder / setup_.cubeFile, level_.CubeCsv());
@@ -85,6 +88,16 @@ void TrialRun::StartRun() {
     std::error_code ec;
     std::filesystem::remove(setup_.folder / "prefs.json", ec);  // every run starts as a first one
     game_ = std::make_unique<GameSession>(c);  // a game of its own: its single instances are its runtime's
+    loaded_ = false;
+  } catch (const std::exception& e) {
+    game_.reset();
+    EndRun(e.what(), {});
+  }
+}
+
+// The run's game loads, its level chosen: the first of its frames come with the next calls.
+void TrialRun::LoadRun() {
+  try {
     const std::string error = game_->Load();
     if (!error.empty()) {
       game_.reset();
@@ -95,6 +108,7 @@ void TrialRun::StartRun() {
     options.level = setup_.level;
     options.autoplay = true;
     game_->DriveRun(options);
+    loaded_ = true;
   } catch (const std::exception& e) {
     game_.reset();
     EndRun(e.what(), {});

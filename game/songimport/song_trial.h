@@ -51,7 +51,7 @@ TrialResult PlayThrough(content::WrittenLevel& level, const TrialSetup& setup);
 // browser page, whose frames must stay short): its game session lives from one call to the next
 // and its runtime is current only within them (engine::Runtime::Turn), so the player's game
 // runs its own frames in between. Each call plays at most `frames` frames of a run, or starts a
-// run (the game made and loaded) or ends one (mended or decided) alone. The level, the runs
+// run (the game made, then loaded) or ends one (mended or decided) alone. The level, the runs
 // and their reports are PlayThrough's whatever the cut. `level` must outlive the trial.
 class TrialRun {
 public:
@@ -69,6 +69,7 @@ public:
 
 private:
   void StartRun();
+  void LoadRun();
   void EndRun(const std::string& error, const LevelRunReport& report);
   void Judge(const LevelRunReport& report, const std::vector<int>& missed);
 
@@ -76,6 +77,7 @@ private:
   TrialSetup setup_;
   TrialResult result_;
   std::unique_ptr<GameSession> game_;  // the run under way
+  bool loaded_ = false;                // ... and its game loaded
   std::chrono::steady_clock::time_point start_;
   bool done_ = false;
 };

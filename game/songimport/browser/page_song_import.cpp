@@ -75,6 +75,10 @@ void PageSongImport::Begin(int sampleRate, const std::string& name) {
 void PageSongImport::Step(engine::Runtime& /*runtime*/, float /*dt*/) {
   if (!import_) return;
   stepStart_ = std::chrono::steady_clock::now();
+  if (import_->Done()) {
+    TakeIn();
+    return;
+  }
   const auto& stages = songimport::SongImport::Stages();
   const std::size_t stage = import_->NextStage();
   try {
@@ -92,12 +96,12 @@ void PageSongImport::Step(engine::Runtime& /*runtime*/, float /*dt*/) {
     Finish(false, std::string("The song could not be added: ") + e.what());
     return;
   }
-  if (import_->NextStage() == stage || !import_->Done()) {
-    if (import_->NextStage() != stage)
-      beatskate_import_stage(int(import_->NextStage()), int(stages.size()), stages[import_->NextStage()].c_str());
-    longest_ = std::max(longest_, std::chrono::steady_clock::now() - stepStart_);
-    return;
-  }
+  if (import_->NextStage() != stage && !import_->Done())
+    beatskate_import_stage(int(import_->NextStage()), int(stages.size()), stages[import_->NextStage()].c_str());
+  longest_ = std::max(longest_, std::chrono::steady_clock::now() - stepStart_);  // the game takes it in next frame
+}
+
+void PageSongImport::TakeIn() {
   const songimport::ImportResult result = import_->Result();
   try {
     session_.TakeInImportedLevel(result.level);

@@ -39,6 +39,7 @@ public:
   bool Running() const { return import_ != nullptr; }
 
 private:
+  void TakeIn();
   void Finish(bool installed, const std::string& text);
   GameSession& session_;
   engine::AppPaths paths_;
