@@ -247,8 +247,8 @@ async function openSongList(page, cdp, box, scale) {
 // Picks `file` in the song picker; answers the line the import ends with, the stages shown, how
 // long the import took from the pick (ms), the longest gap between two of the page's animation
 // frames while the page read and decoded the file and then while the game imported it (ms, the
-// browser's own pauses included) and the longest the game's import worked within one frame
-// (ms, as it reports it).
+// browser's own pauses included), the longest the game's import worked within one frame (ms, as
+// it reports it) and the number of frames it worked in.
 async function pick(page, file) {
   await page.evaluate(() => {
     if (!window.beatskateStages) {
@@ -260,8 +260,9 @@ async function pick(page, file) {
         own(index, count, name);
       };
       const done = Module.onImportDone;
-      Module.onImportDone = (installed, text, longest) => {
+      Module.onImportDone = (installed, text, longest, frames) => {
         window.beatskateImport.longest = longest;
+        window.beatskateImport.frames = frames;
         window.beatskateImport.ms = performance.now() - window.beatskateImport.start;
         done(installed, text, longest);
       };
@@ -284,7 +285,7 @@ async function pick(page, file) {
     window.beatskateImport.on = false;
     const w = window.beatskateImport;
     return { line: window.beatskate.importLine(), stages: window.beatskateStages, ms: w.ms, gap: w.gap, decodeGap: w.decodeGap,
-             longest: typeof w.longest === "number" ? w.longest : -1 };
+             longest: typeof w.longest === "number" ? w.longest : -1, frames: w.frames | 0 };
   });
 }
 
@@ -310,12 +311,16 @@ async function pickSongs(page, cdp, box, scale) {
   const trialVibrations = (await page.evaluate(() => window.beatskateVibrations.length)) - vibrationsBefore;
   check(trialVibrations === 0, `the import's trial run does not vibrate (${trialVibrations} vibrations)`);
   check(/"Click Track" is level 4/.test(picked.line), `a picked song becomes level 4 (${picked.line})`);
-  // The import works in slices of the page's frames: none of its frames waits on it long. The
-  // browser's own gaps between frames are told too (a loaded machine may pause the page).
-  check(picked.longest >= 0 && picked.longest < 100,
-        `no frame of the import works on it 100 ms or more (longest ${picked.longest.toFixed(1)} ms; ` +
-        `longest gap between the page's frames ${picked.gap.toFixed(1)} ms, and ${picked.decodeGap.toFixed(1)} ms ` +
-        `while the file was decoded; the import took ${(picked.ms / 1000).toFixed(2)} s from the pick)`);
+  // The import works in slices of the page's frames. Done in a go, each stage would take one
+  // frame (and the level one more); with only the analysis' long steps split off, nine frames;
+  // sliced by time, the spectral pass and the trial's play take frames of their own too (17
+  // here). The times are reported, not checked: a loaded machine stretches them (the budget is
+  // measured by bench/song_import_bench's steps).
+  check(picked.frames >= picked.stages.length + 6,
+        `the import works across the page's frames (${picked.frames} frames for ${picked.stages.length} stages)`);
+  notes.push(`import: longest frame's work ${picked.longest.toFixed(1)} ms, longest gap between the page's ` +
+             `frames ${picked.gap.toFixed(1)} ms (${picked.decodeGap.toFixed(1)} ms while the file was decoded), ` +
+             `${(picked.ms / 1000).toFixed(2)} s from the pick`);
   check(picked.stages.length >= 4 && new Set(picked.stages).size === picked.stages.length,
         `each stage of the import is shown (${picked.stages.join(", ")})`);
   // The fourth card is the new song: it selects level 4 and the run starts on its song.
@@ -554,12 +559,15 @@ async function offlineAndUpdate(browserPath) {
     // Every page closed, the server gone (the update came on an earlier visit): the next start
     // is the new build whole, the old build's cache deleted, and it plays. A closed page may
     // count as open for a moment: a start then is the old build whole, and a later one the new.
+    // The browser takes the waiting build in only while no page is open, so each start after
+    // the first waits a little longer with every page closed (a loaded machine is slow to).
     await stop(server);
     await second.close();
     await page.close();
     let after = null, starts = 0, last = null;
-    while (starts < 5 && !(after && after.page === 2)) {
+    while (starts < 8 && !(after && after.page === 2)) {
       if (last) await last.close();
+      if (starts > 0) await new Promise((resolve) => setTimeout(resolve, 500 * starts));
       ++starts;
       last = await context.newPage();
       last.on("pageerror", (e) => errors.push(`page after the update: ${e.message}`));

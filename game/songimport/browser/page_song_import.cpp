@@ -18,10 +18,11 @@ EM_JS(void, beatskate_import_stage, (int index, int count, const char* name), {
   if (Module['onImportStage']) Module['onImportStage'](index, count, UTF8ToString(name));
 });
 
-// The import's end: installed (1) or refused (0), with the sentence to show, and the longest
-// the import worked within one frame, in milliseconds (the browser test reads it).
-EM_JS(void, beatskate_import_done, (int installed, const char* text, double longestMs), {
-  if (Module['onImportDone']) Module['onImportDone'](installed, UTF8ToString(text), longestMs);
+// The import's end: installed (1) or refused (0), with the sentence to show, the longest the
+// import worked within one frame, in milliseconds, and the number of frames it worked in (the
+// browser test reads both).
+EM_JS(void, beatskate_import_done, (int installed, const char* text, double longestMs, int frames), {
+  if (Module['onImportDone']) Module['onImportDone'](installed, UTF8ToString(text), longestMs, frames);
 });
 
 // Writes the data folder back to the browser's storage (it outlives a reload there).
@@ -51,11 +52,12 @@ float* PageSongImport::SampleRoom(std::size_t count) {
 
 void PageSongImport::Begin(int sampleRate, const std::string& name) {
   if (import_) {
-    beatskate_import_done(0, "A song is being added already; wait until it is done.", 0.0);
+    beatskate_import_done(0, "A song is being added already; wait until it is done.", 0.0, 0);
     return;
   }
   stepStart_ = std::chrono::steady_clock::now();
   longest_ = {};
+  frames_ = 0;
   std::vector<float> mono = std::move(room_);
   room_ = {};
   songimport::ImportOptions options;
@@ -75,6 +77,7 @@ void PageSongImport::Begin(int sampleRate, const std::string& name) {
 void PageSongImport::Step(engine::Runtime& /*runtime*/, float /*dt*/) {
   if (!import_) return;
   stepStart_ = std::chrono::steady_clock::now();
+  ++frames_;
   if (import_->Done()) {
     TakeIn();
     return;
@@ -116,7 +119,8 @@ void PageSongImport::Finish(bool installed, const std::string& text) {
   import_.reset();
   beatskate_store_data();
   longest_ = std::max(longest_, std::chrono::steady_clock::now() - stepStart_);
-  beatskate_import_done(installed ? 1 : 0, text.c_str(), std::chrono::duration<double, std::milli>(longest_).count());
+  beatskate_import_done(installed ? 1 : 0, text.c_str(), std::chrono::duration<double, std::milli>(longest_).count(),
+                        frames_);
 }
 
 std::unique_ptr<PageSongImportTask> GameSession::PageImportTask() { return std::make_unique<PageSongImport>(*this); }

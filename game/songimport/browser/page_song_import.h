@@ -47,4 +47,5 @@ private:
   std::unique_ptr<songimport::SongImport> import_;
   std::chrono::steady_clock::time_point stepStart_;  // when this frame's work began
   std::chrono::steady_clock::duration longest_{};    // the longest frame's work of this import
+  int frames_ = 0;                                    // the frames this import worked in
 };
