@@ -10,6 +10,7 @@
 
 #include "game/runner/feet_model.h"       // the feet and the sway
 #include "tools/content/mesh_builder.h"   // the speed-up streaks
+#include "tools/content/skater_meshes.h"  // the parts' shapes
 #include "tools/content/template_json.h"  // JSON helpers
 
 namespace content {
@@ -26,6 +27,13 @@ constexpr double kHipSide = 0.1;       // hip joints either side of the pelvis
 constexpr double kHipBelow = 0.05;     // hip joints under the pelvis' centre
 constexpr double kThigh = 0.42, kShin = 0.42;
 constexpr double kUpperArm = 0.28, kForearm = 0.26;
+// The limbs' thickness; each limb's round ends are centred on its joints.
+constexpr double kUpperArmRadius = 0.055, kForearmRadius = 0.046;
+constexpr double kThighRadius = 0.075, kShinRadius = 0.062;
+constexpr double kHeadRadius = 0.135, kHelmetRadius = 0.155;
+constexpr double kBootHeight = 0.16, kBootLength = 0.3;
+constexpr double kBootLift = 0.04;    // the boot's centre over the foot's
+constexpr double kWheelsBelow = 0.06; // the wheels' axles under the foot's centre
 constexpr double kShadowLift = 0.015;  // the shadow just over the road
 
 const std::string kBody = "PlayerObj/Body";
@@ -193,8 +201,8 @@ ordered Foot(const std::string& name, double side) {
        Component("TrailRenderer", ordered{{"time", 0.35}, {"startWidth", 0.16}, {"endWidth", 0.0},
                                           {"startColour", "#a0f0ffc0"}, {"endColour", "#a0f0ff00"},
                                           {"material", ordered{{"asset", "Materials/Trail"}}}})});
-  foot["children"] = ordered::array({Part("Boot", Vec(0, 0.04, 0.02), "Meshes/Skater/Boot", "Materials/Skate"),
-                                     Part("Blade", Vec(0, -0.06, 0.02), "Meshes/Skater/Blade", "Materials/Trousers")});
+  foot["children"] = ordered::array({Part("Boot", Vec(0, kBootLift, 0.02), "Meshes/Skater/Boot", "Materials/Skate"),
+                                     Part("Wheels", Vec(0, -kWheelsBelow, 0.02), "Meshes/Skater/Wheels", "Materials/Trousers")});
   return foot;
 }
 
@@ -367,17 +375,21 @@ void AddSkaterFiles(std::map<std::string, std::string>& files) {
   auto mesh = [&](const std::string& name, const std::string& primitive, ordered size) {
     files["Meshes/Skater/" + name + ".json"] = Text(ordered{{"primitive", primitive}, {"size", size}});
   };
-  mesh("Head", "sphere", Vec(0.27, 0.27, 0.27));
-  mesh("Helmet", "sphere", Vec(0.3, 0.3, 0.3));
   mesh("Chest", "box", Vec(0.44, 0.48, 0.24));
   mesh("Pelvis", "box", Vec(0.34, 0.18, 0.22));
-  mesh("UpperArm", "cylinder", Vec(0.11, kUpperArm, 0.11));
-  mesh("Forearm", "cylinder", Vec(0.09, kForearm, 0.09));
   mesh("Hand", "sphere", Vec(0.11, 0.11, 0.11));
-  mesh("Thigh", "cylinder", Vec(0.15, kThigh, 0.15));
-  mesh("Shin", "cylinder", Vec(0.12, kShin, 0.12));
-  mesh("Boot", "box", Vec(0.16, 0.16, 0.3));
-  mesh("Blade", "box", Vec(0.04, 0.05, 0.36));
+  mesh("Boot", "box", Vec(0.16, kBootHeight, kBootLength));
+  files["Meshes/Skater/Head.gltf"] = HeadMesh(kHeadRadius, 0.2).GltfText();
+  files["Meshes/Skater/Helmet.gltf"] = HelmetMesh(kHelmetRadius).GltfText();
+  files["Meshes/Skater/UpperArm.gltf"] = LimbMesh(kUpperArm, kUpperArmRadius).GltfText();
+  files["Meshes/Skater/Forearm.gltf"] = LimbMesh(kForearm, kForearmRadius).GltfText();
+  files["Meshes/Skater/Thigh.gltf"] = LimbMesh(kThigh, kThighRadius).GltfText();
+  files["Meshes/Skater/Shin.gltf"] = LimbMesh(kShin, kShinRadius).GltfText();
+  // The wheels' bottoms on the road, their rail up to the boot's sole.
+  WheelRow wheels;
+  wheels.radius = kFootHeight - kWheelsBelow;
+  wheels.railTop = kWheelsBelow + kBootLift - kBootHeight / 2;
+  files["Meshes/Skater/Wheels.gltf"] = WheelsMesh(wheels).GltfText();
   files["Meshes/Skater/SpeedStreaks.gltf"] = Streaks().GltfText();
   files["Meshes/Skater/Shadow.gltf"] = ShadowDisc().GltfText();
   files["Meshes/Skater/LandingMark.gltf"] = LandingRing().GltfText();
