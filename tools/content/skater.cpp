@@ -33,7 +33,7 @@ constexpr double kThighRadius = 0.075, kShinRadius = 0.062;
 constexpr double kHeadRadius = 0.135, kHelmetRadius = 0.155;
 constexpr double kBootHeight = 0.16, kBootLength = 0.3;
 constexpr double kBootLift = 0.04;    // the boot's centre over the foot's
-constexpr double kWheelsBelow = 0.06; // the wheels' axles under the foot's centre
+constexpr double kWheelsBelow = 0.07; // the wheels' axles under the foot's centre
 constexpr double kShadowLift = 0.015;  // the shadow just over the road
 
 const std::string kBody = "PlayerObj/Body";

@@ -9,7 +9,7 @@
 namespace content {
 namespace {
 
-constexpr int kAround = 16;  // faces round a limb, head or helmet
+constexpr int kSweepFaces = 16;  // faces round a limb, head or helmet
 constexpr int kWheelAround = 12;
 
 // A point of a profile turned about the y axis: its distance from the axis, height, and the
@@ -19,15 +19,15 @@ struct ProfilePoint {
 };
 
 // Where a surface of revolution goes: turned by `turn` (a rotation), then moved by `at`.
-struct Frame {
+struct SweepPlace {
   glm::mat3 turn{1.0f};
   glm::vec3 at{0.0f};
 };
 
 // The band swept by profile segment lo -> hi (lo below or nearer the axis) round the y axis,
 // faces looking away from it, over the angles [from, to] (radians, 0 on +x, towards +z).
-void Band(MeshBuilder& m, const ProfilePoint& lo, const ProfilePoint& hi, const Frame& f, glm::vec4 colour,
-          int segments = kAround, double from = 0, double to = 2 * std::numbers::pi) {
+void SweptBand(MeshBuilder& m, const ProfilePoint& lo, const ProfilePoint& hi, const SweepPlace& f, glm::vec4 colour,
+          int segments = kSweepFaces, double from = 0, double to = 2 * std::numbers::pi) {
   auto point = [&](const ProfilePoint& p, double a) {
     return f.at + f.turn * glm::vec3(float(p.r * std::cos(a)), float(p.y), float(p.r * std::sin(a)));
   };
@@ -42,39 +42,39 @@ void Band(MeshBuilder& m, const ProfilePoint& lo, const ProfilePoint& hi, const 
 }
 
 // Bands between each point of `profile` and the next.
-void Sweep(MeshBuilder& m, const std::vector<ProfilePoint>& profile, const Frame& f, glm::vec4 colour) {
-  for (std::size_t i = 0; i + 1 < profile.size(); ++i) Band(m, profile[i], profile[i + 1], f, colour);
+void SweepProfile(MeshBuilder& m, const std::vector<ProfilePoint>& profile, const SweepPlace& f, glm::vec4 colour) {
+  for (std::size_t i = 0; i + 1 < profile.size(); ++i) SweptBand(m, profile[i], profile[i + 1], f, colour);
 }
 
 // A quarter circle of `radius` round height `centreY`, from angle `from` to `to` (degrees, 0
 // at the side, 90 straight up), in `steps` steps.
-void Arc(std::vector<ProfilePoint>& out, double radius, double centreY, double from, double to, int steps) {
+void ProfileArc(std::vector<ProfilePoint>& out, double radius, double centreY, double from, double to, int steps) {
   for (int i = 0; i <= steps; ++i) {
     const double t = (from + (to - from) * i / steps) * std::numbers::pi / 180.0;
     out.push_back({radius * std::cos(t), centreY + radius * std::sin(t), std::cos(t), std::sin(t)});
   }
 }
 
-void Capsule(MeshBuilder& m, double length, double radius, glm::vec3 centre, glm::vec4 colour) {
+void CapsuleInto(MeshBuilder& m, double length, double radius, glm::vec3 centre, glm::vec4 colour) {
   std::vector<ProfilePoint> p;
-  Arc(p, radius, -length / 2, -90, 0, 5);
-  Arc(p, radius, length / 2, 0, 90, 5);
-  Sweep(m, p, {glm::mat3(1.0f), centre}, colour);
+  ProfileArc(p, radius, -length / 2, -90, 0, 5);
+  ProfileArc(p, radius, length / 2, 0, 90, 5);
+  SweepProfile(m, p, {glm::mat3(1.0f), centre}, colour);
 }
 
 }  // namespace
 
 MeshBuilder LimbMesh(double length, double radius) {
   MeshBuilder m;
-  Capsule(m, length, radius, glm::vec3(0.0f), glm::vec4(1.0f));
+  CapsuleInto(m, length, radius, glm::vec3(0.0f), glm::vec4(1.0f));
   return m;
 }
 
 MeshBuilder HeadMesh(double radius, double neckBelow) {
   MeshBuilder m;
-  Capsule(m, 0.0, radius, glm::vec3(0.0f), glm::vec4(1.0f));
+  CapsuleInto(m, 0.0, radius, glm::vec3(0.0f), glm::vec4(1.0f));
   const double neckRadius = radius * 0.4, top = -radius * 0.6;
-  Capsule(m, top + neckBelow - neckRadius, neckRadius, glm::vec3(0.0f, float((top - neckBelow + neckRadius) / 2), 0.0f),
+  CapsuleInto(m, top + neckBelow - neckRadius, neckRadius, glm::vec3(0.0f, float((top - neckBelow + neckRadius) / 2), 0.0f),
           glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
   return m;
 }
@@ -83,24 +83,24 @@ MeshBuilder HelmetMesh(double radius) {
   MeshBuilder m;
   const glm::vec4 shell(1.0f), brim(0.35f, 0.35f, 0.4f, 1.0f), stripe(0.75f, 0.75f, 0.8f, 1.0f);
   std::vector<ProfilePoint> dome;
-  Arc(dome, radius, 0.0, -20, 90, 9);
-  Sweep(m, dome, {}, shell);
+  ProfileArc(dome, radius, 0.0, -20, 90, 9);
+  SweepProfile(m, dome, {}, shell);
   // A raised stripe over the crown, front to back.
   std::vector<ProfilePoint> ridge;
-  Arc(ridge, radius * 1.04, 0.0, 15, 90, 5);
-  const Frame side{glm::mat3(1.0f), glm::vec3(0.0f)};
+  ProfileArc(ridge, radius * 1.04, 0.0, 15, 90, 5);
+  const SweepPlace side{glm::mat3(1.0f), glm::vec3(0.0f)};
   for (std::size_t i = 0; i + 1 < ridge.size(); ++i) {
-    Band(m, ridge[i], ridge[i + 1], side, stripe, 1, std::numbers::pi / 2 - 0.12, std::numbers::pi / 2 + 0.12);
-    Band(m, ridge[i], ridge[i + 1], side, stripe, 1, -std::numbers::pi / 2 - 0.12, -std::numbers::pi / 2 + 0.12);
+    SweptBand(m, ridge[i], ridge[i + 1], side, stripe, 1, std::numbers::pi / 2 - 0.12, std::numbers::pi / 2 + 0.12);
+    SweptBand(m, ridge[i], ridge[i + 1], side, stripe, 1, -std::numbers::pi / 2 - 0.12, -std::numbers::pi / 2 + 0.12);
   }
   // The brim: a curved shelf round the front, tipped down at its edge; faces above and below.
   const double y = -radius * 0.12, rIn = radius * 0.9, rOut = radius * 1.45, droop = radius * 0.12;
   const double from = std::numbers::pi / 2 - 0.95, to = std::numbers::pi / 2 + 0.95;
   const double t = std::atan2(droop, rOut - rIn);
   const ProfilePoint inTop{rIn, y, -std::sin(t), std::cos(t)}, outTop{rOut, y - droop, -std::sin(t), std::cos(t)};
-  Band(m, outTop, inTop, {}, brim, 10, from, to);
+  SweptBand(m, outTop, inTop, {}, brim, 10, from, to);
   const ProfilePoint inBottom{rIn, y - 0.01, std::sin(t), -std::cos(t)}, outBottom{rOut, y - droop - 0.01, std::sin(t), -std::cos(t)};
-  Band(m, inBottom, outBottom, {}, brim, 10, from, to);
+  SweptBand(m, inBottom, outBottom, {}, brim, 10, from, to);
   return m;
 }
 
@@ -112,13 +112,13 @@ MeshBuilder WheelsMesh(const WheelRow& row) {
   const double w = row.width / 2, r = row.radius, rh = r * 0.45;
   for (int i = 0; i < row.count; ++i) {
     const double z = row.count == 1 ? 0.0 : -row.span / 2 + row.span * i / (row.count - 1);
-    const Frame f{alongX, glm::vec3(0.0f, 0.0f, float(z))};
-    Band(m, {r, -w, 1, 0}, {r, w, 1, 0}, f, tyre, kWheelAround);
+    const SweepPlace f{alongX, glm::vec3(0.0f, 0.0f, float(z))};
+    SweptBand(m, {r, -w, 1, 0}, {r, w, 1, 0}, f, tyre, kWheelAround);
     for (double s : {-1.0, 1.0}) {
       // The side faces: the tyre's ring and the hub, looking out along the axis.
       const ProfilePoint outer{r, s * w, 0, s}, mid{rh, s * w, 0, s}, centre{0, s * w * 1.15, 0, s};
-      if (s > 0) Band(m, outer, mid, f, tyre, kWheelAround), Band(m, mid, centre, f, hub, kWheelAround);
-      else Band(m, mid, outer, f, tyre, kWheelAround), Band(m, centre, mid, f, hub, kWheelAround);
+      if (s > 0) SweptBand(m, outer, mid, f, tyre, kWheelAround), SweptBand(m, mid, centre, f, hub, kWheelAround);
+      else SweptBand(m, mid, outer, f, tyre, kWheelAround), SweptBand(m, centre, mid, f, hub, kWheelAround);
     }
   }
   // The rail holding the wheels' axles, up to the boot's sole.

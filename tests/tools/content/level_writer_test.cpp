@@ -5,6 +5,7 @@
 #include <fstream>    // shipped tables
 #include <map>        // normals by place
 #include <set>        // kinds used
+#include <stdexcept>  // a missing node
 #include <sstream>    // file text
 #include <tuple>      // places
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "engine/render/gltf_model.h"  // reading the meshes back
 #include "engine/render/mesh.h"
+#include "engine/scene/node.h"  // the joints' Euler angles
 #include "game/songimport/level_checker.h"
 #include "tools/content/level_writer.h"
 #include "tools/content/palettes.h"
@@ -392,5 +394,183 @@ TEST(TemplateWriter, TheDipAndRampRoadsAreShadedWithoutCreases) {
     }
     EXPECT_GT(shared, 0);
     EXPECT_GT(ends, 0);
+  }
+}
+
+namespace skater_shape {
+
+using nlohmann::json;
+
+// The node at `path` (names joined by '/') under the template's root.
+const json& NodeAt(const json& root, const std::string& path) {
+  const json* node = &root;
+  std::size_t from = 0;
+  while (from <= path.size()) {
+    const std::size_t to = std::min(path.find('/', from), path.size());
+    const std::string name = path.substr(from, to - from);
+    const json* next = nullptr;
+    if (const auto children = node->find("children"); children != node->end())
+      for (const json& c : *children)
+        if (c["name"] == name) next = &c;
+    if (!next) throw std::runtime_error("no node " + path);
+    node = next;
+    from = to + 1;
+  }
+  return *node;
+}
+
+glm::vec3 Vec3(const json& node, const char* key) {
+  const json v = node.value(key, json::array({0.0, 0.0, 0.0}));
+  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+std::shared_ptr<engine::Mesh> SkaterMesh(const std::map<std::string, std::string>& files, const std::string& name) {
+  return engine::ParseGltfMesh(files.at("Meshes/Skater/" + name + ".gltf"), false, "");
+}
+
+// A limb mesh: its radius (half its width) and the distance between its round ends' centres.
+struct Limb {
+  float radius, length;
+};
+
+Limb Measure(const engine::Mesh& m) {
+  const float r = (m.BoundsMax().x - m.BoundsMin().x) / 2;
+  return {r, m.BoundsMax().y - m.BoundsMin().y - 2 * r};
+}
+
+// A joint's pose in a clip at time t: the keys of each channel joined by straight lines; a
+// channel the clip leaves alone keeps the template's value.
+glm::vec3 Channel(const json& clip, const std::string& path, const char* channel, float t, glm::vec3 fallback) {
+  for (const json& track : clip["tracks"]) {
+    if (track["path"] != path || track["channel"] != channel) continue;
+    glm::vec3 out = fallback;
+    const char* names[3] = {"x", "y", "z"};
+    for (int c = 0; c < 3; ++c) {
+      if (!track.contains(names[c])) continue;
+      const json& keys = track[names[c]];
+      out[c] = keys[0][1].get<float>();
+      for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
+        const float t0 = keys[k][0].get<float>(), t1 = keys[k + 1][0].get<float>();
+        if (t < t0 || t > t1) continue;
+        const float f = t1 > t0 ? (t - t0) / (t1 - t0) : 0.0f;
+        out[c] = keys[k][1].get<float>() + f * (keys[k + 1][1].get<float>() - keys[k][1].get<float>());
+      }
+      if (t > keys.back()[0].get<float>()) out[c] = keys.back()[1].get<float>();
+    }
+    return out;
+  }
+  return fallback;
+}
+
+}  // namespace skater_shape
+
+// The limbs are capsules whose round ends sit on their joints, so no pose opens a gap: an upper
+// arm's ends on the shoulder and the elbow, a forearm's on the elbow; a thigh's far end meets
+// the knee and a shin's far end (the ankle) sits in the boot in the template and at every key
+// of every clip that moves the legs, and between keys.
+TEST(TemplateWriter, TheSkatersLimbsAreRoundWhereTheyMeetInEveryPose) {
+  using namespace skater_shape;
+  const auto files = TrackContentFiles();
+  const json character = json::parse(files.at("Prefabs/Role/Character.json"));
+  const json& spin = NodeAt(character, "PlayerObj/Body/Spin");
+  for (const char* name : {"UpperArm", "Forearm", "Thigh", "Shin"}) {
+    SCOPED_TRACE(name);
+    const auto mesh = SkaterMesh(files, name);
+    const Limb limb = Measure(*mesh);
+    for (const engine::MeshVertex& v : mesh->vertices) {
+      if (std::fabs(v.position.y) <= limb.length / 2 + 1e-4f) continue;
+      const glm::vec3 end(0, v.position.y > 0 ? limb.length / 2 : -limb.length / 2, 0);
+      EXPECT_NEAR(glm::length(v.position - end), limb.radius, 1e-3f) << "not round at y " << v.position.y;
+    }
+  }
+  for (const std::string side : {"L", "R"}) {
+    SCOPED_TRACE(side);
+    const std::string shoulder = "PlayerObj/Body/Spin/Hips/Torso/Chest/Shoulder" + side;
+    const Limb upper = Measure(*SkaterMesh(files, "UpperArm")), fore = Measure(*SkaterMesh(files, "Forearm"));
+    const float upperAt = Vec3(NodeAt(character, shoulder + "/UpperArm" + side), "position").y;
+    EXPECT_NEAR(upperAt + upper.length / 2, 0.0f, 1e-4f) << "the upper arm's top is off the shoulder";
+    const json& elbow = NodeAt(character, shoulder + "/Elbow" + side);
+    EXPECT_NEAR(glm::length(Vec3(elbow, "position") - glm::vec3(0, upperAt - upper.length / 2, 0)), 0.0f, 1e-4f)
+        << "the upper arm's end is off the elbow";
+    EXPECT_NEAR(Vec3(NodeAt(character, shoulder + "/Elbow" + side + "/Forearm" + side), "position").y + fore.length / 2, 0.0f, 1e-4f)
+        << "the forearm's top is off the elbow";
+
+    const json& hip = NodeAt(spin, "Hip" + side);
+    const json& knee = NodeAt(spin, "Knee" + side);
+    const Limb thigh = Measure(*SkaterMesh(files, "Thigh")), shin = Measure(*SkaterMesh(files, "Shin"));
+    EXPECT_NEAR(Vec3(NodeAt(hip, "Thigh" + side), "position").y + thigh.length / 2, 0.0f, 1e-4f);
+    EXPECT_NEAR(Vec3(NodeAt(knee, "Shin" + side), "position").y + shin.length / 2, 0.0f, 1e-4f);
+    const json& foot = NodeAt(spin, "Foot" + side);
+    const json& boot = NodeAt(foot, "Boot");
+    const json bootMesh = json::parse(files.at("Meshes/Skater/Boot.json"));
+    const glm::vec3 bootCentre = Vec3(foot, "position") + Vec3(boot, "position");
+    const glm::vec3 bootHalf = Vec3(bootMesh, "size") / 2.0f;
+    auto check = [&](const std::string& where, const json& clip, float t) {
+      SCOPED_TRACE(where + " at " + std::to_string(t));
+      const std::string at = "PlayerObj/Body/Spin/";
+      const glm::vec3 hipAt = Channel(clip, at + "Hip" + side, "position", t, Vec3(hip, "position"));
+      const glm::vec3 hipTurn = Channel(clip, at + "Hip" + side, "rotation", t, Vec3(hip, "euler"));
+      const glm::vec3 kneeAt = Channel(clip, at + "Knee" + side, "position", t, Vec3(knee, "position"));
+      const glm::vec3 kneeTurn = Channel(clip, at + "Knee" + side, "rotation", t, Vec3(knee, "euler"));
+      const glm::vec3 thighEnd = hipAt + engine::EulerToRotation(hipTurn) * glm::vec3(0, -thigh.length, 0);
+      EXPECT_LT(glm::length(thighEnd - kneeAt), 0.25f * shin.radius) << "a gap at the knee";
+      const glm::vec3 ankle = kneeAt + engine::EulerToRotation(kneeTurn) * glm::vec3(0, -shin.length, 0);
+      const glm::vec3 inBoot = glm::abs(ankle - bootCentre) - bootHalf;
+      EXPECT_LT(std::max({inBoot.x, inBoot.y, inBoot.z}), 0.0f) << "the ankle is out of the boot";
+    };
+    check("the template", json{{"tracks", json::array()}}, 0.0f);
+    int clips = 0;
+    for (const auto& [path, text] : files) {
+      if (path.rfind("Anim/", 0) != 0 || text.find("/Knee" + side + "\"") == std::string::npos) continue;
+      const json clip = json::parse(text);
+      if (!clip.contains("tracks")) continue;
+      ++clips;
+      const float length = clip["length"].get<float>();
+      for (int i = 0; i <= 16; ++i) check(path, clip, length * float(i) / 16);
+    }
+    EXPECT_GE(clips, 2) << "no clips move the legs";
+  }
+}
+
+// Each skate has its wheels under the boot: their bottoms on the road, their tops under the
+// boot's sole (so under the ankle), within the boot's width and along its length; every face
+// of the skater's shaped parts looks the way its normals do (none turned inside out).
+TEST(TemplateWriter, TheSkatersWheelsRunUnderItsBootsAndItsPartsFaceOut) {
+  using namespace skater_shape;
+  const auto files = TrackContentFiles();
+  const json character = json::parse(files.at("Prefabs/Role/Character.json"));
+  const json& spin = NodeAt(character, "PlayerObj/Body/Spin");
+  const float road = -Vec3(spin, "position").y;
+  const auto wheels = SkaterMesh(files, "Wheels");
+  const glm::vec3 bootHalf = Vec3(json::parse(files.at("Meshes/Skater/Boot.json")), "size") / 2.0f;
+  for (const char* side : {"FootL", "FootR"}) {
+    SCOPED_TRACE(side);
+    const json& foot = NodeAt(spin, side);
+    const glm::vec3 boot = Vec3(foot, "position") + Vec3(NodeAt(foot, "Boot"), "position");
+    const glm::vec3 at = Vec3(foot, "position") + Vec3(NodeAt(foot, "Wheels"), "position");
+    const glm::vec3 lo = at + wheels->BoundsMin(), hi = at + wheels->BoundsMax();
+    EXPECT_NEAR(lo.y, road, 0.005f) << "the wheels are off the road";
+    EXPECT_LE(hi.y, boot.y - bootHalf.y + 1e-4f) << "the wheels reach into the boot";
+    EXPECT_GE(lo.x, boot.x - bootHalf.x);
+    EXPECT_LE(hi.x, boot.x + bootHalf.x);
+    EXPECT_NEAR((lo.z + hi.z) / 2, boot.z, 0.01f);
+    EXPECT_GT(hi.z - lo.z, bootHalf.z * 1.6f) << "the wheels do not run along the boot";
+    EXPECT_LT(hi.z - lo.z, bootHalf.z * 2.3f);
+  }
+  for (const char* name : {"Head", "Helmet", "UpperArm", "Forearm", "Thigh", "Shin", "Wheels"}) {
+    SCOPED_TRACE(name);
+    const auto mesh = SkaterMesh(files, name);
+    int faces = 0;
+    for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+      const engine::MeshVertex& a = mesh->vertices[mesh->indices[i]];
+      const engine::MeshVertex& b = mesh->vertices[mesh->indices[i + 1]];
+      const engine::MeshVertex& c = mesh->vertices[mesh->indices[i + 2]];
+      const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+      if (glm::length(n) < 1e-9f) continue;  // a pole's corner
+      ++faces;
+      EXPECT_GT(glm::dot(n, a.normal + b.normal + c.normal), 0.0f) << "a face turned inside out near " << a.position.x << " " << a.position.y << " " << a.position.z;
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(faces, 0);
   }
 }
