@@ -29,6 +29,7 @@
 #include "engine/resources/resource_store.h"  // songs on their way
 #include "engine/ui/canvas_overlay.h"         // the interface over the 3D view
 #include "engine/web/web_window.h"            // the canvas and its events
+#include "game/data/song_difficulty.h"        // the page's choice of difficulty
 #include "game/game_session.h"                // the game
 
 // The page's output latency in seconds: AudioContext.outputLatency, else baseLatency; -1 when
@@ -219,9 +220,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* beatskate_import_samples(int count) {
   return game->songImport->SampleRoom(static_cast<std::size_t>(std::max(0, count)));
 }
 
-// Starts the import of the samples written at `rate`, named `name` (from the file's name).
-extern "C" EMSCRIPTEN_KEEPALIVE void beatskate_import(int rate, const char* name) {
-  if (game && game->songImport) game->songImport->Begin(rate, name);
+// Starts the import of the samples written at `rate`, named `name` (from the file's name), laid
+// at the difficulty the word `difficulty` names (the page's choice; Normal when it names none).
+extern "C" EMSCRIPTEN_KEEPALIVE void beatskate_import(int rate, const char* name, const char* difficulty) {
+  if (!game || !game->songImport) return;
+  const auto chosen = songimport::DifficultyFromWord(difficulty ? difficulty : "");
+  game->songImport->Begin(rate, name, chosen.value_or(songimport::SongDifficulty::Normal));
 }
 
 int main() {

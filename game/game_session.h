@@ -90,8 +90,9 @@ public:
   // runs or when there is no room for them.
   virtual float* SampleRoom(std::size_t count) = 0;
   // Starts the import of the samples in the room at `sampleRate`, named after `name` (a name
-  // not taken yet); a refusal before any stage is told to the page at once.
-  virtual void Begin(int sampleRate, const std::string& name) = 0;
+  // not taken yet), laid at `difficulty` (the page's choice); a refusal before any stage is told
+  // to the page at once.
+  virtual void Begin(int sampleRate, const std::string& name, songimport::SongDifficulty difficulty) = 0;
 };
 
 struct SessionConfig {

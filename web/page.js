@@ -8,8 +8,9 @@
 //                              ({width, height, colours, centre: [r, g, b]})
 //   window.beatskate.startMs   milliseconds from the page's start to the first frame
 // It registers the service worker that keeps the page for playing offline (service-worker.js).
-// On the song list it shows a song picker: the chosen file is decoded by the browser (so the
-// page carries no codec), mixed to one channel and handed to the game, which imports it one
+// On the song list it shows a song picker and the difficulty the song is laid at (Easy, Normal
+// or Hard, chosen before the file; Normal until the player picks another): the chosen file is
+// decoded by the browser (so the page carries no codec), mixed to one channel and handed to the game, which imports it one
 // stage per frame; the stage, and then the new level or the refusal's one sentence, show in a
 // line at the foot of the screen (window.beatskate.importLine() reads it).
 (function () {
@@ -49,9 +50,20 @@
   var pickBar = document.getElementById('pickbar');
   var pickFill = document.getElementById('pickfill');
   var importing = false;
+  // The difficulty the next picked song is laid at: its word, as the game reads it.
+  var difficultyButtons = document.querySelectorAll('#difficulty button');
+  var difficulty = 'normal';
+  difficultyButtons.forEach(function (button) {
+    button.addEventListener('click', function () {
+      if (importing) return;
+      difficulty = button.dataset.difficulty;
+      difficultyButtons.forEach(function (b) { b.setAttribute('aria-checked', String(b === button)); });
+    });
+  });
 
   // Places the picker in the interface's own units (a 540 x 960 reference, scaled to fit the
-  // canvas): the button below the song list's title, the line below its close button.
+  // canvas): the button below the song list's title with the difficulties under it, the line
+  // below the list's close button.
   function placePicker() {
     var box = Module.canvas.getBoundingClientRect();
     var scale = Math.min(box.width / 540, box.height / 960);
@@ -62,7 +74,7 @@
       el.style.height = (height * scale) + 'px';
       el.style.fontSize = (fontSize * scale) + 'px';
     }
-    place(picker, 168, 64, 30);
+    place(picker, 168, 122, 30);
     place(pickLine, 884, 76, 22);
   }
 
@@ -95,7 +107,7 @@
   }
 
   // Mixes the decoded channels into the room the game makes for them and starts the import.
-  function handOver(buffer, name) {
+  function handOver(buffer, name, chosen) {
     var count = buffer.length;
     var at = Module._beatskate_import_samples(count);
     if (!at) {
@@ -111,7 +123,10 @@
     var nameBytes = Module.lengthBytesUTF8(name) + 1;
     var text = Module._malloc(nameBytes);
     Module.stringToUTF8(name, text, nameBytes);
-    Module._beatskate_import(buffer.sampleRate, text);
+    var word = Module._malloc(Module.lengthBytesUTF8(chosen) + 1);
+    Module.stringToUTF8(chosen, word, Module.lengthBytesUTF8(chosen) + 1);
+    Module._beatskate_import(buffer.sampleRate, text, word);
+    Module._free(word);
     Module._free(text);
   }
 
@@ -119,13 +134,14 @@
     var file = pickInput.files && pickInput.files[0];
     if (!file || importing) return;
     importing = true;
+    var chosen = difficulty;  // as it was when the file was picked
     picker.classList.add('busy');
     tell('Reading ' + file.name + '...', 0);
     file.arrayBuffer().then(function (bytes) {
       tell('Decoding ' + file.name + '...', 0);
       return decode(bytes);
     }).then(function (buffer) {
-      handOver(buffer, songName(file));
+      handOver(buffer, songName(file), chosen);
     }, function () {
       finishPick('The file is not a sound file this browser can read.');
     });

@@ -50,7 +50,7 @@ float* PageSongImport::SampleRoom(std::size_t count) {
   return room_.data();
 }
 
-void PageSongImport::Begin(int sampleRate, const std::string& name) {
+void PageSongImport::Begin(int sampleRate, const std::string& name, songimport::SongDifficulty difficulty) {
   if (import_) {
     beatskate_import_done(0, "A song is being added already; wait until it is done.", 0.0, 0);
     return;
@@ -62,6 +62,7 @@ void PageSongImport::Begin(int sampleRate, const std::string& name) {
   room_ = {};
   songimport::ImportOptions options;
   options.storeAsWav = true;
+  options.difficulty = difficulty;
   try {
     engine::LogCapture quiet;
     options.name = songimport::SongLibrary(paths_).FreeName(name);  // the page has no name field
@@ -112,7 +113,8 @@ void PageSongImport::TakeIn() {
     Finish(false, "\"" + result.name + "\" is installed, but the level listing could not be read again: " + e.what());
     return;
   }
-  Finish(true, "\"" + result.name + "\" is level " + std::to_string(result.level) + ": pick its card to skate it.");
+  Finish(true, "\"" + result.name + "\" is level " + std::to_string(result.level) + " (" +
+                   songimport::DifficultyTitle(result.difficulty) + "): pick its card to skate it.");
 }
 
 void PageSongImport::Finish(bool installed, const std::string& text) {

@@ -31,9 +31,9 @@ public:
   // Room for `count` samples (one channel, -1..1, zeros) that the page fills; null while an
   // import runs or when there is no room for them.
   float* SampleRoom(std::size_t count) override;
-  // Starts an import of the samples in the room at `sampleRate` named `name`; tells the page at
-  // once when it is refused before any stage.
-  void Begin(int sampleRate, const std::string& name) override;
+  // Starts an import of the samples in the room at `sampleRate` named `name`, laid at
+  // `difficulty`; tells the page at once when it is refused before any stage.
+  void Begin(int sampleRate, const std::string& name, songimport::SongDifficulty difficulty) override;
   // Works on the import for a slice of the frame, if one is under way: a task of each frame.
   void Step(engine::Runtime& runtime, float dt) override;
   bool Running() const { return import_ != nullptr; }
