@@ -8,8 +8,9 @@
 //                              ({width, height, colours, centre: [r, g, b]})
 //   window.beatskate.startMs   milliseconds from the page's start to the first frame
 // It registers the service worker that keeps the page for playing offline (service-worker.js).
-// On the song list it shows a song picker and the difficulty the song is laid at (Easy, Normal
-// or Hard, chosen before the file; Normal until the player picks another): the chosen file is
+// On the song list it shows a song picker, "+ ADD YOUR SONG" and then the difficulty the song is
+// laid at (Easy, Normal or Hard, each opening the file choice; Normal until one is
+// tapped): the chosen file is
 // decoded by the browser (so the page carries no codec), mixed to one channel and handed to the game, which imports it one
 // stage per frame; the stage, and then the new level or the refusal's one sentence, show in a
 // line at the foot of the screen (window.beatskate.importLine() reads it).
@@ -50,20 +51,25 @@
   var pickBar = document.getElementById('pickbar');
   var pickFill = document.getElementById('pickfill');
   var importing = false;
-  // The difficulty the next picked song is laid at: its word, as the game reads it.
-  var difficultyButtons = document.querySelectorAll('#difficulty button');
+  // "+ ADD YOUR SONG" gives way to the three difficulties; the one tapped opens the file
+  // choice, and the song picked is laid at it (its word, as the game reads it).
+  var pickButton = document.getElementById('pick');
+  var choice = document.getElementById('difficulty');
   var difficulty = 'normal';
-  difficultyButtons.forEach(function (button) {
-    button.addEventListener('click', function () {
-      if (importing) return;
-      difficulty = button.dataset.difficulty;
-      difficultyButtons.forEach(function (b) { b.setAttribute('aria-checked', String(b === button)); });
-    });
+  function offerChoice(on) {
+    pickButton.hidden = on;
+    choice.hidden = !on;
+  }
+  pickButton.addEventListener('click', function () {
+    if (!importing) offerChoice(true);
+  });
+  choice.querySelectorAll('label').forEach(function (label) {
+    label.addEventListener('click', function () { difficulty = label.dataset.difficulty; });
   });
 
   // Places the picker in the interface's own units (a 540 x 960 reference, scaled to fit the
-  // canvas): the button below the song list's title with the difficulties under it, the line
-  // below the list's close button.
+  // canvas): the button (or the difficulties) below the song list's title, the line below its
+  // close button.
   function placePicker() {
     var box = Module.canvas.getBoundingClientRect();
     var scale = Math.min(box.width / 540, box.height / 960);
@@ -74,7 +80,7 @@
       el.style.height = (height * scale) + 'px';
       el.style.fontSize = (fontSize * scale) + 'px';
     }
-    place(picker, 168, 122, 30);
+    place(picker, 168, 64, 30);
     place(pickLine, 884, 76, 22);
   }
 
@@ -135,6 +141,7 @@
     if (!file || importing) return;
     importing = true;
     var chosen = difficulty;  // as it was when the file was picked
+    offerChoice(false);
     picker.classList.add('busy');
     tell('Reading ' + file.name + '...', 0);
     file.arrayBuffer().then(function (bytes) {
@@ -184,6 +191,7 @@
     if (!window.beatskate.ready) return;
     var onList = window.beatskate.state().screen === 'GameMusicUI';
     if (onList) placePicker();
+    if (!onList && picker.hidden === false) offerChoice(false);  // the list left: the add button again
     picker.hidden = !onList;
     if (!onList && !importing) pickLine.hidden = true;
   }, 200);

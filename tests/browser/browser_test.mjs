@@ -303,19 +303,23 @@ async function pickSongs(page, cdp, box, scale) {
   check(notAudio.line === "The file is not a sound file this browser can read.",
         `a file that is not audio is refused in one sentence (${notAudio.line})`);
 
-  // Hard chosen on the page before the file: the import lays the song at Hard (the refusals
-  // above were at the page's Normal). Only the chosen button is marked.
-  await page.click('#difficulty button[data-difficulty="hard"]');
-  const marked = await page.evaluate(() =>
-    [...document.querySelectorAll("#difficulty button")].map((b) => b.dataset.difficulty + "=" + b.getAttribute("aria-checked")).join(" "));
-  check(marked === "easy=false normal=false hard=true", `the chosen difficulty alone is marked (${marked})`);
+  // "+ ADD YOUR SONG" offers the difficulties in its place; Hard tapped (it opens the file
+  // choice, which the test answers) lays the song at Hard. The refusals above were at Normal.
+  await page.click("#pick");
+  const offered = await page.evaluate(() => ({ add: document.getElementById("pick").hidden,
+    words: [...document.querySelectorAll("#difficulty label")].filter((l) => l.offsetWidth > 0).map((l) => l.textContent).join(" ") }));
+  check(offered.add && offered.words === "EASY NORMAL HARD",
+        `the add button gives way to the three difficulties (add hidden ${offered.add}, shown: ${offered.words})`);
   if (options.screenshot) writeFileSync(options.screenshot.replace(/(\.png)?$/, "-songs.png"), await page.screenshot({ clip: box }));
+  await page.click('#difficulty label[data-difficulty="hard"]');
   // In stereo: the page mixes the channels down. The trial run the import plays in the page
   // catches every cube, and none of that may vibrate the phone.
   const vibrationsBefore = await page.evaluate(() => window.beatskateVibrations.length);
   const picked = await pick(page, { name: "Click Track.wav", mimeType: "audio/wav",
                                     buffer: wavFile(clickTrack(120, 25, rate), rate, 2) });
   check(/"Click Track" is level 4 \(HARD\)/.test(picked.line), `the picked song is laid at the chosen Hard (${picked.line})`);
+  const after = await page.evaluate(() => !document.getElementById("pick").hidden && document.getElementById("difficulty").hidden);
+  check(after, "after the import the add button is back in the difficulties' place");
   const trialVibrations = (await page.evaluate(() => window.beatskateVibrations.length)) - vibrationsBefore;
   check(trialVibrations === 0, `the import's trial run does not vibrate (${trialVibrations} vibrations)`);
   check(/"Click Track" is level 4/.test(picked.line), `a picked song becomes level 4 (${picked.line})`);
