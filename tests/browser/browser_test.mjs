@@ -311,7 +311,10 @@ async function pickSongs(page, cdp, box, scale) {
   check(offered.add && offered.words === "EASY NORMAL HARD",
         `the add button gives way to the three difficulties (add hidden ${offered.add}, shown: ${offered.words})`);
   if (options.screenshot) writeFileSync(options.screenshot.replace(/(\.png)?$/, "-songs.png"), await page.screenshot({ clip: box }));
-  await page.click('#difficulty label[data-difficulty="hard"]');
+  // The file choice Hard opens is taken by the test (no dialog in a headless browser); pick()
+  // then hands the file to the input as the choice would.
+  await Promise.all([page.waitForEvent("filechooser", { timeout: 10000 }).catch(() => null),
+                     page.click('#difficulty label[data-difficulty="hard"]')]);
   // In stereo: the page mixes the channels down. The trial run the import plays in the page
   // catches every cube, and none of that may vibrate the phone.
   const vibrationsBefore = await page.evaluate(() => window.beatskateVibrations.length);
