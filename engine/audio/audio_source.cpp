@@ -43,6 +43,11 @@ void AudioSource::Stop() {
   if (Mixer* m = Live()) m->Stop(id_);
 }
 
+void AudioSource::SetVolume(float v) {
+  volume = v;
+  if (Mixer* m = Live()) m->SetVolume(id_, volume);
+}
+
 void AudioSource::Pause() {
   if (Mixer* m = Live()) m->Pause(id_);
 }

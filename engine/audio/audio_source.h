@@ -24,13 +24,16 @@ class AudioSource : public Behaviour {
 public:
   std::shared_ptr<AudioClip> clip;  // the main sound, read by Play
   bool loop = false;                // read by Play
-  float volume = 1.0f;              // 0..1; read by Play and PlayOneShot
+  float volume = 1.0f;              // 0..1; read by Play and PlayOneShot (SetVolume: at once)
 
   // Plays `clip` from its start, replacing the main sound; without a clip it stays silent.
   void Play();
   // Plays `oneShot` once at volume * volumeScale, on top of whatever plays.
   void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
   void Stop();
+  // Sets `volume` and applies it at once to what already plays (the main sound and, scaled,
+  // the one-shots).
+  void SetVolume(float v);
   void Pause();
   void Resume();
   bool IsPlaying() const;  // true while paused too
@@ -38,6 +41,9 @@ public:
   // The main sound's position in seconds as heard (negative while its start is on the way to
   // the listener); 0 when it is not playing.
   double Time() const;
+  // This behaviour's source in the mixer (none before the first Play), for tests that read a
+  // mixer's state.
+  SourceId Id() const { return id_; }
 
   ~AudioSource() override;
 

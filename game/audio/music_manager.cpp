@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"                  // sources live on the node
 #include "game/audio/music_setting.h"           // effect clips
 #include "game/data/current_level.h"            // the level's record
+#include "game/data/player_settings.h"          // the player's volumes
 
 std::string SongAssetPath(const std::string& musicName) { return "Music/BGM/" + musicName; }
 
@@ -35,16 +36,20 @@ void MusicManager::Init() {
 
 void MusicManager::MusicPlay(const std::shared_ptr<engine::AudioClip>& clip, bool loop) {
   engine::AudioSource* source = ChooseSource();
+  const PlayerSettings::Values settings = PlayerSettings::Current();
+  const bool song = clip && clip == BGM;
   source->clip = clip;
   source->loop = loop;
+  source->volume = song ? settings.MusicGain() : settings.EffectsGain();
   source->Play();
-  if (clip && clip == BGM) songSource_ = source;
+  if (song) songSource_ = source;
 }
 
 void MusicManager::MusicPlay(MusicType type, bool /*loop*/) {
   engine::AudioSource* source = ChooseSource();
   auto clip = MusicSetting::ins()->GetMusic(type);
   source->clip = clip;
+  source->volume = PlayerSettings::Current().EffectsGain();
   source->PlayOneShot(clip, 1.0f);
 }
 
@@ -62,6 +67,12 @@ void MusicManager::PauseAll() {
 
 void MusicManager::ResumeAll() {
   for (engine::AudioSource* s : _audioSourcesList) s->Resume();
+}
+
+void MusicManager::ApplyVolumes() {
+  const PlayerSettings::Values settings = PlayerSettings::Current();
+  for (engine::AudioSource* s : _audioSourcesList)
+    s->SetVolume(s == songSource_ && BGM && s->clip == BGM ? settings.MusicGain() : settings.EffectsGain());
 }
 
 void MusicManager::StopAll() {

@@ -1,6 +1,9 @@
 // MusicManager: plays the level's song and the one-shot effects on audio sources of its own
 // node, adding a source when every one is busy and otherwise taking the last idle one. It
-// remembers which source the song went to, so the runner can follow the song as heard.
+// remembers which source the song went to, so the runner can follow the song as heard. The
+// song plays at the player's music volume and the effects at their effects volume
+// (game/data/player_settings.h), read as each sound starts; ApplyVolumes sets a changed one on
+// the sounds already playing.
 #pragma once
 
 #include <memory>  // clips
@@ -39,6 +42,9 @@ public:
   void PauseAll();
   void ResumeAll();
   void StopAll();  // every sound, paused or not (a held run left)
+  // The player's volumes now, on every source: the song's on the one playing the song, the
+  // effects' on the others.
+  void ApplyVolumes();
 
 private:
   engine::AudioSource* ChooseSource();

@@ -41,6 +41,8 @@ InputActions ReadActions(engine::Runtime& runtime) {
       Merge(actions.start, more.start);
       Merge(actions.back, more.back);
       Merge(actions.pause, more.pause);
+      actions.menu.across += more.menu.across;
+      actions.menu.down += more.menu.down;
     }
   }
   return actions;

@@ -3,8 +3,9 @@
 // engine's input. The pointer is a source of every session's (pointer_actions.h, added when
 // the session is made); another device (keys, a game pad) is one more ActionSource added to the
 // runtime. The runner steers by `steer`, the calibration screen takes `confirm` (a tap), the
-// run's pause holds on `pause` (it resumes by its own button), and the
-// window's song drop cancels on `back`.
+// run's pause holds on `pause` (it resumes by its own button), the
+// window's song drop cancels on `back`, and the settings screen moves its focus and steps its
+// controls by `menu`.
 //
 // Steering comes in three forms: a change of sway the drags of the frame make, frame-rate free
 // (the pointer: a drag distance, steering.h), and a rate of sway per second while a key or the
@@ -36,6 +37,13 @@ struct PressAction {
   double age = 0;  // seconds from the event to now, where the device tells its time (the browser's touch); else 0
 };
 
+// A step through a screen's controls: the arrow keys' or the d-pad's presses this frame (not
+// while held). -1 left or up, +1 right or down, 0 none.
+struct MenuMove {
+  int across = 0;
+  int down = 0;
+};
+
 struct InputActions {
   SteerAction steer;
   PressAction confirm;  // a tap anywhere (the pointer), Enter, Space or a pad's south button
@@ -43,6 +51,7 @@ struct InputActions {
                         // the pointer presses buttons where they are, so it gives none
   PressAction back;     // Escape, P
   PressAction pause;    // Escape, P or a pad's start button; never the pointer
+  MenuMove menu;        // the arrows or the d-pad pressed; never the pointer
 };
 
 // An input device as the game hears it: adds what it did this frame to the actions. Several

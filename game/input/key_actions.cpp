@@ -24,6 +24,8 @@ void KeyActions::AddActions(engine::Runtime& runtime, InputActions& actions) con
     actions.confirm = {true, 0.0};
     actions.start = {true, 0.0};
   }
+  actions.menu.across += (in.KeyPressedThisFrame(engine::KeyRight) ? 1 : 0) - (in.KeyPressedThisFrame(engine::KeyLeft) ? 1 : 0);
+  actions.menu.down += (in.KeyPressedThisFrame(engine::KeyDown) ? 1 : 0) - (in.KeyPressedThisFrame(engine::KeyUp) ? 1 : 0);
   if (in.KeyPressedThisFrame(engine::KeyEscape) || in.KeyPressedThisFrame('P')) {
     actions.pause = {true, 0.0};
     actions.back = {true, 0.0};

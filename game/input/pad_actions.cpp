@@ -20,6 +20,8 @@ void PadActions::AddActions(engine::Runtime& runtime, InputActions& actions) con
     actions.steer.held = true;
     actions.steer.rate = right ? Steering::LaidRate : -Steering::LaidRate;
   }
+  actions.menu.across += (in.PadPressedThisFrame(engine::PadDpadRight) ? 1 : 0) - (in.PadPressedThisFrame(engine::PadDpadLeft) ? 1 : 0);
+  actions.menu.down += (in.PadPressedThisFrame(engine::PadDpadDown) ? 1 : 0) - (in.PadPressedThisFrame(engine::PadDpadUp) ? 1 : 0);
   if (in.PadPressedThisFrame(engine::PadSouth)) {
     actions.confirm = {true, 0.0};
     actions.start = {true, 0.0};

@@ -2,7 +2,7 @@
 // (full left the left edge, centre the middle, full right the right edge), reached at the rate
 // the levels are laid for at most; inside the dead zone the stick aims at nothing, so a stick
 // let go leaves the sway where it is and a pad lying on the desk does not fight the keys or
-// the pointer. The d-pad steers as the arrow keys do; the south button confirms and presses
+// the pointer. The d-pad steers and steps through a screen's controls as the arrow keys do; the south button confirms and presses
 // the shown screen's button; the start button pauses.
 #pragma once
 

@@ -2,7 +2,9 @@
 
 #include "engine/scene/node.h"            // parenting
 #include "engine/scene/scene.h"           // its tweens
+#include "engine/tween/tween.h"           // its ease
 #include "engine/tween/tweens.h"          // the glide
+#include "game/data/player_settings.h"    // reduced motion
 #include "game/runner/character_base.h"   // the runner
 #include "game/runner/game_setting.h"     // poses
 #include "game/runner/player_manager.h"   // the runner
@@ -16,7 +18,11 @@ void CameraManager::Init() {
 
 void CameraManager::SetCamera(CameraTrans type) {
   const CameraMes& e = GameSetting::ins()->GetCamera(type);
-  GetScene().System<engine::Tweens>().Move(*GetNode(), e.cameraPos, 0.8f, engine::TweenSpace::Local);
+  engine::Tweens& tweens = GetScene().System<engine::Tweens>();
+  if (PlayerSettings::Current().reducedMotion)
+    tweens.Move(*GetNode(), e.cameraPos, CalmGlideSeconds, engine::TweenSpace::Local)->SetEase(engine::Ease::InOutQuad);
+  else
+    tweens.Move(*GetNode(), e.cameraPos, GlideSeconds, engine::TweenSpace::Local);
 }
 
 void CameraManager::SetShake(const glm::vec3& degrees) {

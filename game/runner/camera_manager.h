@@ -1,6 +1,7 @@
 // CameraManager: the camera rig on the main camera's node. Init puts the camera into the
-// normal pose and makes it a child of the runner; SetCamera glides it to a pose over 0.8 s;
-// SetShake turns it a little off the rest pose it had when the shake began (a crash's shake),
+// normal pose and makes it a child of the runner; SetCamera glides it to a pose over
+// GlideSeconds, fast at first and settling (under the player's reduced motion, over
+// CalmGlideSeconds, easing in and out, so the view never lurches); SetShake turns it a little off the rest pose it had when the shake began (a crash's shake),
 // and a shake of zero turns it back.
 #pragma once
 
@@ -11,6 +12,9 @@
 
 class CameraManager : public Vantro::Singleton::MonoSingleton<CameraManager> {
 public:
+  static constexpr float GlideSeconds = 0.8f;
+  static constexpr float CalmGlideSeconds = 1.6f;
+
   void Init();
   void SetCamera(CameraTrans type);
   void SetShake(const glm::vec3& degrees);

@@ -9,13 +9,15 @@ namespace {
 float EaseOut(float f) { return 1.0f - (1.0f - f) * (1.0f - f); }
 }  // namespace
 
-void CrashReaction::Start() {
+void CrashReaction::Start(bool calm) {
   running_ = true;
+  calm_ = calm;
   elapsed_ = 0.0f;
 }
 
 void CrashReaction::Reset() {
   running_ = false;
+  calm_ = false;
   elapsed_ = 0.0f;
 }
 
@@ -24,7 +26,7 @@ void CrashReaction::Step(float dt) {
 }
 
 glm::vec3 CrashReaction::Shake() const {
-  if (!running_ || elapsed_ >= kShakeSeconds) return glm::vec3(0.0f);
+  if (!running_ || calm_ || elapsed_ >= kShakeSeconds) return glm::vec3(0.0f);
   const float amplitude = kShakeDegrees * (1.0f - elapsed_ / kShakeSeconds);
   const float turn = 2.0f * std::numbers::pi_v<float> * elapsed_;
   // Two frequencies that do not beat in step, so the shake does not read as a swing.

@@ -11,7 +11,8 @@
 #include "game/flow/shared/game_events.h"             // what the screens hear
 #include "game/framework/singleton/debug_setting.h"  // invincibility
 #include "game/input/input_actions.h"                // steering
-#include "game/platform/platform_util.h"             // vibration
+#include "game/data/player_settings.h"              // reduced motion
+#include "game/platform/vibration.h"                 // vibration, if the player wants it
 #include "game/runner/camera_manager.h"              // the crash's shake
 #include "game/runner/collider_event.h"              // feet
 #include "game/runner/particle_manager.h"            // bursts
@@ -188,7 +189,7 @@ void NormalCharacter::ColliderOther(engine::Collider& other) {
     if (diamond) ParticleManager::ins()->SpawnDiamondEffect(node->Position() + kBurstLift);
     else ParticleManager::ins()->SpawnCubeEffect(node->Position() + kBurstLift);
     MusicManager::ins()->MusicPlay(diamond ? MusicType::GetDiamond : MusicType::Get, false);
-    PlatformUtil::getInstance()->vibrate();
+    VibrateIfWanted();
     Dispatch(GameEvent::GetPrefect.ToValue());
     Dispatch(GameEvent::AddScore.ToValue());
   } else if (node->CompareTag("dead")) {
@@ -199,9 +200,9 @@ void NormalCharacter::ColliderOther(engine::Collider& other) {
     if (MoveType == CharacterMoveType::Fail || MoveType == CharacterMoveType::Win) return;
     // The fail screen waits for the crash's reaction (CharacterFail); the song stops now.
     MusicManager::ins()->MusicStop(MusicManager::ins()->BGM);
-    PlatformUtil::getInstance()->vibrate();
+    VibrateIfWanted();
     SetState(CharacterMoveType::Fail);
-    crash.Start();
+    crash.Start(PlayerSettings::Current().reducedMotion);
     Dispatch(GameEvent::GameEnd.ToValue());
     Dispatch(GameEvent::Crash.ToValue());
   }

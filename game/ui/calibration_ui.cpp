@@ -2,64 +2,26 @@
 
 #include <cmath>       // the tick's tone
 #include <cstdint>     // samples
-#include <functional>  // button calls
 
 #include "engine/app/runtime.h"         // preferences
 #include "engine/audio/audio_clip.h"    // the click track
 #include "engine/audio/audio_source.h"  // playing it
 #include "engine/scene/node.h"          // widget nodes
 #include "engine/scene/scene.h"         // making them
-#include "engine/ui/button.h"           // buttons
-#include "engine/resources/resource_store.h"  // the button faces
-#include "engine/ui/image_widget.h"     // panel and button faces
-#include "engine/ui/sprite.h"           // the button faces
+#include "engine/resources/resource_store.h"  // the beat's disc
+#include "engine/ui/image_widget.h"     // the panel and the disc
+#include "engine/ui/sprite.h"           // the disc's sprite
 #include "engine/ui/text_widget.h"      // texts
 #include "engine/ui/ui_rect.h"          // layout
 #include "game/audio/song_offset.h"     // storing the offset
 #include "game/input/input_actions.h"   // taps
-#include "game/ui/start_ui.h"           // where it is opened from
+#include "game/ui/screen_widgets.h"      // the widgets in the game's style
 #include "game/ui/ui_manager.h"         // the interface canvas
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr double kTickSeconds = 0.02;
-
-engine::UiRect* Place(engine::Node* node, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  auto* rect = node->AddBehaviour<engine::UiRect>();
-  rect->anchorMin = rect->anchorMax = anchor;
-  rect->anchoredPosition = position;
-  rect->size = size;
-  return rect;
-}
-
-engine::TextWidget* Label(engine::Node* parent, const std::string& text, float fontSize) {
-  engine::Node* node = parent->GetScene().CreateNode("Label", parent);
-  auto* rect = node->AddBehaviour<engine::UiRect>();
-  rect->anchorMin = {0.0f, 0.0f};
-  rect->anchorMax = {1.0f, 1.0f};
-  rect->size = {0.0f, 0.0f};
-  auto* label = node->AddBehaviour<engine::TextWidget>();
-  label->text = text;
-  label->fontSize = fontSize;
-  return label;
-}
-
-// A button in the game's style: a button face the content tools draw at the button's size
-// (`face`), in the song list's blue, a dark label.
-engine::Node* MakeButton(engine::Node* parent, const std::string& name, const std::string& text, const char* face,
-                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const engine::Object* owner,
-                         std::function<void()> call) {
-  engine::Node* node = parent->GetScene().CreateNode(name, parent);
-  Place(node, anchor, position, size);
-  auto* image = node->AddBehaviour<engine::ImageWidget>();
-  image->colour = engine::Colour(0.5f, 0.85f, 1.0f, 1.0f);
-  image->sprite = engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>(std::string("Sprites/") + face);
-  node->AddBehaviour<engine::Button>()->AddClickListener(owner, std::move(call));
-  engine::TextWidget* label = Label(node, text, size.y * 0.45f);
-  label->colour = engine::Colour(0.06f, 0.08f, 0.16f, 1.0f);
-  return node;
-}
 
 // The offset in words: whether the player's sound arrives on time, late or early, by how much.
 std::string InWords(int ms) {
@@ -95,12 +57,7 @@ std::shared_ptr<engine::AudioClip> CalibrationUI::ClickTrack() {
   return engine::AudioClip::FromSamples("Calibration/Clicks", 1, kRate, std::move(samples));
 }
 
-void CalibrationUI::AddEntry(StartUI& start) {
-  MakeButton(start.GetNode(), "Sync", "SYNC", "ButtonSmall", {1.0f, 0.0f}, {-70.0f, 44.0f}, {110.0f, 52.0f}, &start,
-             [] { Open(); });
-}
-
-CalibrationUI* CalibrationUI::Open() {
+CalibrationUI* CalibrationUI::Open(engine::Node* from) {
   UIManager* ui = UIManager::ins();
   CalibrationUI* screen = ui->GetNode()->GetBehaviourInChildren<CalibrationUI>(true);
   if (!screen) {
@@ -108,7 +65,8 @@ CalibrationUI* CalibrationUI::Open() {
     screen = node->AddBehaviour<CalibrationUI>();
     screen->Build();
   }
-  if (StartUI* start = ui->GetUI<StartUI>()) start->Hide();
+  screen->from_ = engine::Ref<engine::Node>(from);
+  if (from) from->SetShown(false);
   screen->GetNode()->SetShown(true);
   screen->Again();
   return screen;
@@ -122,33 +80,33 @@ void CalibrationUI::Build() {
   rect->size = {0.0f, 0.0f};
   node->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.04f, 0.05f, 0.09f, 0.92f);
   engine::Node* title = GetScene().CreateNode("Title", node);
-  Place(title, {0.5f, 1.0f}, {0.0f, -120.0f}, {440.0f, 80.0f});
+  ScreenWidgets::Place(title, {0.5f, 1.0f}, {0.0f, -120.0f}, {440.0f, 80.0f});
   auto* titleText = title->AddBehaviour<engine::TextWidget>();
   titleText->text = "SYNC";
   titleText->fontSize = 56.0f;
   titleText->colour = engine::Colour(1.0f, 0.96f, 0.82f, 1.0f);
   // The beat to see: a disc that lights and swells on each click and fades until the next.
   engine::Node* pulse = GetScene().CreateNode("Pulse", node);
-  Place(pulse, {0.5f, 0.5f}, {0.0f, 150.0f}, {120.0f, 120.0f});
+  ScreenWidgets::Place(pulse, {0.5f, 0.5f}, {0.0f, 150.0f}, {120.0f, 120.0f});
   auto* disc = pulse->AddBehaviour<engine::ImageWidget>();
   disc->sprite = engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>("Sprites/Pulse");
   pulse_ = engine::Ref<engine::ImageWidget>(disc);
   engine::Node* line = GetScene().CreateNode("Text", node);
-  Place(line, {0.5f, 0.5f}, {0.0f, -20.0f}, {500.0f, 140.0f});
+  ScreenWidgets::Place(line, {0.5f, 0.5f}, {0.0f, -20.0f}, {500.0f, 140.0f});
   auto* text = line->AddBehaviour<engine::TextWidget>();
   text->fontSize = 34.0f;
   text->minFontSize = 22.0f;
   text_ = engine::Ref<engine::TextWidget>(text);
   engine::Node* count = GetScene().CreateNode("Count", node);
-  Place(count, {0.5f, 0.5f}, {0.0f, -120.0f}, {400.0f, 50.0f});
+  ScreenWidgets::Place(count, {0.5f, 0.5f}, {0.0f, -120.0f}, {400.0f, 50.0f});
   auto* countText = count->AddBehaviour<engine::TextWidget>();
   countText->fontSize = 28.0f;
   countText->colour = engine::Colour(0.78f, 0.91f, 1.0f, 1.0f);
   count_ = engine::Ref<engine::TextWidget>(countText);
   again_ = engine::Ref<engine::Node>(
-      MakeButton(node, "Again", "AGAIN", "ButtonMedium", {0.5f, 0.0f}, {-100.0f, 220.0f}, {170.0f, 76.0f}, this, [this] { Again(); }));
+      ScreenWidgets::Button(node, "Again", "AGAIN", "ButtonMedium", {0.5f, 0.0f}, {-100.0f, 220.0f}, {170.0f, 76.0f}, this, [this] { Again(); }));
   done_ = engine::Ref<engine::Node>(
-      MakeButton(node, "Done", "DONE", "ButtonMedium", {0.5f, 0.0f}, {0.0f, 220.0f}, {170.0f, 76.0f}, this, [this] { Done(); }));
+      ScreenWidgets::Button(node, "Done", "DONE", "ButtonMedium", {0.5f, 0.0f}, {0.0f, 220.0f}, {170.0f, 76.0f}, this, [this] { Done(); }));
   audio_ = node->AddBehaviour<engine::AudioSource>();
   track_ = ClickTrack();
   ShowPulse(-1.0);
@@ -171,7 +129,7 @@ void CalibrationUI::Done() {
   listening_ = false;
   audio_->Stop();
   GetNode()->SetShown(false);
-  if (StartUI* start = UIManager::ins()->GetUI<StartUI>()) start->Show();
+  if (engine::Node* from = from_.Get()) from->SetShown(true);
 }
 
 void CalibrationUI::OnFrame() {

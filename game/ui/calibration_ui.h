@@ -1,12 +1,12 @@
 // CalibrationUI: the small screen that measures the player's offset between the song as the
-// mixer reports it and as the player hears it. A small "Sync" button on the start screen opens
-// it; it plays a click track made in code (ClickCount clicks, ClickSpacing apart, the first at
+// mixer reports it and as the player hears it. The settings screen's CALIBRATE opens it; it
+// plays a click track made in code (ClickCount clicks, ClickSpacing apart, the first at
 // FirstClick), takes every confirm action (a press anywhere on the screen) as a tap (timed by
 // the press's own event time where the platform gives it, the browser; else by the frame that
 // sees it, the desktop, whose window library reports input once a frame), and when the track is over
 // measures the offset from the taps (offset_calibration.h), stores it (song_offset.h) and
 // shows it. "Again" (shown once a track is over) plays it once more; "Done" stops and goes
-// back to the start screen.
+// back to the screen it was opened from.
 //
 // Built in code under the interface canvas (no template): a dark panel, the title, a disc that
 // lights on each click of the track, a line of text (the offset in words), the count of taps
@@ -29,7 +29,6 @@ class ImageWidget;
 class Node;
 class TextWidget;
 }  // namespace engine
-class StartUI;
 
 class CalibrationUI : public engine::Behaviour {
 public:
@@ -37,10 +36,9 @@ public:
   static constexpr double FirstClick = 1.0;
   static constexpr double ClickSpacing = 0.5;
 
-  // Adds the small button that opens the screen to the start screen.
-  static void AddEntry(StartUI& start);
-  // Opens the screen (made on first use) over a hidden start screen and starts the track.
-  static CalibrationUI* Open();
+  // Opens the screen (made on first use) in place of `from` (hidden until Done; none: nothing
+  // is hidden or shown again) and starts the track.
+  static CalibrationUI* Open(engine::Node* from);
   // When the clicks sound in the track, in seconds from its start.
   static std::vector<double> ClickTimes();
   // How lit the beat's disc is at a time of the track: 1 on a click, fading to 0 by the next;
@@ -70,6 +68,7 @@ private:
   engine::Ref<engine::TextWidget> text_;
   engine::Ref<engine::Node> again_;
   engine::Ref<engine::Node> done_;
+  engine::Ref<engine::Node> from_;  // the screen shown again on Done
   engine::Ref<engine::TextWidget> count_;
   engine::Ref<engine::ImageWidget> pulse_;
   std::vector<double> taps_;

@@ -126,6 +126,9 @@ void GameUI::GetPrefect() {
 }
 
 void GameUI::Crash() {
+  // The crash says whether it flashes (not under the player's reduced motion).
+  const auto* runner = dynamic_cast<const NormalCharacter*>(PlayerManager::ins()->currentCharacter());
+  if (runner && !runner->crash.Flashes()) return;
   if (_ani) _ani->Play("Crash", 1, 0.0f);
 }
 

@@ -11,14 +11,14 @@
 #include "game/data/current_level.h"               // the level's record
 #include "game/flow/game_manager.h"                // starting a run
 #include "game/framework/savedata/game_data.h"     // the level number
-#include "game/ui/calibration_ui.h"                // the offset calibration
+#include "game/ui/settings_ui.h"                   // the settings
 #include "game/ui/game_music_ui.h"                 // the song list
 #include "game/ui/ui_manager.h"                    // screens
 
 void StartUI::Init() {
   if (SelectBtn) SelectBtn->AddClickListener(this, [this] { SelectLevel(); });
   if (startLabel) readyText_ = startLabel->text;
-  CalibrationUI::AddEntry(*this);
+  SettingsUI::AddEntry(*this);
 }
 
 void StartUI::Show() {

@@ -76,6 +76,38 @@ TEST(KeysAndPads, EachKeyGivesItsActions) {
   }
 }
 
+// The arrows and the d-pad step through a screen's controls once per press, not while held;
+// nothing else does.
+TEST(KeysAndPads, TheArrowsAndTheDpadStepAScreensControlsOncePerPress) {
+  struct Case {
+    const char* name;
+    int key, button;
+    int across, down;
+  };
+  const Case cases[] = {
+      {"right arrow", engine::KeyRight, -1, 1, 0},   {"left arrow", engine::KeyLeft, -1, -1, 0},
+      {"up arrow", engine::KeyUp, -1, 0, -1},        {"down arrow", engine::KeyDown, -1, 0, 1},
+      {"d-pad right", -1, engine::PadDpadRight, 1, 0}, {"d-pad left", -1, engine::PadDpadLeft, -1, 0},
+      {"d-pad up", -1, engine::PadDpadUp, 0, -1},     {"d-pad down", -1, engine::PadDpadDown, 0, 1},
+      {"D steers but steps nothing", 'D', -1, 0, 0},  {"Enter", engine::KeyEnter, -1, 0, 0},
+      {"south", -1, engine::PadSouth, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::GameRuntime game;
+    engine::Runtime& rt = game.Runtime();
+    if (c.key >= 0) rt.GetInput().SetKey(c.key, true);
+    if (c.button >= 0) rt.GetInput().SetPadButton(static_cast<engine::PadButton>(c.button), true);
+    InputActions a = ReadActions(rt);
+    EXPECT_EQ(a.menu.across, c.across);
+    EXPECT_EQ(a.menu.down, c.down);
+    rt.Frame(1.0f / 60.0f);
+    a = ReadActions(rt);
+    EXPECT_EQ(a.menu.across, 0) << "held: no second step";
+    EXPECT_EQ(a.menu.down, 0) << "held: no second step";
+  }
+}
+
 TEST(KeysAndPads, BothSidesHeldSteerNeither) {
   testing_support::GameRuntime game;
   engine::Runtime& rt = game.Runtime();

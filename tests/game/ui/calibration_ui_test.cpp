@@ -1,7 +1,7 @@
-// The calibration screen on the shipped game: opened from the start screen, it plays the click
+// The calibration screen on the shipped game: opened from the settings screen, it plays the click
 // track, stores the offset measured from the player's taps (to the frame that sees them, or to
 // the millisecond where a tap comes with its own time), refuses to measure without them, and
-// goes back to the start screen.
+// goes back to the settings screen.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -19,7 +19,7 @@
 #include "game/audio/song_offset.h"
 #include "game/support/shipped_game.h"
 #include "game/ui/calibration_ui.h"
-#include "game/ui/start_ui.h"
+#include "game/ui/settings_ui.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -56,17 +56,16 @@ TEST(CalibrationUI, MeasuresAndStoresTheOffsetFromTapsOnTheClickTrack) {
   ASSERT_EQ(game.Load(), "");
   engine::Runtime& rt = game.Runtime();
   rt.Frame(kUiFrame);
-  StartUI* start = UIManager::ins()->GetUI<StartUI>();
-  ASSERT_NE(start, nullptr);
+  SettingsUI* settings = SettingsUI::Open();
   engine::Button* entry = nullptr;
-  for (engine::Button* b : start->GetNode()->GetBehavioursInChildren<engine::Button>())
-    if (b->GetNode()->Name() == "Sync") entry = b;
-  ASSERT_NE(entry, nullptr) << "the start screen has the small calibration button";
+  for (engine::Button* b : settings->GetNode()->GetBehavioursInChildren<engine::Button>())
+    if (b->GetNode()->Name() == "Calibrate") entry = b;
+  ASSERT_NE(entry, nullptr) << "the settings screen has CALIBRATE";
   entry->Click();
   auto* screen = rt.GetScene().FindBehaviour<CalibrationUI>();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->Listening());
-  EXPECT_FALSE(start->GetNode()->ShownSelf());
+  EXPECT_FALSE(settings->GetNode()->ShownSelf());
 
   Listen(rt, *screen, true, 0.030);
   const OffsetCalibration::Result r = screen->LastResult();
@@ -105,7 +104,7 @@ TEST(CalibrationUI, MeasuresAndStoresTheOffsetFromTapsOnTheClickTrack) {
 
   screen->Done();
   EXPECT_FALSE(screen->GetNode()->ShownSelf());
-  EXPECT_TRUE(start->GetNode()->ShownSelf());
+  EXPECT_TRUE(settings->GetNode()->ShownSelf()) << "back to the settings";
 }
 
 // The beat's disc: full on each click, fading to nothing by the next; dark before the first
