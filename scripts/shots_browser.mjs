@@ -242,11 +242,16 @@ async function gallery(url) {
     await g.screen("songs");
     await g.tap("Close");
     await g.waitFor("the start screen", () => window.beatskate.state().screen === "StartUI", null, 10);
-    await g.tap("Sync");
+    await g.tap("Settings");
+    await sleep(500);
+    await g.screen("settings");
+    await g.tap("Calibrate");
     await sleep(800);
     await g.screen("sync");
     await g.tap("Done");
-    await sleep(500);
+    await sleep(300);
+    await g.tap("SettingsDone");
+    await g.waitFor("the start screen", () => window.beatskate.state().screen === "StartUI", null, 10);
 
     // Level 1 by the autopilot: each piece in its middle, then the win.
     const runTargets = (level) => moments.filter((m) => m.level === level).sort((a, b) => a.seconds - b.seconds)

@@ -84,7 +84,9 @@ void CalibrationUI::Build() {
   auto* titleText = title->AddBehaviour<engine::TextWidget>();
   titleText->text = "SYNC";
   titleText->fontSize = 56.0f;
-  titleText->colour = engine::Colour(1.0f, 0.96f, 0.82f, 1.0f);
+  titleText->colour = ScreenWidgets::TitleWhite;
+  titleText->shadow = 4.0f;
+  titleText->shadowColour = ScreenWidgets::ShadowDark;
   // The beat to see: a disc that lights and swells on each click and fades until the next.
   engine::Node* pulse = GetScene().CreateNode("Pulse", node);
   ScreenWidgets::Place(pulse, {0.5f, 0.5f}, {0.0f, 150.0f}, {120.0f, 120.0f});

@@ -111,15 +111,15 @@ void SettingsUI::Build() {
       else if (row == Effects) StepEffects(steps);
       else StepSync(steps);
     };
-    sw::Button(card, name + "Down", "-", "ButtonIcon", kCentre, {40.0f, 8.0f}, {60.0f, 60.0f}, this, [step] { step(-1); });
-    sw::Button(card, name + "Up", "+", "ButtonIcon", kCentre, {194.0f, 8.0f}, {60.0f, 60.0f}, this, [step] { step(1); });
-    engine::TextWidget* value = sw::Text(card, "Value", "", row == Sync ? 26.0f : 28.0f, kCentre, {117.0f, 8.0f}, {100.0f, 50.0f});
+    sw::Button(card, name + "Down", "-", "ButtonIcon", kCentre, {30.0f, 8.0f}, {60.0f, 60.0f}, this, [step] { step(-1); });
+    sw::Button(card, name + "Up", "+", "ButtonIcon", kCentre, {184.0f, 8.0f}, {60.0f, 60.0f}, this, [step] { step(1); });
+    engine::TextWidget* value = sw::Text(card, "Value", "", row == Sync ? 26.0f : 28.0f, kCentre, {107.0f, 8.0f}, {100.0f, 50.0f});
     value->shadow = 2.0f;
     value->shadowColour = sw::ShadowDark;
     shown.value = engine::Ref<engine::TextWidget>(value);
     if (row != Sync) {
-      Image(card, "Bar", "Bar", {117.0f, -34.0f}, {214.0f, 8.0f}, kBarBack);
-      shown.fill = engine::Ref<engine::ImageWidget>(Image(card, "Fill", "Bar", {117.0f, -34.0f}, {214.0f, 8.0f}, sw::ButtonYellow));
+      Image(card, "Bar", "Bar", {107.0f, -34.0f}, {214.0f, 8.0f}, kBarBack);
+      shown.fill = engine::Ref<engine::ImageWidget>(Image(card, "Fill", "Bar", {107.0f, -34.0f}, {214.0f, 8.0f}, sw::ButtonYellow));
     }
   }
   sw::Button(node, "Calibrate", "CALIBRATE", "ButtonSongs", kCentre, {0.0f, kRowY[Calibrate]}, {260.0f, 84.0f}, this,

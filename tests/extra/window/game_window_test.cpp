@@ -409,3 +409,52 @@ TEST_F(GameWindow, ThePauseButtonDimsTheRunUnderResumeRestartAndSongsAndRestartS
   EXPECT_LT(std::stod(run.out.substr(track + 6)), 0.6) << run.out;
   EXPECT_NE(run.out.find("s, runner Move, screen GameUI", track), std::string::npos) << run.out;
 }
+
+// The settings screen from the start screen's SETTINGS: its title, the volumes' steps and full
+// bars, the focus marker on the first row, vibration ON in yellow and reduced motion OFF in
+// grey, CALIBRATE and DONE; the music stepped down to half shortens its bar, vibration turned
+// off greys its switch; DONE brings the start screen back.
+TEST_F(GameWindow, TheSettingsScreenShowsItsRowsAndItsChangesAndDoneLeadsBack) {
+  const std::string d = dir_.string() + "/";
+  std::ofstream shots(dir_ / "shots.txt");
+  shots << "frame 3 press Settings\n+20 shoot " << d << "settings.png\n+0 press VibrationSwitch\n";
+  for (int i = 0; i < 5; ++i) shots << "+2 press MusicDown\n";
+  shots << "+5 shoot " << d << "changed.png\n+0 press SettingsDone\n+10 shoot " << d << "start.png\n";
+  shots.close();
+  const GameRun run = Play({"--shots", (dir_ / "shots.txt").string()}, false);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // A bar's yellow, thin enough that the box takes in some of the card round it.
+  auto Lit = [](Rgb c) { return c.r > 150 && c.g > 120 && c.b < 80; };
+  const GameRun settings = Picture("settings.png"), changed = Picture("changed.png"), start = Picture("start.png");
+  ASSERT_EQ(settings.width, 540);
+  // The title's warm white, from its first letter to its last.
+  int first = -1, last = -1;
+  for (int y = 95; y <= 125; ++y)
+    for (int x = 0; x < settings.width; ++x) {
+      const unsigned char* p = &settings.rgb[3 * (static_cast<std::size_t>(y) * settings.width + x)];
+      if (p[0] > 230 && p[1] > 220 && p[2] > 170) {
+        if (first < 0) first = x;
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  EXPECT_GT(last - first, 180) << "the title";
+  EXPECT_FALSE(Yellow(settings.At(150, 630))) << "the start button is hidden";
+  EXPECT_TRUE(Yellow(settings.At(15, 220))) << "the focus marker on the music";
+  for (const int y : {212, 317, 632}) {
+    EXPECT_TRUE(LightBlue(settings.At(275, y))) << "a minus at " << y;
+    EXPECT_TRUE(LightBlue(settings.At(430, y))) << "a plus at " << y;
+  }
+  EXPECT_TRUE(Lit(settings.At(465, 255))) << "the music's bar, full";
+  EXPECT_TRUE(Lit(settings.At(465, 360))) << "the effects' bar, full";
+  EXPECT_TRUE(Yellow(settings.At(390, 440))) << "vibration ON";
+  EXPECT_FALSE(Yellow(settings.At(390, 545))) << "reduced motion OFF";
+  EXPECT_TRUE(LightBlue(settings.At(170, 745))) << "CALIBRATE";
+  EXPECT_TRUE(LightBlue(settings.At(180, 855))) << "DONE";
+  EXPECT_TRUE(Lit(changed.At(290, 255))) << "the music's bar, its left half";
+  EXPECT_FALSE(Lit(changed.At(465, 255))) << "the music's bar at half";
+  EXPECT_TRUE(Lit(changed.At(465, 360))) << "the effects untouched";
+  EXPECT_FALSE(Yellow(changed.At(390, 440))) << "vibration OFF";
+  EXPECT_TRUE(Yellow(start.At(150, 630))) << "the start screen is back";
+  EXPECT_TRUE(LightBlue(start.At(362, 900))) << "its SETTINGS button";
+}
