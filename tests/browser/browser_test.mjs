@@ -230,6 +230,48 @@ const storedValues = (page) =>
     return text === null ? null : JSON.parse(text).values;
   }, kStorageKey);
 
+// Where the shown button NAME is on the page (CSS pixels), or null.
+async function buttonAt(page, name) {
+  const at = await page.evaluate((n) => {
+    const size = Module.lengthBytesUTF8(n) + 1;
+    const text = Module._malloc(size);
+    Module.stringToUTF8(n, text, size);
+    const answer = JSON.parse(Module.UTF8ToString(Module._beatskate_button(text)));
+    Module._free(text);
+    return answer;
+  }, name);
+  if (!at) return null;
+  const box = await page.locator("canvas").first().boundingBox();
+  return { x: box.x + at.x, y: box.y + at.y };
+}
+
+// The settings in the page: SETTINGS on the start screen opens them; the music stepped down by
+// two taps, the focus moved to the effects and their volume stepped down by the arrow keys;
+// Escape goes back to the start screen; the page's store holds both once a frame has ended.
+async function settingsInThePage(page, cdp) {
+  const startScreen = (await state(page)).screen;
+  const entry = await buttonAt(page, "Settings");
+  if (!check(entry !== null, "the start screen shows SETTINGS")) return;
+  await tap(cdp, entry);
+  await new Promise((r) => setTimeout(r, 400));
+  const minus = await buttonAt(page, "MusicDown");
+  if (!check(minus !== null && (await state(page)).screen !== startScreen, "SETTINGS opens the settings")) return;
+  for (let i = 0; i < 2; ++i) {
+    await tap(cdp, minus);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  for (const key of ["ArrowDown", "ArrowLeft", "ArrowLeft", "ArrowLeft"]) {
+    await page.keyboard.press(key);
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  await page.keyboard.press("Escape");
+  await new Promise((r) => setTimeout(r, 400));
+  const stored = await storedValues(page);
+  check(stored !== null && stored.MusicVolume === "80" && stored.EffectsVolume === "70",
+        `the settings' taps and keys are kept in the page's store (music ${stored && stored.MusicVolume}, effects ${stored && stored.EffectsVolume})`);
+  check((await state(page)).screen === startScreen, "Escape goes back to the start screen");
+}
+
 // Whether Base64 `text` holds a binary record stream (its header record comes first).
 function isRecordStream(text) {
   const bytes = Buffer.from(text || "", "base64");
@@ -681,6 +723,8 @@ async function main() {
     if (options.screenshot) writeFileSync(options.screenshot, shot);
     const colours = distinctColours(decodePng(shot));
     check(colours >= kMinColours, `the canvas shows a drawn frame (${colours} colours)`);
+
+    await settingsInThePage(page, cdp);
 
     // The song may still be on its way: the start control starts a run only once it is there.
     const startScreen = first.screen;
