@@ -93,13 +93,17 @@ void SettingsUI::Build() {
   for (int row = Music; row <= Sync; ++row) {
     Shown& shown = rows_[static_cast<std::size_t>(row)];
     engine::Node* card = Image(node, names[row], "Card", {0.0f, kRowY[row]}, {440.0f, 96.0f}, kCard)->GetNode();
-    engine::TextWidget* label = sw::Text(card, "Name", labels[row], 30.0f, kCentre, {-100.0f, 0.0f}, {220.0f, 60.0f});
+    // A switch leaves its label more room than the steps do (REDUCED MOTION).
+    const bool isSwitch = row == Vibration || row == ReducedMotion;
+    engine::TextWidget* label = sw::Text(card, "Name", labels[row], 30.0f, kCentre,
+                                         isSwitch ? glm::vec2(-55.0f, 0.0f) : glm::vec2(-100.0f, 0.0f),
+                                         isSwitch ? glm::vec2(310.0f, 60.0f) : glm::vec2(220.0f, 60.0f));
     label->align = engine::TextAlign::Left;
     label->minFontSize = 20.0f;
     label->shadow = 2.0f;
     label->shadowColour = sw::ShadowDark;
     const std::string name = names[row];
-    if (row == Vibration || row == ReducedMotion) {
+    if (isSwitch) {
       engine::Node* button = sw::Button(card, name + "Switch", "", "ButtonSmall", kCentre, {155.0f, 0.0f}, {110.0f, 52.0f},
                                         this, [this, row] { row == Vibration ? FlipVibration() : FlipReducedMotion(); });
       shown.face = engine::Ref<engine::ImageWidget>(button->GetBehaviour<engine::ImageWidget>());
