@@ -15,7 +15,7 @@
 #include "game/input/input_actions.h"         // keys and the pad
 #include "game/ui/calibration_ui.h"           // CALIBRATE
 #include "game/ui/screen_widgets.h"           // the widgets in the game's style
-#include "game/ui/start_ui.h"                 // where it is opened from
+#include "game/ui/ui_base.h"                  // the screen it is opened from
 #include "game/ui/ui_manager.h"               // the interface canvas
 
 namespace {
@@ -52,15 +52,16 @@ std::string Milliseconds(int ms) { return (ms > 0 ? "+" : "") + std::to_string(m
 
 }  // namespace
 
-void SettingsUI::AddEntry(StartUI& start) {
-  sw::Button(start.GetNode(), "Settings", "SETTINGS", "ButtonMedium", {1.0f, 0.0f}, {-100.0f, 48.0f}, {170.0f, 76.0f},
-             &start, [] { Open(); })
+void SettingsUI::AddEntry(UIBase& from) {
+  UIBase* screen = &from;
+  sw::Button(from.GetNode(), "Settings", "SETTINGS", "ButtonMedium", {1.0f, 0.0f}, {-100.0f, 48.0f}, {170.0f, 76.0f},
+             &from, [screen] { Open(screen); })
       ->FindChild("Label")
       ->GetBehaviour<engine::TextWidget>()
       ->fontSize = 28.0f;
 }
 
-SettingsUI* SettingsUI::Open() {
+SettingsUI* SettingsUI::Open(UIBase* from) {
   UIManager* ui = UIManager::ins();
   SettingsUI* screen = ui->GetNode()->GetBehaviourInChildren<SettingsUI>(true);
   if (!screen) {
@@ -68,7 +69,8 @@ SettingsUI* SettingsUI::Open() {
     screen = node->AddBehaviour<SettingsUI>();
     screen->Build();
   }
-  if (StartUI* start = ui->GetUI<StartUI>()) start->Hide();
+  screen->from_ = engine::Ref<UIBase>(from);
+  if (from) from->Hide();
   screen->focus_ = Music;
   screen->GetNode()->SetShown(true);
   screen->Refresh();
@@ -205,7 +207,7 @@ void SettingsUI::OpenCalibration() { CalibrationUI::Open(GetNode()); }
 
 void SettingsUI::Close() {
   GetNode()->SetShown(false);
-  if (StartUI* start = UIManager::ins()->GetUI<StartUI>()) start->Show();
+  if (UIBase* from = from_.Get()) from->Show();
 }
 
 void SettingsUI::OnEnable() { Refresh(); }  // back from the calibration: its offset shown

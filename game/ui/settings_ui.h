@@ -9,7 +9,8 @@
 // By touch or mouse each control is a button. By keys or a pad (the input actions): up and down
 // move the focus (a marker beside the focused row), left and right step a volume or the offset
 // or flip a switch, Enter, Space or the pad's south button press the focused control, Escape,
-// P or the pad's start button go back. DONE and going back show the start screen again.
+// P or the pad's start button go back. DONE and going back show the start screen again (the
+// screen it was opened from).
 //
 // Built in code under the interface canvas (no template), in the calibration's style: a dark
 // panel, the title with the start screen's shadow, a row on a card per setting.
@@ -27,7 +28,7 @@ class ImageWidget;
 class Node;
 class TextWidget;
 }  // namespace engine
-class StartUI;
+class UIBase;
 
 class SettingsUI : public engine::Behaviour {
 public:
@@ -35,11 +36,11 @@ public:
   enum Row { Music, Effects, Vibration, ReducedMotion, Sync, Calibrate, Done, RowCount };
   static constexpr int SyncStepMs = 5;
 
-  // Adds the button that opens the screen to the start screen.
-  static void AddEntry(StartUI& start);
-  // Opens the screen (made on first use) in place of the start screen, the focus on the first
-  // row.
-  static SettingsUI* Open();
+  // Adds the button that opens the screen in place of `from` (the start screen) to it.
+  static void AddEntry(UIBase& from);
+  // Opens the screen (made on first use) in place of `from` (hidden, and shown again on
+  // Close; none: nothing is), the focus on the first row.
+  static SettingsUI* Open(UIBase* from);
 
   void StepMusic(int steps);
   void StepEffects(int steps);
@@ -72,6 +73,6 @@ private:
   };
   std::vector<Shown> rows_;
   engine::Ref<engine::Node> marker_;
-  engine::Ref<engine::Node> start_;  // the start screen, shown again on Close
+  engine::Ref<UIBase> from_;  // the screen shown again on Close
   int focus_ = 0;
 };

@@ -56,7 +56,7 @@ TEST(CalibrationUI, MeasuresAndStoresTheOffsetFromTapsOnTheClickTrack) {
   ASSERT_EQ(game.Load(), "");
   engine::Runtime& rt = game.Runtime();
   rt.Frame(kUiFrame);
-  SettingsUI* settings = SettingsUI::Open();
+  SettingsUI* settings = SettingsUI::Open(nullptr);
   engine::Button* entry = nullptr;
   for (engine::Button* b : settings->GetNode()->GetBehavioursInChildren<engine::Button>())
     if (b->GetNode()->Name() == "Calibrate") entry = b;

@@ -181,7 +181,7 @@ TEST(SettingsUI, AVolumeChangedWhileTheSongPlaysReachesItsSourceAtOnce) {
   GameManager::ins()->GameStart();
   for (int i = 0; i < 30; ++i) rt.Frame(kFrame);
   ASSERT_FLOAT_EQ(GainOf(*mixer, MusicManager::ins()->BGM), 1.0f);
-  SettingsUI* screen = SettingsUI::Open();
+  SettingsUI* screen = SettingsUI::Open(nullptr);
   screen->StepMusic(-3);
   screen->StepEffects(-1);
   EXPECT_FLOAT_EQ(GainOf(*mixer, MusicManager::ins()->BGM), 0.7f);
