@@ -3,7 +3,9 @@
 #include <algorithm>  // std::any_of over method lists
 #include <cstdlib>    // free for the demangled name
 
+#ifndef __EMSCRIPTEN__
 #include <cxxabi.h>  // readable C++ names of unregistered classes
+#endif
 
 #include "engine/core/errors.h"  // registry failures
 
@@ -115,11 +117,16 @@ const ClassEntry& TypeRegistry::Require(std::type_index type) const {
 
 std::string TypeRegistry::NameForLog(std::type_index type) const {
   if (const ClassEntry* e = Find(type)) return e->fullName;
+#ifdef __EMSCRIPTEN__
+  // The page keeps the compiler's name: the demangler would add 20 KiB to what a player loads.
+  return type.name();
+#else
   int status = 0;
   char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = status == 0 && readable ? readable : type.name();
   std::free(readable);
   return name;
+#endif
 }
 
 std::shared_ptr<Object> TypeRegistry::Create(const ClassEntry& entry) const {
