@@ -3,6 +3,7 @@
 #include <memory>  // attribute records
 
 #include "engine/reflect/class_builder.h"                 // registration
+#include "game/data/best_results.h"                       // the game's own save record
 #include "game/data/register_data_types.h"                // level tables
 #include "game/framework/buff/register_buff_types.h"      // buffs
 #include "game/framework/event/call_back_manager.h"       // managers
@@ -64,6 +65,13 @@ void RegisterSaveRecords(engine::TypeRegistry& r) {
       .Method("GetData", &Vantro::SaveData::ModelData::GetData)
       .Method("SaveData", &Vantro::SaveData::ModelData::SaveData)
       .Field("Count", &Vantro::SaveData::ModelData::Count, Save("Count"));
+  // Members named by level, not fields (best_results.h).
+  RegisterClass<BestResults>(r, "BestResults")
+      .Base<Vantro::SaveData::BaseData>()
+      .Factory()
+      .Restorable()
+      .Method("GetData", &BestResults::GetData)
+      .Method("SaveData", &BestResults::SaveData);
 }
 
 void RegisterFrameworks(engine::TypeRegistry& r) {

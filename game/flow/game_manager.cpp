@@ -30,6 +30,7 @@
 #include "game/ui/game_ui.h"
 #include "game/ui/game_win_ui.h"
 #include "game/ui/level_error_screen.h"
+#include "game/ui/run_best.h"                      // a run's result kept among the bests
 #include "game/ui/start_ui.h"
 #include "game/ui/ui_manager.h"
 
@@ -117,12 +118,14 @@ void GameManager::GameStart() {
 }
 
 void GameManager::GameFail() {
+  RecordBestResult(false);
   Screens().GetUI<GameUI>()->Hide();
   Screens().GetUI<GameFailUI>()->Show();
   MusicManager::ins()->MusicStop(MusicManager::ins()->BGM);
 }
 
 void GameManager::GameWin() {
+  RecordBestResult(true);
   Screens().GetUI<GameUI>()->Hide();
   Screens().GetUI<GameWinUI>()->Show();
   MusicManager::ins()->MusicStop(MusicManager::ins()->BGM);

@@ -8,6 +8,7 @@
 
 #include "engine/core/errors.h"                 // file faults
 #include "engine/files/file_access.h"           // whole-file reads
+#include "game/data/best_results.h"             // a removed song's results
 #include "game/data/csv_rules.h"                // the listing's rows
 #include "game/data/data_folder_changes.h"      // installs as one
 #include "game/songimport/song_import_error.h"  // faults
@@ -306,6 +307,8 @@ void SongLibrary::Remove(const std::string& name) {
   } catch (const engine::IOError& e) {
     throw SongImportError("\"" + name + "\" could not be removed: " + std::string(e.what()) + ".");
   }
+  // Its best results go with it: a song imported later under the name starts with none.
+  ForgetSongResults(Data(), name);
 }
 
 }  // namespace songimport

@@ -16,9 +16,12 @@
 // next start or the next import, or never happened. Removing takes the three files of the song
 // and nothing else, never a folder. Tidy() clears what interrupted imports left (new files of
 // sets never committed, staging folders, an earlier version's temporary files).
+// Removing a song takes its best results out of the save too (best_results.h: the running
+// game's record when its save is in the folder, else the save file), the one removal every way
+// of removing goes through.
 // Does not: lock (an import holds import_lock.h's lock around all of this, so no two write the
-// folder at once), touch the shipped assets or the save; a running game reads the listing
-// again only when told.
+// folder at once), touch the shipped assets or the rest of the save; a running game reads the
+// listing again only when told.
 #pragma once
 
 #include <filesystem>  // folders

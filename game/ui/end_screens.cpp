@@ -10,6 +10,7 @@
 #include "game/input/input_actions.h"            // a key or a pad's press
 #include "game/ui/game_fail_ui.h"
 #include "game/ui/game_win_ui.h"
+#include "game/ui/best_results_view.h"       // the level's bests
 #include "game/ui/run_result.h"              // the run's result
 
 namespace {
@@ -27,6 +28,7 @@ void SetResultTexts(Screen& screen, bool won) {
   SetText(screen.Score, ScoreText(r));
   SetText(screen.Pickups, PickupsText(r));
   SetText(screen.Progress, ProgressText(r));
+  ShowBestOnEndScreen(*screen.GetNode());
 }
 }  // namespace
 

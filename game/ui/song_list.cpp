@@ -17,6 +17,7 @@
 #include "game/flow/game_manager.h"              // choosing a level
 #include "game/framework/savedata/game_data.h"   // the current level
 #include "game/input/input_actions.h"            // back
+#include "game/ui/best_results_view.h"          // the card's bests
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
 #include "game/ui/start_ui.h"
@@ -102,6 +103,7 @@ void MusicCard::SetCard() {
   const bool current = _info->level == GameData::Ins()->Level;
   if (back) back->colour = current ? kCurrentCard : backColour_;
   if (MusicName) MusicName->colour = current ? kCurrentName : nameColour_;
+  ShowBestOnCard(*GetNode(), MusicName, *_info, current);
 }
 
 void MusicCard::OnFirstFrame() {

@@ -11,6 +11,7 @@
 #include "game/data/current_level.h"               // the level's record
 #include "game/flow/game_manager.h"                // starting a run
 #include "game/framework/savedata/game_data.h"     // the level number
+#include "game/ui/best_results_view.h"             // the level's bests
 #include "game/ui/settings_ui.h"                   // the settings
 #include "game/ui/game_music_ui.h"                 // the song list
 #include "game/ui/ui_manager.h"                    // screens
@@ -27,6 +28,7 @@ void StartUI::Show() {
   if (level) level->text = "Level " + std::to_string(n);
   const auto record = CurrentLevelRow();
   if (Music) Music->text = record->musicName;
+  ShowBestOnStart(*GetNode());
   startWanted = false;
   ShowStartLabel();
 }

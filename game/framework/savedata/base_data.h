@@ -4,7 +4,13 @@
 // serializer's bag. C++ runs a base constructor before the derived fields exist, so the restore
 // step cannot live in BaseData's constructor: every record's own restore constructor first gives
 // its fields their initial values, then calls DataConver::Deserialization with itself.
+// A record may instead name its members itself (members by level, say): it overrides the save
+// hook and the restore constructor, has no SaveAttribute field, and says in Listing what it
+// holds, for `--save show`.
 #pragma once
+
+#include <string>  // listing lines
+#include <vector>  // ...
 
 #include "engine/core/object.h"                        // registered objects
 #include "engine/serialization/serialization_info.h"  // the bag and the save hook
@@ -25,6 +31,8 @@ public:
   void GetObjectData(engine::SerializationInfo& info) const override;
   void GetData() override {}
   void SaveData() override {}
+  // What a record that names its own members holds, a line each; empty for a record of fields.
+  virtual std::vector<std::string> Listing() const { return {}; }
 };
 
 }  // namespace Vantro::SaveData

@@ -1,6 +1,7 @@
 #include "game/framework/savedata/save_tool.h"
 
 #include <map>        // the stored values
+#include <memory>     // a record read back
 #include <string>     // texts
 #include <exception>  // failures of the stream reader
 
@@ -8,6 +9,7 @@
 #include "engine/prefs/pref_store.h"                // reading the file as it is
 #include "engine/serialization/base64.h"            // stored text to bytes
 #include "engine/serialization/nrbf.h"              // the record stream
+#include "game/framework/savedata/base_data.h"      // what a record holds
 #include "game/framework/savedata/data_conver.h"    // the binder and the saved fields
 #include "game/framework/savedata/save_attribute.h"  // field save names
 
@@ -47,11 +49,20 @@ void ShowEntry(const std::string& key, const std::string& text, std::ostream& ou
   std::map<std::string, const engine::FieldEntry*> fields;
   if (type)
     for (const auto& [field, attribute] : DataConver::GetData<SaveAttribute>(*type)) fields[attribute->Name] = field;
+  // A record of no saved fields names its members itself: it is read back to say what it holds.
+  std::shared_ptr<BaseData> ownMembers;
+  if (type && fields.empty()) {
+    ownMembers = std::dynamic_pointer_cast<BaseData>(DataConver::DeSerializeFromBytes(*bytes));
+    if (!ownMembers) {
+      out << "  the game does not read it back: " << record.className << " does not restore from it\n";
+      return;
+    }
+  }
   std::string problem;
   for (const auto& member : record.members) {
     const char* kind = engine::nrbf::PrimitiveTypeName(static_cast<uint8_t>(member.type));
     out << "  " << member.name << " (" << (kind ? kind : "?") << ") = " << member.value.ToString();
-    if (type) {
+    if (type && !ownMembers) {
       const auto field = fields.find(member.name);
       if (field == fields.end()) {
         out << "  [no such saved field: ignored]";
@@ -70,6 +81,8 @@ void ShowEntry(const std::string& key, const std::string& text, std::ostream& ou
     out << "  the game does not use it: the key " << key << " holds the record of " << type->name << "\n";
   else
     out << "  read back by the game as " << type->fullName << "\n";
+  if (ownMembers)
+    for (const std::string& line : ownMembers->Listing()) out << "    " << line << "\n";
 }
 
 }  // namespace

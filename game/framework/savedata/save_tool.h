@@ -3,7 +3,8 @@
 //
 // Does: print every stored entry of the preferences file decoded as a save record (key, class,
 // library, each field with its stored kind and value, and whether the game reads it back), or
-// why the entry could not be read; move the whole file aside so that the next start begins
+// why the entry could not be read (a record that names its members itself, such as the best
+// results, read back and listed in its own words after its members); move the whole file aside so that the next start begins
 // with no save. Showing never changes a file.
 // Does not: edit values, merge, or run while the game runs (the game's next save would write
 // its own store over a reset).

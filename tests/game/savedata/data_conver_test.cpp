@@ -165,11 +165,11 @@ TEST_F(DataConverTest, WaitableFormsCompleteWithTheAnswer) {
   EXPECT_EQ(log.Errors().size(), 2u);
 }
 
-TEST_F(DataConverTest, SubClassesOfBaseDataAreTheThreeRecordsInOrder) {
+TEST_F(DataConverTest, SubClassesOfBaseDataAreTheRecordsInOrder) {
   const auto& registry = engine::TypeRegistry::Main();
   std::vector<std::string> names;
   for (auto* c : DataConver::GetSubClasses(*registry.Find(typeid(Vantro::SaveData::BaseData)))) names.push_back(c->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"GameData", "PlayerData", "ModelData"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"GameData", "PlayerData", "ModelData", "BestResults"}));
   EXPECT_TRUE(DataConver::IsSubClass(*registry.Find(typeid(Vantro::SaveData::ModelData)),
                                      *registry.Find(typeid(Vantro::SaveData::BaseData))));
 }

@@ -1,9 +1,10 @@
-// The save registry: the three records load at start, save together and survive a restart.
+// The save registry: the records (the framework's three and the game's best results) load at start, save together and survive a restart.
 #include <gtest/gtest.h>  // tests
 
 #include "engine/core/errors.h"                    // DuplicateKeyError
 #include "engine/core/log.h"                       // "has data"
 #include "engine/prefs/pref_store.h"               // stored entries
+#include "game/data/best_results.h"                // the game's own record
 #include "game/framework/savedata/data_conver.h"   // storing a mismatched record
 #include "game/framework/savedata/data_manager.h"  // under test
 #include "game/framework/savedata/game_data.h"     // records
@@ -22,6 +23,7 @@ protected:
     GameData::set_Ins(std::make_shared<GameData>());
     PlayerData::set_Ins(std::make_shared<PlayerData>());
     ModelData::set_Ins(std::make_shared<ModelData>());
+    BestResults::set_Ins(std::make_shared<BestResults>());
     DataManager::ins()->DataInit();
   }
   testing_support::GameRuntime rt;
@@ -37,7 +39,8 @@ TEST_F(DataManagerTest, FirstStartHasInitialValuesAndNoLog) {
   EXPECT_TRUE(log.Lines().empty());
   std::vector<std::string> keys;
   for (auto& [k, h] : DataManager::ins()->DataDic) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"GameData", "PlayerData", "ModelData"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"GameData", "PlayerData", "ModelData", "BestResults"}));
+  EXPECT_TRUE(BestResults::Ins()->levels.empty());
   EXPECT_EQ(rt.Scene().FindNode("DataManager"), DataManager::ins()->GetNode());
 }
 
@@ -46,14 +49,18 @@ TEST_F(DataManagerTest, SavedRecordsComeBackAfterARestart) {
   GameData::Ins()->Level = 2;
   PlayerData::Ins()->Coin = 30;
   ModelData::Ins()->Count = 5;
+  BestResults::Ins()->Keep({"Mine", "0badf00d"}, {400, 7, 9, 64});
   DataManager::ins()->SaveAll();
-  EXPECT_EQ(rt.Runtime().Prefs().Keys(), (std::vector<std::string>{"GameData", "ModelData", "PlayerData"}));
+  EXPECT_EQ(rt.Runtime().Prefs().Keys(),
+            (std::vector<std::string>{"BestResults", "GameData", "ModelData", "PlayerData"}));
   rt.Restart();
   engine::LogCapture log;
   Start();
   EXPECT_EQ(GameData::Ins()->Level, 2);
   EXPECT_EQ(PlayerData::Ins()->Coin, 30);
   EXPECT_EQ(ModelData::Ins()->Count, 5);
+  ASSERT_NE(BestResults::Ins()->Find({"Mine", "0badf00d"}), nullptr);
+  EXPECT_EQ(*BestResults::Ins()->Find({"Mine", "0badf00d"}), (LevelBest{400, 7, 9, 64}));
   EXPECT_EQ(log.Texts(), (std::vector<std::string>{"has data"}));
   EXPECT_THROW(DataManager::ins()->AddDataDic(), engine::DuplicateKeyError);  // once per process
 }
