@@ -60,10 +60,10 @@ int ImportCommand(int argc, char** argv, const std::function<void()>& registerTy
     std::fflush(stdout);
   };
   SongImportOutcome r;
+  registerTypes();  // the import's trial run is a game; a removal reads the save's records
   if (verb == "--remove") {
     r = GameSession::RemoveSong(target, paths, options);
   } else {
-    registerTypes();
     r = GameSession::ImportSongFile(target, paths, options);
     if (r.done)
       std::printf("import: done: \"%s\" is level %d (%s: %zu pickups, %zu obstacles, sway up to %.2f a second); "

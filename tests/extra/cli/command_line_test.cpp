@@ -1,7 +1,9 @@
 // The game program's command line: `--level N` for a level the listing lacks ends with one
 // line naming the levels there are; `--save show` and `--save reset` take `--data-dir`, in
 // either order; a headless run with `--data-dir` plays the tables of that folder; `--import`
-// takes `--difficulty easy|normal|hard` and refuses any other word.
+// takes `--difficulty easy|normal|hard` and refuses any other word; a level's best results are
+// kept across runs, a worse run leaves them, `--save show` lists them and `--remove` takes an
+// imported song's with it.
 #include <array>       // reading the program's output
 #include <cstdio>      // popen
 #include <filesystem>  // data folders
@@ -90,6 +92,81 @@ TEST_F(CommandLine, AHeadlessRunPlaysTheTablesOfItsDataFolder) {
   const ProgramRun run = Beatskate({"--headless", "--level", "1", "--autoplay", "--data-dir", Data()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("level 1: win, score 100, pickups 2/2"), std::string::npos) << run.out;
+}
+
+// The short level (two pieces, two pickups) as level 1, and as the imported song "Mine"
+// (level 4) when `mine`.
+void PutShortLevels(const fs::path& data, bool mine) {
+  const fs::path level = BEATSKATE_SHORT_LEVEL;
+  fs::copy_file(level / "road1.csv", data / "road1.csv", fs::copy_options::overwrite_existing);
+  fs::copy_file(level / "Sunrise.csv", data / "Sunrise.csv", fs::copy_options::overwrite_existing);
+  if (!mine) return;
+  fs::copy_file(level / "road1.csv", data / "Mine road.csv");
+  fs::copy_file(level / "Sunrise.csv", data / "Mine.csv");
+  fs::create_directories(data / "Music" / "BGM");
+  fs::copy_file(fs::path(BEATSKATE_GENERATED_ASSETS) / "Music/BGM/Sunrise Glide.ogg", data / "Music/BGM/Mine.ogg");
+  std::ofstream(data / "LevelData.csv") << "level,roadName,songName,musicName\n1,road1,Sunrise,Sunrise Glide\n"
+                                           "2,road2,Neon,Neon Nights\n3,road3,Overdrive,Overdrive\n4,Mine road,Mine,Mine\n";
+}
+
+// The line `--save show` gives a level's bests, from its song's name to the end of the line;
+// empty when it lists none for the song.
+std::string BestLine(const std::string& shown, const std::string& song) {
+  const std::size_t at = shown.find("    " + song + " (tables ");
+  if (at == std::string::npos) return "";
+  const std::size_t colon = shown.find(": ", at);
+  return shown.substr(colon + 2, shown.find('\n', at) - colon - 2);
+}
+
+TEST_F(CommandLine, ABestIsKeptAcrossRunsAndAWorseRunDoesNotReplaceIt) {
+  PutShortLevels(dir_ / "data", false);
+  std::ofstream(dir_ / "right.txt") << "1 key right\n";  // held to the right edge: no pickup
+  struct Run {
+    bool autopilot;
+    const char* summary;
+    const char* best;
+  };
+  const std::vector<Run> runs = {
+      {false, "win, score 0, pickups 0/2", "best score 0, most pickups 0 of 2, furthest 100 % of the song"},
+      {true, "win, score 100, pickups 2/2", "best score 100, most pickups 2 of 2 (GOLD), furthest 100 % of the song"},
+      {false, "win, score 0, pickups 0/2", "best score 100, most pickups 2 of 2 (GOLD), furthest 100 % of the song"},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.summary);
+    std::vector<std::string> args = {"--headless", "--level", "1", "--data-dir", Data()};
+    if (r.autopilot) args.push_back("--autoplay");
+    else args.insert(args.end(), {"--script", (dir_ / "right.txt").string()});
+    const ProgramRun run = Beatskate(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(r.summary), std::string::npos) << run.out;
+    const ProgramRun show = Beatskate({"--save", "show", "--data-dir", Data()});
+    EXPECT_EQ(show.exitCode, 0);
+    EXPECT_EQ(BestLine(show.out, "Sunrise"), r.best) << show.out;
+  }
+}
+
+TEST_F(CommandLine, RemovingAnImportedSongTakesItsBestsAndASongImportedAgainStartsWithNone) {
+  PutShortLevels(dir_ / "data", true);
+  for (const char* level : {"1", "4"})
+    ASSERT_EQ(Beatskate({"--headless", "--level", level, "--autoplay", "--data-dir", Data()}).exitCode, 0);
+  const std::string gold = "best score 100, most pickups 2 of 2 (GOLD), furthest 100 % of the song";
+  const std::string before = Beatskate({"--save", "show", "--data-dir", Data()}).out;
+  EXPECT_EQ(BestLine(before, "Sunrise"), gold) << before;
+  EXPECT_EQ(BestLine(before, "Mine"), gold) << before;
+
+  const ProgramRun removed = Beatskate({"--remove", "Mine", "--data-dir", Data()});
+  ASSERT_EQ(removed.exitCode, 0) << removed.out << removed.err;
+  EXPECT_EQ(removed.err, "");
+  const std::string after = Beatskate({"--save", "show", "--data-dir", Data()}).out;
+  EXPECT_EQ(BestLine(after, "Mine"), "") << after;
+  EXPECT_EQ(BestLine(after, "Sunrise"), gold) << after;
+
+  // The same song and tables at the same number again: no best until it is played.
+  PutShortLevels(dir_ / "data", true);
+  std::ofstream(dir_ / "right.txt") << "1 key right\n";
+  ASSERT_EQ(Beatskate({"--headless", "--level", "4", "--script", (dir_ / "right.txt").string(), "--data-dir", Data()}).exitCode, 0);
+  const std::string again = Beatskate({"--save", "show", "--data-dir", Data()}).out;
+  EXPECT_EQ(BestLine(again, "Mine"), "best score 0, most pickups 0 of 2, furthest 100 % of the song") << again;
 }
 
 TEST_F(CommandLine, AnImportTakesADifficultyAndRefusesAnyOtherWord) {

@@ -3,18 +3,24 @@
 // at any step leaves the old level or the new one whole for the game's next start, and the
 // next import clears what was left; a listing lost, damaged or edited by hand loses no level
 // and keeps no import from working; a removal takes the song's own files and nothing the
-// listing names; names that would stand for another level's files are refused.
+// listing names, and the song's best results out of the save (the file, or the running game's
+// record and store); names that would stand for another level's files are refused.
 #include <gtest/gtest.h>
 
 #include <fstream>  // staged files
 #include <set>      // files left
 #include <sstream>  // file text
 
+#include "engine/prefs/pref_store.h"
+#include "engine/serialization/base64.h"
+#include "game/data/best_results.h"
 #include "game/data/csv_rules.h"
 #include "game/data/data_folder_changes.h"
 #include "game/songimport/desktop/song_decode.h"
 #include "game/songimport/song_import_error.h"
+#include "game/framework/savedata/data_conver.h"
 #include "game/songimport/song_library.h"
+#include "game/support/game_runtime.h"
 #include "game/support/song_files.h"
 
 namespace songimport {
@@ -203,6 +209,68 @@ TEST_F(SongLibraryTest, RemovingTakesTheRowAndFilesOut) {
   } catch (const SongImportError& e) {
     EXPECT_EQ(std::string(e.what()), "No imported song is named \"Kept\" (none is imported).");
   }
+}
+
+// Results of two imported songs and a shipped level, as the save holds them.
+std::string StoredBests() {
+  BestResults record;
+  record.Keep({"Mine", "11111111"}, {900, 9, 9, 100});
+  record.Keep({"Mine 2", "22222222"}, {500, 4, 8, 60});
+  record.Keep({"Sunrise", ""}, {700, 7, 10, 100});
+  return engine::Base64Encode(Vantro::SaveData::DataConver::SerializeToBytes(record));
+}
+
+// The levels of the results stored as `text`.
+std::vector<std::string> LevelsOf(const std::string& text) {
+  const auto bytes = engine::Base64Decode(text);
+  if (!bytes) return {"(not Base64)"};
+  auto record = std::dynamic_pointer_cast<BestResults>(Vantro::SaveData::DataConver::DeSerializeFromBytes(*bytes));
+  if (!record) return {"(not a record)"};
+  std::vector<std::string> out;
+  for (const auto& [key, best] : record->levels) out.push_back(key);
+  return out;
+}
+
+TEST_F(SongLibraryTest, RemovingASongTakesItsBestResultsOutOfTheSaveFile) {
+  Install("Mine", "1");
+  Install("Mine 2", "1");
+  {
+    engine::PrefStore store(data / "prefs.json");
+    store.SetString("BestResults", StoredBests());
+    store.SetString("GameData", "left as it is");
+    ASSERT_TRUE(store.Save());
+  }
+  library.Remove("Mine");
+  const engine::PrefStore after(data / "prefs.json");
+  EXPECT_EQ(LevelsOf(after.GetString("BestResults")), (std::vector<std::string>{"Mine 2,22222222", "Sunrise,"}));
+  EXPECT_EQ(after.GetString("GameData"), "left as it is");
+  // With no save there is none to change, and none is made.
+  fs::remove(data / "prefs.json");
+  library.Remove("Mine 2");
+  EXPECT_FALSE(fs::exists(data / "prefs.json"));
+}
+
+// The page removes a song beside the running game: its record and its store both lose the
+// song's results, so the game's next save does not bring them back.
+TEST(SongLibraryBeside, ARunningGameLosesTheRemovedSongsResultsFromItsRecordAndItsStore) {
+  testing_support::GameRuntime game;
+  fs::create_directories(game.DataFolder());
+  SongLibrary library{testing_support::GamePaths(game.DataFolder())};
+  library.durable = false;
+  for (const char* name : {"Mine", "Mine 2"}) {
+    const auto staged = library.MakeStaging() / "song.ogg";
+    std::ofstream(staged, std::ios::binary) << "song";
+    library.Install(name, staged, "road", "cubes");
+  }
+  game.Runtime().Prefs().SetString("BestResults", StoredBests());
+  BestResults::Ins()->Keep({"Mine", "11111111"}, {900, 9, 9, 100});
+  BestResults::Ins()->Keep({"Mine 2", "22222222"}, {500, 4, 8, 60});
+  library.Remove("Mine");
+  EXPECT_EQ(BestResults::Ins()->Find({"Mine", "11111111"}), nullptr);
+  EXPECT_NE(BestResults::Ins()->Find({"Mine 2", "22222222"}), nullptr);
+  EXPECT_EQ(LevelsOf(game.Runtime().Prefs().GetString("BestResults")),
+            (std::vector<std::string>{"Mine 2,22222222", "Sunrise,"}));
+  EXPECT_FALSE(fs::exists(game.DataFolder() / "prefs.json")) << "the game's store writes the file itself";
 }
 
 // The imported songs are found from their files, so whatever became of the listing, every
