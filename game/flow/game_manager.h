@@ -1,6 +1,8 @@
 // GameManager: the game controller. Runs the fixed sequences that move the game between the
-// load, the start screen, a run, a lost run and a won run, and picks the level; saves every
-// record when the application resumes, loses focus or quits. Owns no data of its own.
+// load, the start screen, a run, a lost run and a won run, and picks the level; keeps a won or
+// lost run's result among the level's bests (RecordBestResult, game/ui/run_best.h: the one
+// call a run that must not count skips); saves every record when the application resumes,
+// loses focus or quits. Owns no data of its own.
 //
 // A level that cannot be entered or replayed after the load (AGAIN, NEXT, a song card: a
 // damaged road or cube table, a piece kind or template missing — any failure the world
