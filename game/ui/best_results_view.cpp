@@ -62,6 +62,12 @@ void ShowMedal(engine::TextWidget* medal, const LevelBest* best) {
   medal->colour = MedalColour(m);
 }
 
+// The line beside the medal, or in the middle of its row when there is none.
+void CentreUnlessMedal(engine::TextWidget* line, const engine::TextWidget* medal, float besideX, float middleX) {
+  if (auto* rect = line->GetNode()->GetBehaviour<engine::UiRect>())
+    rect->anchoredPosition.x = medal->text.empty() ? middleX : besideX;
+}
+
 const LevelBest* CurrentBest() { return BestResults::Ins()->Find(KeyOfCurrentLevel()); }
 }  // namespace
 
@@ -80,6 +86,7 @@ void ShowBestOnCard(engine::Node& card, engine::TextWidget* name, const LevelInf
   engine::TextWidget* medal = BestText(card, "Medal", {0.0f, 0.0f}, {392.0f, 22.0f}, {84.0f, 28.0f}, 20.0f);
   line->text = best ? BestLineText(*best) : "";
   ShowMedal(medal, best);
+  CentreUnlessMedal(line, medal, 225.0f, 260.0f);  // the name's middle
   if (current) line->colour = medal->colour = kDarkText;
   else line->colour = kBestText;
 }
@@ -102,14 +109,16 @@ void ShowBestOnEndScreen(engine::Node& screen) {
   const LevelBest* best = CurrentBest();
   line->text = best ? BestLineText(*best) : "";
   ShowMedal(medal, best);
+  CentreUnlessMedal(line, medal, -40.0f, 0.0f);
   // The badge beside the score, for a run that beat one of the level's bests.
   engine::Node* badge = screen.FindChild("NewBest");
   if (!badge) {
     badge = screen.GetScene().CreateNode("NewBest", &screen);
-    PlaceBest(badge, {0.5f, 1.0f}, {152.0f, -272.0f}, {150.0f, 44.0f});
+    PlaceBest(badge, {0.5f, 1.0f}, {150.0f, -272.0f}, {156.0f, 42.0f});
     badge->AddBehaviour<engine::ImageWidget>()->sprite =
         engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>("Sprites/Badge");
-    engine::TextWidget* label = BestText(*badge, "Label", {0.5f, 0.5f}, {0.0f, 1.0f}, {130.0f, 40.0f}, 22.0f);
+    // Between the badge's stars.
+    engine::TextWidget* label = BestText(*badge, "Label", {0.5f, 0.5f}, {0.0f, 1.0f}, {112.0f, 36.0f}, 18.0f);
     label->text = "NEW BEST";
     label->colour = engine::Colour(1.0f, 1.0f, 1.0f, 1.0f);
     label->shadow = 1.5f;

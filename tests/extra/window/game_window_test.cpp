@@ -301,8 +301,26 @@ TEST_F(GameWindow, APickupsCueShowsLowOutOfTheHorizonBandAndTheSkatersShadowLies
   }
 }
 
+// The pixels of the box x0..x1, y0..y1 that `is` answers for.
+template <class Test>
+int Count(const GameRun& run, int x0, int x1, int y0, int y1, Test is) {
+  int n = 0;
+  for (int y = y0; y <= y1 && y < run.height; ++y)
+    for (int x = x0; x <= x1 && x < run.width; ++x) {
+      const unsigned char* p = &run.rgb[3 * (static_cast<std::size_t>(y) * run.width + x)];
+      n += is(Rgb{p[0], p[1], p[2]}) ? 1 : 0;
+    }
+  return n;
+}
+// The NEW BEST badge right of the score: its pink face.
+int BadgePink(const GameRun& run) { return Count(run, 345, 500, 252, 292, Magenta); }
+// The medal's gold word right of the best line.
+int MedalGold(const GameRun& run) { return Count(run, 400, 490, 388, 412, Yellow); }
+
 // Both end screens show the run's result on their panel: the score and the pickups line (white
-// text, as wide as its words), and the win keeps the arms-up pose in view, not dimmed.
+// text, as wide as its words), the level's best line under them with the medal, the NEW BEST
+// badge for a run that beat a best (not for one that did not), and the win keeps the arms-up
+// pose in view, not dimmed.
 TEST_F(GameWindow, BothEndScreensShowTheScoreAndThePickupsAndTheWinKeepsThePoseInView) {
   const GameRun won = Play({"--autoplay", "--screenshot-at", "end"});
   ASSERT_EQ(won.exitCode, 0) << won.err;
@@ -310,7 +328,15 @@ TEST_F(GameWindow, BothEndScreensShowTheScoreAndThePickupsAndTheWinKeepsThePoseI
   EXPECT_GE(WhiteExtent(won, 150, 390, 250, 295), 60) << "the score \"100\"";
   EXPECT_GE(WhiteExtent(won, 100, 440, 315, 340), 150) << "\"Pickups 2 of 2\"";
   EXPECT_GE(WhiteExtent(won, 100, 440, 350, 376), 150) << "\"100 % of the song\"";
+  EXPECT_GE(WhiteExtent(won, 60, 390, 388, 412), 150) << "\"Best 100 \u00b7 2/2 \u00b7 100 %\"";
+  EXPECT_GE(MedalGold(won), 40) << "\"GOLD\"";
+  EXPECT_GE(BadgePink(won), 1500) << "NEW BEST: the first run";
   EXPECT_GT(Brightness(won.At(220, 500)), 360) << "the skater's shirt, bright under the panel";
+  // The same run again beats nothing.
+  const GameRun again = Play({"--autoplay", "--screenshot-at", "end"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_LT(BadgePink(again), 100) << "no NEW BEST for a run as good as the best";
+  EXPECT_GE(MedalGold(again), 40) << "\"GOLD\"";
 
   // An obstacle where the unsteered runner stands (at the left of its sway) one second in.
   std::ofstream(dir_ / "data" / "Sunrise.csv") << "index,time,location,type\n0,900,0.5,short\n1,1000,-2,dead\n";
@@ -323,6 +349,9 @@ TEST_F(GameWindow, BothEndScreensShowTheScoreAndThePickupsAndTheWinKeepsThePoseI
   ASSERT_EQ(fail.width, 540);
   EXPECT_GE(WhiteExtent(fail, 150, 390, 250, 295), 15) << "the score \"0\"";
   EXPECT_GE(WhiteExtent(fail, 100, 440, 315, 340), 150) << "\"Pickups 0 of 1\"";
+  // Level 1 laid again is a level of its own: its first run beats the nothing before it.
+  EXPECT_GE(BadgePink(fail), 1500) << "NEW BEST: further than no run";
+  EXPECT_LT(MedalGold(fail), 10) << "no medal for no pickup";
   EXPECT_TRUE(Salmon(fail.At(125, 790))) << "the again button";
 }
 
