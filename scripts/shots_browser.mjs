@@ -294,8 +294,10 @@ async function gallery(url) {
     if (dense) {
       await g.tap("Button");
       await g.waitFor("the start screen", () => window.beatskate.state().screen === "StartUI", null, 10);
+      await g.screen("start-best");  // level 2's bests from the runs before
       await g.tap("Songs");
       await g.waitFor("the song list", () => window.beatskate.state().screen === "GameMusicUI", null, 10);
+      await g.screen("songs-best");  // level 1's medal, level 2's bests
       await g.tap(`Card#${dense.level}`);
       await g.waitFor(`level ${dense.level}'s start screen`, (l) => window.beatskate.state().level === l && window.beatskate.state().screen === "StartUI", dense.level, 10);
       await page.evaluate(() => Module._beatskate_autopilot(1));

@@ -118,7 +118,7 @@ void ShowBestOnEndScreen(engine::Node& screen) {
     badge->AddBehaviour<engine::ImageWidget>()->sprite =
         engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>("Sprites/Badge");
     // Between the badge's stars.
-    engine::TextWidget* label = BestText(*badge, "Label", {0.5f, 0.5f}, {0.0f, 1.0f}, {112.0f, 36.0f}, 18.0f);
+    engine::TextWidget* label = BestText(*badge, "Label", {0.5f, 0.5f}, {0.0f, 1.0f}, {112.0f, 36.0f}, 20.0f);
     label->text = "NEW BEST";
     label->colour = engine::Colour(1.0f, 1.0f, 1.0f, 1.0f);
     label->shadow = 1.5f;
