@@ -1,6 +1,7 @@
 #include "game/data/best_results.h"
 
 #include <algorithm>     // max
+#include <iterator>      // next
 #include <system_error>  // comparing folders
 
 #include "engine/app/runtime.h"                         // the running game's save
