@@ -25,6 +25,13 @@ public:
   // Sets Index and finds the first animation controller on the node or below.
   virtual void Init(int32_t index);
   virtual void StartMove() {}
+  // A run from the start of piece `piece`, at `songSeconds` of the level's song (a practice
+  // section's start; the song was started there): the runner stands on that piece's start.
+  virtual void StartMoveFrom(int32_t piece, double songSeconds) {
+    (void)piece;
+    (void)songSeconds;
+    StartMove();
+  }
   virtual void StateInit() {}
 
 private:
