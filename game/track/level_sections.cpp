@@ -21,13 +21,20 @@ std::vector<LevelSection> LevelSections(const std::vector<std::shared_ptr<RoadIn
   const std::size_t last = rows.size() - 1;
   for (std::size_t i = 1; i < last; ++i) {
     const RoadInfo& row = *rows[i];
-    const int at = Ms(row.time);
     const char* cause = nullptr;
     if (row.speedup) cause = "speed-up";
     else if (row.color != rows[i - 1]->color) cause = "colour";
     // Without a start here the section would run at least to the next piece's start.
-    else if (Ms(rows[i + 1]->time) - sections.back().startMs > LongestSectionMs && !Flight(row)) cause = "time";
-    if (cause && at > sections.back().startMs) sections.push_back({static_cast<int>(i), at, cause});
+    else if (Ms(rows[i + 1]->time) - sections.back().startMs > LongestSectionMs) cause = "time";
+    if (!cause) continue;
+    // A flight goes on from its ramp: a change on it starts the section on the ramp.
+    std::size_t piece = i;
+    if (Flight(row)) {
+      if (std::string(cause) == "time") continue;
+      piece = i - 1;
+    }
+    const int from = Ms(rows[piece]->time);
+    if (from > sections.back().startMs) sections.push_back({static_cast<int>(piece), from, cause});
   }
   return sections;
 }

@@ -20,6 +20,7 @@
 #include "game/ui/best_results_view.h"          // the card's bests
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
+#include "game/ui/section_chooser.h"          // the card's PRACTICE
 #include "game/ui/start_ui.h"
 #include "game/ui/ui_manager.h"
 
@@ -108,6 +109,7 @@ void MusicCard::SetCard() {
 
 void MusicCard::OnFirstFrame() {
   if (Select) Select->AddClickListener(this, [this] { OnClickSelectLevel(); });
+  SectionChooser::AddEntry(*this);
 }
 
 void MusicCard::OnClickSelectLevel() {
