@@ -89,7 +89,7 @@ TEST(AudioSeek, TheTwinsHeardPositionLandsOnTheSeeksFrameAndGoesOnFromIt) {
   };
   mixer.Play(s, clip, false, 1.0f);
   mixer.Step(0.5f);
-  for (const Case c : {Case{3.2, 141120}, Case{0.00001, 0}, Case{7.000011, 308700}, Case{1.0 / 3.0, 14700}, Case{-2, 0}}) {
+  for (const Case c : {Case{3.2, 141120}, Case{0.00001, 0}, Case{7.000011, 308700}, Case{1.0 / 3.0, 14700}, Case{2.0 - 0.4 / 44100, 88200}, Case{-2, 0}}) {
     mixer.Seek(s, c.seconds);
     EXPECT_EQ(mixer.HeardPosition(s), double(c.frame) / 44100) << c.seconds;
     EXPECT_EQ(SeekFrame(c.seconds, 44100, clip->Frames()), c.frame);
