@@ -320,8 +320,8 @@ TEST(PracticeFlow, ARetryStartsTheSameSectionAndTheSavedLevelStaysThePlayers) {
     ASSERT_TRUE(GameManager::ins()->Practice().has_value());
     GameManager::ins()->GameAgain();  // the fail screen's button: the section again, at once
   }
-  GameManager::ins()->GameToSongs();
-  EXPECT_EQ(GameData::Ins()->Level, 1) << "back on the player's level";
+  // The program quits in the middle of the practice (it saves every record then).
+  ASSERT_TRUE(GameManager::ins()->Practice().has_value());
   game.Restart();
   ASSERT_EQ(game.Load(), "");
   EXPECT_EQ(GameData::Ins()->Level, 1) << "the saved level stayed the player's";
