@@ -1,0 +1,103 @@
+// The practice chooser driven by pointer presses where its buttons are drawn: a song card's
+// PRACTICE opens its level's sections (without choosing the card's level), a section's button
+// starts the practice on the start screen, whose start control runs it from there; BACK
+// returns to the list.
+#include <gtest/gtest.h>
+
+#include <string>  // names
+#include <vector>  // cards
+
+#include <glm/glm.hpp>  // screen points
+
+#include "engine/app/runtime.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text_widget.h"
+#include "game/audio/music_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/framework/savedata/game_data.h"
+#include "game/runner/normal_character.h"
+#include "game/runner/player_manager.h"
+#include "game/support/shipped_game.h"
+#include "game/track/level_sections.h"
+#include "game/ui/game_music_ui.h"
+#include "game/ui/music_card.h"
+#include "game/ui/section_chooser.h"
+#include "game/ui/start_ui.h"
+#include "game/ui/ui_manager.h"
+
+namespace section_chooser_test {
+
+class Chooser : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(game.Load(), "");
+    Frame();  // the cards wire their buttons on their first frame
+  }
+  void Frame() { game.Runtime().Frame(1.0f / 60.0f); }
+  // A press and a release on the middle of the shown button named `name` under `root`.
+  void Tap(engine::Node* root, const std::string& name) {
+    engine::Button* button = nullptr;
+    for (engine::Button* b : root->GetBehavioursInChildren<engine::Button>())
+      if (b->GetNode()->Name() == name && b->GetNode()->ShownInHierarchy() && !b->GetNode()->IsDestroyed()) button = b;
+    ASSERT_NE(button, nullptr) << name << " is not on screen";
+    engine::Canvas* canvas = button->GetNode()->GetBehaviourInParent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const engine::Display& display = game.Runtime().GetDisplay();
+    const engine::UiBox box = canvas->ScreenBox(display, *button->GetNode());
+    const glm::vec2 at = (box.min + box.max) * 0.5f / display.PixelRatio();
+    game.Runtime().GetInput().SetPointer(true, at);
+    Frame();
+    game.Runtime().GetInput().SetPointer(false, at);
+    Frame();
+  }
+  static bool Shown(engine::Behaviour* b) { return b && b->GetNode()->ShownInHierarchy(); }
+  testing_support::ShippedGame game;
+};
+
+TEST_F(Chooser, ACardsPracticeOpensItsSectionsAndOneStartsThePracticeThere) {
+  StartUI* start = UIManager::ins()->GetUI<StartUI>();
+  GameMusicUI* list = UIManager::ins()->GetUI<GameMusicUI>();
+  Tap(start->GetNode(), "Songs");
+  ASSERT_TRUE(Shown(list));
+  Frame();  // the cards' first frame: their buttons wired
+  std::vector<MusicCard*> cards;
+  for (MusicCard* c : list->content->GetBehavioursInChildren<MusicCard>(true))
+    if (c->_info) cards.push_back(c);
+  ASSERT_EQ(cards.size(), 3u);
+  Tap(cards[2]->GetNode(), "Practice");
+  EXPECT_EQ(GameData::Ins()->Level, 1) << "the card's own button was not pressed";
+  SectionChooser* chooser = UIManager::ins()->GetNode()->GetBehaviourInChildren<SectionChooser>(true);
+  ASSERT_TRUE(Shown(chooser));
+  EXPECT_FALSE(Shown(list));
+  EXPECT_EQ(chooser->Level(), 3);
+  const auto sections = chooser->Sections();
+  ASSERT_GE(sections.size(), 4u);
+  // BACK, then the same card again.
+  Tap(chooser->GetNode(), "Back");
+  EXPECT_FALSE(Shown(chooser));
+  ASSERT_TRUE(Shown(list));
+  Tap(cards[2]->GetNode(), "Practice");
+  ASSERT_TRUE(Shown(chooser));
+  for (std::size_t k = 0; k < sections.size(); ++k) {
+    engine::Node* button = chooser->GetNode()->FindChild("Sections/Section" + std::to_string(k + 1));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->FindChild("Label")->GetBehaviour<engine::TextWidget>()->text.rfind(
+                  std::to_string(k + 1) + "   " + SectionTimeText(sections[k].startMs), 0),
+              0u);
+  }
+  Tap(chooser->GetNode(), "Section4");
+  EXPECT_FALSE(Shown(chooser));
+  ASSERT_TRUE(Shown(start));
+  ASSERT_TRUE(GameManager::ins()->Practice().has_value());
+  EXPECT_EQ(GameManager::ins()->Practice()->section, 4);
+  EXPECT_EQ(start->level->text, "Level 3  PRACTICE " + SectionTimeText(sections[3].startMs));
+  Tap(start->GetNode(), "Start");
+  auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
+  EXPECT_EQ(runner->MoveType, CharacterMoveType::Move);
+  EXPECT_EQ(runner->index, sections[3].piece);
+  EXPECT_NEAR(MusicManager::ins()->Song().heard, sections[3].startMs / 1000.0 + 1.0 / 60.0, 1e-4);
+}
+
+}  // namespace section_chooser_test
