@@ -214,6 +214,7 @@ bool GameManager::Practise(int32_t level, int section) {
   if (!Visit(from, [] { GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level); })) return false;
   practice_ = PracticeRun{level, section, at.piece, at.startMs / 1000.0, saved};
   GameData::Ins()->keptLevel = saved;
+  Runner()->StandOn(at.piece);  // the start screen shows the section's place
   CameraManager::ins()->Init();
   MaterialManager::ins()->SetMaterial(0);
   Screens().GetUI<StartUI>()->Show();

@@ -66,6 +66,11 @@ void NormalCharacter::AniInit() {
 void NormalCharacter::StartMove() { Start(0.0); }
 
 void NormalCharacter::StartMoveFrom(int32_t piece, double songSeconds) {
+  StandOn(piece);
+  Start(songSeconds);
+}
+
+void NormalCharacter::StandOn(int32_t piece) {
   RoadBase* road = World()->Road(static_cast<std::size_t>(piece));
   if (road && road->RoadStart) {
     index = piece;
@@ -78,7 +83,6 @@ void NormalCharacter::StartMoveFrom(int32_t piece, double songSeconds) {
     for (ColliderEvent* foot : {Root_L, Root_R})
       if (foot) foot->RestartSweep();
   }
-  Start(songSeconds);
 }
 
 void NormalCharacter::Start(double songSeconds) {

@@ -64,6 +64,7 @@ public:
   void Init(int32_t index) override;
   void StateInit() override;
   void StartMove() override;
+  void StandOn(int32_t piece) override;
   void StartMoveFrom(int32_t piece, double songSeconds) override;
   void SetState(CharacterMoveType type);
   void Move(float dt);

@@ -47,14 +47,14 @@ engine::TextWidget* AddText(engine::Node* parent, const char* name, glm::vec2 an
 // A button in the game's style (the song list's blue face, a dark label that shrinks to fit).
 engine::Node* AddButton(engine::Node* parent, const std::string& name, const std::string& label, const char* face,
                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const engine::Object* owner,
-                        std::function<void()> call) {
+                        std::function<void()> call, float fontShare = 0.42f) {
   engine::Node* node = parent->GetScene().CreateNode(name, parent);
   PlaceWidget(node, anchor, position, size);
   auto* image = node->AddBehaviour<engine::ImageWidget>();
   image->colour = engine::Colour(0.5f, 0.85f, 1.0f, 1.0f);
   image->sprite = engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>(std::string("Sprites/") + face);
   node->AddBehaviour<engine::Button>()->AddClickListener(owner, std::move(call));
-  engine::TextWidget* text = AddText(node, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, size - glm::vec2(12.0f, 0.0f), size.y * 0.42f);
+  engine::TextWidget* text = AddText(node, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, size - glm::vec2(12.0f, 0.0f), size.y * fontShare);
   text->colour = engine::Colour(0.06f, 0.08f, 0.16f, 1.0f);
   text->text = label;
   return node;
@@ -164,7 +164,7 @@ void SectionChooser::Fill() {
     const float y = 190.0f - static_cast<float>(slot % rows) * 95.0f;
     const int number = i + 1;
     AddButton(grid, "Section" + std::to_string(number), SectionLabel(number, sections_[static_cast<std::size_t>(i)]),
-              "ButtonMedium", {0.5f, 0.5f}, {x, y}, {220.0f, 76.0f}, this, [this, number] { Choose(number); });
+              "ButtonMedium", {0.5f, 0.5f}, {x, y}, {220.0f, 76.0f}, this, [this, number] { Choose(number); }, 0.3f);
   }
   if (engine::Node* earlier = earlier_.Get()) earlier->SetShown(page_ > 0);
   if (engine::Node* later = later_.Get()) later->SetShown(page_ + 1 < pages);

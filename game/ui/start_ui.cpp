@@ -28,7 +28,7 @@ void StartUI::Show() {
   const int32_t n = GameData::Ins()->Level;
   if (level) level->text = "Level " + std::to_string(n);
   if (level && GameManager::ins()->Practice())
-    level->text += "  PRACTICE " + SectionTimeText(static_cast<int>(GameManager::ins()->Practice()->startSeconds * 1000.0 + 0.5));
+    level->text += " from " + SectionTimeText(static_cast<int>(GameManager::ins()->Practice()->startSeconds * 1000.0 + 0.5));
   const auto record = CurrentLevelRow();
   if (Music) Music->text = record->musicName;
   ShowBestOnStart(*GetNode());

@@ -20,7 +20,9 @@
 #include "game/runner/normal_character.h"
 #include "game/runner/player_manager.h"
 #include "game/support/shipped_game.h"
+#include "game/track/game_object_manager.h"
 #include "game/track/level_sections.h"
+#include "game/track/road_base.h"
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
 #include "game/ui/section_chooser.h"
@@ -92,7 +94,12 @@ TEST_F(Chooser, ACardsPracticeOpensItsSectionsAndOneStartsThePracticeThere) {
   ASSERT_TRUE(Shown(start));
   ASSERT_TRUE(GameManager::ins()->Practice().has_value());
   EXPECT_EQ(GameManager::ins()->Practice()->section, 4);
-  EXPECT_EQ(start->level->text, "Level 3  PRACTICE " + SectionTimeText(sections[3].startMs));
+  EXPECT_EQ(start->level->text, "Level 3 from " + SectionTimeText(sections[3].startMs));
+  auto* standing = PlayerManager::ins()->currentCharacter();
+  EXPECT_LT(glm::distance(standing->GetNode()->Position(),
+                          GameObjectManager::ins()->Road(static_cast<std::size_t>(sections[3].piece))->RoadStart->Position()),
+            1e-3f)
+      << "the start screen shows the runner on the section's piece";
   Tap(start->GetNode(), "Start");
   auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
   EXPECT_EQ(runner->MoveType, CharacterMoveType::Move);
