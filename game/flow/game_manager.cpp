@@ -214,8 +214,8 @@ bool GameManager::Practise(int32_t level, int section) {
   if (!Visit(from, [] { GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level); })) return false;
   practice_ = PracticeRun{level, section, at.piece, at.startMs / 1000.0, saved};
   GameData::Ins()->keptLevel = saved;
-  Runner()->StandOn(at.piece);  // the start screen shows the section's place
-  CameraManager::ins()->Init();
+  CameraManager::ins()->Init();  // on the runner at the level's start, as after any reset
+  Runner()->StandOn(at.piece);   // then both on the section's piece: the start screen shows it
   MaterialManager::ins()->SetMaterial(0);
   Screens().GetUI<StartUI>()->Show();
   return true;

@@ -48,6 +48,7 @@ void NormalCharacter::StateInit() {
     PlayerObj->SetEulerAngles({0, 0, 0});
   }
   MoveType = CharacterMoveType::Stay;
+  SenseWithFeet(true);
   crash.Reset();
   GetScene().SetHeld(false);  // a run left while held holds nothing after it
   AniInit();
@@ -82,11 +83,21 @@ void NormalCharacter::StandOn(int32_t piece) {
     GetNode()->SetEulerAngles({0.0f, yaw, 0.0f});
     for (ColliderEvent* foot : {Root_L, Root_R})
       if (foot) foot->RestartSweep();
+    // Standing on a pickup before the run collects nothing: the feet sense again at the run's
+    // start, and take what they stand on then.
+    if (MoveType != CharacterMoveType::Move) SenseWithFeet(false);
   }
+}
+
+void NormalCharacter::SenseWithFeet(bool on) {
+  for (ColliderEvent* foot : {Root_L, Root_R})
+    if (foot)
+      if (auto* c = foot->GetNode()->GetBehaviour<engine::Collider>()) c->SetEnabled(on);
 }
 
 void NormalCharacter::Start(double songSeconds) {
   MoveType = CharacterMoveType::Move;
+  SenseWithFeet(true);
   // A finger already down steers only by what it moves from now on: not by this frame's drag.
   steerFrom_ = engine::Runtime::Current().Clock().frameCount + 1;
   songClock.Reset(SongOffset::LoadMs(engine::Runtime::Current().Prefs()) / 1000.0, songSeconds);

@@ -22,7 +22,9 @@
 // with the finger already down steers only by what the finger moves after the start.
 //
 // A practice run (StartMoveFrom) stands the runner on its piece's start, facing along it, and
-// starts the clock at the piece's song time; from there it runs as any run.
+// starts the clock at the piece's song time; from there it runs as any run. Standing there
+// before the run (StandOn, the practice's start screen), its feet take nothing they stand on
+// until the run starts.
 //
 // Retries: every reset (StateInit: again, the next level, a song card) starts the feet's
 // contact sweeps afresh, so the jump back to the start collects nothing on the way.
@@ -88,6 +90,7 @@ protected:
 private:
   void PlaySkating(float normalizedTime);
   void Start(double songSeconds);
+  void SenseWithFeet(bool on);  // the feet's colliders in the contact world or out of it
 
   bool goOn_ = false;       // GoOn was asked: the next step resumes the clock and the sounds
   int64_t steerFrom_ = 0;   // the first frame whose steering moves the sway: the run's start's next

@@ -86,8 +86,8 @@ void SectionChooser::AddEntry(MusicCard& card) {
       rect->anchoredPosition.x -= kEntryWidth * 0.5f;
     }
   AddButton(node, "Practice", "PRACTICE", "ButtonSmall", {1.0f, 0.5f}, {-kEntryWidth * 0.5f - 8.0f, 0.0f},
-            {kEntryWidth, 52.0f}, &card, [&card] {
-              if (card._info) Open(card._info->level);
+            {kEntryWidth, 52.0f}, &card, [owner = &card] {
+              if (owner->_info) Open(owner->_info->level);
             });
 }
 

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>  // screen points
 
 #include "engine/app/runtime.h"
+#include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -20,6 +21,7 @@
 #include "game/runner/normal_character.h"
 #include "game/runner/player_manager.h"
 #include "game/support/shipped_game.h"
+#include "game/track/cube_base.h"
 #include "game/track/game_object_manager.h"
 #include "game/track/level_sections.h"
 #include "game/track/road_base.h"
@@ -68,9 +70,16 @@ TEST_F(Chooser, ACardsPracticeOpensItsSectionsAndOneStartsThePracticeThere) {
   for (MusicCard* c : list->content->GetBehavioursInChildren<MusicCard>(true))
     if (c->_info) cards.push_back(c);
   ASSERT_EQ(cards.size(), 3u);
+  SectionChooser* chooser = nullptr;
+  for (int level : {1, 2, 3}) {  // each card opens its own level's sections
+    Tap(cards[static_cast<std::size_t>(level) - 1]->GetNode(), "Practice");
+    chooser = UIManager::ins()->GetNode()->GetBehaviourInChildren<SectionChooser>(true);
+    ASSERT_TRUE(Shown(chooser));
+    EXPECT_EQ(chooser->Level(), level);
+    Tap(chooser->GetNode(), "Back");
+  }
   Tap(cards[2]->GetNode(), "Practice");
   EXPECT_EQ(GameData::Ins()->Level, 1) << "the card's own button was not pressed";
-  SectionChooser* chooser = UIManager::ins()->GetNode()->GetBehaviourInChildren<SectionChooser>(true);
   ASSERT_TRUE(Shown(chooser));
   EXPECT_FALSE(Shown(list));
   EXPECT_EQ(chooser->Level(), 3);
@@ -100,7 +109,21 @@ TEST_F(Chooser, ACardsPracticeOpensItsSectionsAndOneStartsThePracticeThere) {
                           GameObjectManager::ins()->Road(static_cast<std::size_t>(sections[3].piece))->RoadStart->Position()),
             1e-3f)
       << "the start screen shows the runner on the section's piece";
+  engine::Camera* camera = game.Runtime().GetScene().FindBehaviours<engine::Camera>().front();
+  EXPECT_LT(glm::distance(camera->GetNode()->Position(), standing->GetNode()->Position()), 10.0f)
+      << "and the camera with it";
+  // Standing on the section's start (a diamond lies there) collects nothing before the run.
+  auto collected = [] {
+    int n = 0;
+    GameObjectManager* world = GameObjectManager::ins();
+    for (std::size_t i = 0; i < world->CubeList->size(); ++i)
+      if (!world->Cube(i)->GetNode()->ShownSelf()) ++n;
+    return n;
+  };
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(collected(), 0);
   Tap(start->GetNode(), "Start");
+  EXPECT_GE(collected(), 1) << "the run's start takes what the feet stand on";
   auto* runner = dynamic_cast<NormalCharacter*>(PlayerManager::ins()->currentCharacter());
   EXPECT_EQ(runner->MoveType, CharacterMoveType::Move);
   EXPECT_EQ(runner->index, sections[3].piece);
