@@ -5,14 +5,10 @@
 #include <memory>      // the level's row
 #include <string>      // labels
 
-#include "engine/app/runtime.h"               // resources
 #include "engine/core/errors.h"               // a road table that does not load
-#include "engine/resources/resource_store.h"  // the button faces
 #include "engine/scene/node.h"                // widget nodes
 #include "engine/scene/scene.h"               // making them
-#include "engine/ui/button.h"                 // buttons
-#include "engine/ui/image_widget.h"           // panel and button faces
-#include "engine/ui/sprite.h"                 // the button faces
+#include "engine/ui/image_widget.h"           // the panel
 #include "engine/ui/text_widget.h"            // texts
 #include "engine/ui/ui_rect.h"                // layout
 #include "game/data/game_data_manager.h"      // the level table
@@ -20,43 +16,29 @@
 #include "game/flow/game_manager.h"           // starting the practice
 #include "game/ui/game_music_ui.h"            // the song list it opens over
 #include "game/ui/music_card.h"               // the card's entry
+#include "game/ui/screen_widgets.h"           // the widgets in the game's style
 #include "game/ui/ui_manager.h"               // the interface canvas
 
 namespace {
 
 constexpr float kEntryWidth = 100.0f;  // the card's PRACTICE button
 
-engine::UiRect* PlaceWidget(engine::Node* node, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  auto* rect = node->AddBehaviour<engine::UiRect>();
-  rect->anchorMin = rect->anchorMax = anchor;
-  rect->anchoredPosition = position;
-  rect->size = size;
-  return rect;
-}
-
 engine::TextWidget* AddText(engine::Node* parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                             float fontSize) {
-  engine::Node* node = parent->GetScene().CreateNode(name, parent);
-  PlaceWidget(node, anchor, position, size);
-  auto* text = node->AddBehaviour<engine::TextWidget>();
-  text->fontSize = fontSize;
+  engine::TextWidget* text = ScreenWidgets::Text(parent, name, "", fontSize, anchor, position, size);
   text->minFontSize = fontSize * 0.6f;
   return text;
 }
 
-// A button in the game's style (the song list's blue face, a dark label that shrinks to fit).
+// A button in the game's style whose label shrinks to fit, at `fontShare` of its height.
 engine::Node* AddButton(engine::Node* parent, const std::string& name, const std::string& label, const char* face,
                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const engine::Object* owner,
                         std::function<void()> call, float fontShare = 0.42f) {
-  engine::Node* node = parent->GetScene().CreateNode(name, parent);
-  PlaceWidget(node, anchor, position, size);
-  auto* image = node->AddBehaviour<engine::ImageWidget>();
-  image->colour = engine::Colour(0.5f, 0.85f, 1.0f, 1.0f);
-  image->sprite = engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>(std::string("Sprites/") + face);
-  node->AddBehaviour<engine::Button>()->AddClickListener(owner, std::move(call));
-  engine::TextWidget* text = AddText(node, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, size - glm::vec2(12.0f, 0.0f), size.y * fontShare);
-  text->colour = engine::Colour(0.06f, 0.08f, 0.16f, 1.0f);
-  text->text = label;
+  engine::Node* node = ScreenWidgets::Button(parent, name, label, face, anchor, position, size, owner, std::move(call));
+  if (auto* text = node->GetBehaviourInChildren<engine::TextWidget>()) {
+    text->fontSize = size.y * fontShare;
+    text->minFontSize = text->fontSize * 0.6f;
+  }
   return node;
 }
 
@@ -129,14 +111,14 @@ void SectionChooser::Build() {
   node->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.04f, 0.05f, 0.12f, 0.94f);
   engine::TextWidget* heading = AddText(node, "Heading", {0.5f, 1.0f}, {0.0f, -110.0f}, {460.0f, 70.0f}, 52.0f);
   heading->text = "PRACTICE";
-  heading->colour = engine::Colour(1.0f, 0.96f, 0.82f, 1.0f);
+  heading->colour = ScreenWidgets::TitleWhite;
   engine::TextWidget* title = AddText(node, "Song", {0.5f, 1.0f}, {0.0f, -170.0f}, {460.0f, 50.0f}, 34.0f);
   title->colour = engine::Colour(0.78f, 0.91f, 1.0f, 1.0f);
   title_ = engine::Ref<engine::TextWidget>(title);
   engine::TextWidget* note = AddText(node, "Note", {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 200.0f}, 28.0f);
   note_ = engine::Ref<engine::TextWidget>(note);
   engine::Node* grid = GetScene().CreateNode("Sections", node);
-  PlaceWidget(grid, {0.5f, 0.5f}, {0.0f, 10.0f}, {460.0f, 480.0f});
+  ScreenWidgets::Place(grid, {0.5f, 0.5f}, {0.0f, 10.0f}, {460.0f, 480.0f});
   grid_ = engine::Ref<engine::Node>(grid);
   earlier_ = engine::Ref<engine::Node>(AddButton(node, "Earlier", "EARLIER", "ButtonMedium", {0.5f, 0.0f}, {-150.0f, 200.0f},
                                                  {150.0f, 64.0f}, this, [this] { Turn(-1); }));
