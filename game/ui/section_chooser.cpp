@@ -4,6 +4,7 @@
 #include <functional>  // button calls
 #include <memory>      // the level's row
 #include <string>      // labels
+#include <vector>      // the page's old buttons
 
 #include "engine/core/errors.h"               // a road table that does not load
 #include "engine/scene/node.h"                // widget nodes
@@ -130,9 +131,11 @@ void SectionChooser::Build() {
 void SectionChooser::Fill() {
   engine::Node* grid = grid_.Get();
   if (!grid) return;
-  for (const auto& child : grid->Children())
+  // The page's buttons go (a copy of the list: outside a frame the scene unlinks them at once).
+  const std::vector<std::shared_ptr<engine::Node>> old = grid->Children();
+  for (const auto& child : old)
     if (!child->IsDestroyed()) {
-      child->SetShown(false);  // gone from now on; unlinked at the frame's end
+      child->SetShown(false);
       GetScene().Destroy(child.get());
     }
   if (engine::TextWidget* note = note_.Get()) note->text = fault_;

@@ -414,24 +414,11 @@ async function pickSongs(page, cdp, box, scale) {
   }
 }
 
-// Where the shown button named `name` is on the page ("Card#3": the third called Card), or null.
-async function buttonAt(page, box, name) {
-  const at = await page.evaluate((n) => {
-    const size = Module.lengthBytesUTF8(n) + 1;
-    const text = Module._malloc(size);
-    Module.stringToUTF8(n, text, size);
-    const answer = Module.UTF8ToString(Module._beatskate_button(text));
-    Module._free(text);
-    return JSON.parse(answer);
-  }, name);
-  return at ? { x: box.x + at.x, y: box.y + at.y } : null;
-}
-
 // Taps the button named `name` once it shows (within `seconds`).
-async function tapButton(page, cdp, box, name, seconds = 10) {
+async function tapButton(page, cdp, name, seconds = 10) {
   const until = Date.now() + seconds * 1000;
   let at = null;
-  while (!(at = await buttonAt(page, box, name)) && Date.now() < until) await new Promise((r) => setTimeout(r, 100));
+  while (!(at = await buttonAt(page, name)) && Date.now() < until) await new Promise((r) => setTimeout(r, 100));
   if (!check(at !== null, `${name} shows within ${seconds} s`)) return false;
   await tap(cdp, at);
   return true;
@@ -440,16 +427,16 @@ async function tapButton(page, cdp, box, name, seconds = 10) {
 // A practice in the page, from the start screen: Overdrive's card's PRACTICE, its fourth
 // section (25.6 s), the start control: the song is heard from the section's time and the track
 // is there with it; the saved level stays as it was.
-async function practise(page, cdp, box) {
+async function practise(page, cdp) {
   const savedBefore = (await storedValues(page))?.GameData;
-  if (!(await tapButton(page, cdp, box, "Songs"))) return;
-  if (!(await tapButton(page, cdp, box, "Practice#3"))) return;
-  if (!(await tapButton(page, cdp, box, "Section4"))) return;
+  if (!(await tapButton(page, cdp, "Songs"))) return;
+  if (!(await tapButton(page, cdp, "Practice#3"))) return;
+  if (!(await tapButton(page, cdp, "Section4"))) return;
   if (!(await waitFor(page, "the start screen of the practice", () => window.beatskate.state().screen === "StartUI", 10))) return;
   const start = 25.6;
   let run = await state(page);
   for (let i = 0; i < 10 && !(run.songSeconds > start + 0.2); ++i) {
-    if (!(await tapButton(page, cdp, box, "Start"))) return;
+    if (!(await tapButton(page, cdp, "Start"))) return;
     await page.waitForFunction((t) => window.beatskate.state().songSeconds > t + 0.2, start,
                                { timeout: 1500, polling: 20 }).catch(() => {});
     run = await state(page);
@@ -919,7 +906,7 @@ async function main() {
     await page.reload();
     if (await waitFor(page, "the page ready for a practice", () => window.beatskate && window.beatskate.ready, 90)) {
       await waitFor(page, "a frame before the practice", () => window.beatskate.state().frames > 0, 30);
-      await practise(page, cdp, box);
+      await practise(page, cdp);
     }
 
     check(errors.length === 0, `no error in the console${errors.length ? ": " + errors.join(" | ") : ""}`);

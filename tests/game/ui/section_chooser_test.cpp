@@ -1,11 +1,14 @@
 // The practice chooser driven by pointer presses where its buttons are drawn: a song card's
 // PRACTICE opens its level's sections (without choosing the card's level), a section's button
 // starts the practice on the start screen, whose start control runs it from there; BACK
-// returns to the list.
+// returns to the list; a long list turns in pages.
 #include <gtest/gtest.h>
 
-#include <string>  // names
-#include <vector>  // cards
+#include <filesystem>  // a road table of the data folder
+#include <fstream>     // ... written from the shipped one
+#include <sstream>     // ... cell by cell
+#include <string>      // names
+#include <vector>      // cards
 
 #include <glm/glm.hpp>  // screen points
 
@@ -128,6 +131,57 @@ TEST_F(Chooser, ACardsPracticeOpensItsSectionsAndOneStartsThePracticeThere) {
   EXPECT_EQ(runner->MoveType, CharacterMoveType::Move);
   EXPECT_EQ(runner->index, sections[3].piece);
   EXPECT_NEAR(MusicManager::ins()->Song().heard, sections[3].startMs / 1000.0 + 1.0 / 60.0, 1e-4);
+}
+
+// A level of many sections (a colour change on every piece) shows them ten to a page, with
+// EARLIER and LATER where there is a page before or after.
+TEST(ChooserPages, ALongListOfSectionsTurnsInPagesOfTen) {
+  testing_support::ShippedGame game;
+  std::filesystem::create_directories(game.DataFolder());
+  {
+    std::ifstream in(std::filesystem::path(BEATSKATE_SOURCE_ASSETS) / "streaming" / "road1.csv");
+    std::ofstream out(game.DataFolder() / "road1.csv");
+    std::string line;
+    for (int row = -1; std::getline(in, line); ++row) {
+      if (row >= 0) {  // the colour column, 5th: 0 and 1 by turns
+        std::vector<std::string> cells;
+        std::stringstream cut(line);
+        for (std::string cell; std::getline(cut, cell, ',');) cells.push_back(cell);
+        cells[4] = std::to_string(row % 2);
+        line = cells[0];
+        for (std::size_t i = 1; i < cells.size(); ++i) line += "," + cells[i];
+      }
+      out << line << "\n";
+    }
+  }
+  ASSERT_EQ(game.Load(), "");
+  game.Runtime().Frame(1.0f / 60.0f);
+  SectionChooser* chooser = SectionChooser::Open(1);
+  const int n = static_cast<int>(chooser->Sections().size());
+  ASSERT_GT(n, 10);
+  ASSERT_LE(n, 20);
+  auto shown = [&](const std::string& name) {
+    engine::Node* n = chooser->GetNode()->FindChild(name);
+    return n && !n->IsDestroyed() && n->ShownInHierarchy();
+  };
+  struct Page {
+    int turn;  // pages turned before looking
+    int first, last;
+    bool earlier, later;
+  };
+  for (const Page p : {Page{0, 1, 10, false, true}, Page{1, 11, n, true, false}, Page{1, 11, n, true, false},
+                       Page{-1, 1, 10, false, true}, Page{5, 11, n, true, false}}) {
+    chooser->Turn(p.turn);
+    game.Runtime().Frame(1.0f / 60.0f);  // the last page's buttons go at the frame's end
+    SCOPED_TRACE("page " + std::to_string(chooser->Page() + 1));
+    for (int k = 1; k <= n + 1; ++k)
+      EXPECT_EQ(shown("Sections/Section" + std::to_string(k)), k >= p.first && k <= p.last) << "section " << k;
+    EXPECT_EQ(shown("Earlier"), p.earlier);
+    EXPECT_EQ(shown("Later"), p.later);
+  }
+  chooser->Choose(n);
+  ASSERT_TRUE(GameManager::ins()->Practice().has_value());
+  EXPECT_EQ(GameManager::ins()->Practice()->piece, chooser->Sections()[static_cast<std::size_t>(n) - 1].piece);
 }
 
 }  // namespace section_chooser_test
