@@ -121,14 +121,14 @@ void GameManager::GameStart() {
 }
 
 void GameManager::GameFail() {
-  RecordBestResult(false);
+  if (!practice_) RecordBestResult(false);  // a practice keeps no best
   Screens().GetUI<GameUI>()->Hide();
   Screens().GetUI<GameFailUI>()->Show();
   MusicManager::ins()->MusicStop(MusicManager::ins()->BGM);
 }
 
 void GameManager::GameWin() {
-  RecordBestResult(true);
+  if (!practice_) RecordBestResult(true);
   Screens().GetUI<GameUI>()->Hide();
   Screens().GetUI<GameWinUI>()->Show();
   MusicManager::ins()->MusicStop(MusicManager::ins()->BGM);

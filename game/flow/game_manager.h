@@ -16,7 +16,7 @@
 // screen's retry, which starts it at once) plays from that section, until the practice ends:
 // the win screen's button, the pause's Songs or EndPractice go back to the player's own level
 // and the song list; a song card chosen the usual way ends it too. The saved current level
-// stays the player's throughout (GameData::keptLevel).
+// stays the player's throughout (GameData::keptLevel), and a practice run keeps no best result.
 #pragma once
 
 #include <cstdint>     // level numbers

@@ -22,6 +22,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/node.h"
 #include "game/audio/music_manager.h"
+#include "game/data/best_results.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/table_loading.h"
 #include "game/data/level_data.h"
@@ -318,6 +319,7 @@ TEST(PracticeFlow, ARetryStartsTheSameSectionAndTheSavedLevelStaysThePlayers) {
     for (int f = 0; f < 70 * 60 && !Shown(UIManager::ins()->GetUI<GameFailUI>()); ++f) runtime.Frame(dt);
     ASSERT_TRUE(Shown(UIManager::ins()->GetUI<GameFailUI>())) << "the unsteered runner should crash";
     ASSERT_TRUE(GameManager::ins()->Practice().has_value());
+    EXPECT_TRUE(BestResults::Ins()->levels.empty()) << "a practice's crash kept a best";
     GameManager::ins()->GameAgain();  // the fail screen's button: the section again, at once
   }
   // The program quits in the middle of the practice (it saves every record then).
@@ -340,6 +342,7 @@ TEST(PracticeFlow, AWinEndsThePracticeOnTheSongListAndACardEndsItToo) {
   GameManager::ins()->GameStart();
   for (int f = 0; f < 30 * 60 && !Shown(UIManager::ins()->GetUI<GameWinUI>()); ++f) runtime.Frame(1.0f / 60.0f);
   ASSERT_TRUE(Shown(UIManager::ins()->GetUI<GameWinUI>()));
+  EXPECT_TRUE(BestResults::Ins()->levels.empty()) << "a practice's win kept a best";
   GameManager::ins()->GameNext();  // the win screen's button
   EXPECT_FALSE(GameManager::ins()->Practice().has_value());
   EXPECT_EQ(GameData::Ins()->Level, 2) << "the player's level, not the next one";
