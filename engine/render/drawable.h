@@ -24,6 +24,7 @@ struct DrawItem {
   // Skinned only: one matrix per joint (joint world pose times inverse bind); null otherwise.
   const std::vector<glm::mat4>* joints = nullptr;
   bool cullable = true;  // false for geometry already in world space with loose bounds
+  bool backdrop = false;  // behind the rest of the scene (the ground): drawn after the other opaque draws
 };
 
 class DrawCollector {

@@ -17,14 +17,18 @@
 namespace engine {
 
 // Adds one item per sub-mesh that has a material (the mesh renderers' shared step). `joints`
-// null: a rigid draw, culled by the mesh's bounds.
+// null: a rigid draw, culled by the mesh's bounds. `backdrop`: see MeshRenderer.
 void CollectSubMeshDraws(DrawCollector& out, const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& materials,
-                         const glm::mat4& world, const std::vector<glm::mat4>* joints = nullptr);
+                         const glm::mat4& world, const std::vector<glm::mat4>* joints = nullptr,
+                         bool backdrop = false);
 
 class MeshRenderer : public Behaviour, public Drawable {
 public:
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> materials;
+  // Lies behind the rest of the scene (the ground under the track): its opaque draws come after
+  // the others', so the fragments they hide are not shaded. Only the order changes.
+  bool backdrop = false;
 
   // The first material, or none.
   std::shared_ptr<Material> SharedMaterial() const { return materials.empty() ? nullptr : materials.front(); }

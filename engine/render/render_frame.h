@@ -38,7 +38,7 @@ struct RenderFrame {
   glm::vec3 cameraPosition{0.0f};
   bool hasCamera = false;  // without a camera only the clear colour and the overlay are drawn
   RenderSettings settings;
-  std::vector<DrawBatch> opaque;       // sorted by material, then mesh
+  std::vector<DrawBatch> opaque;       // nearest first, the backdrop last
   std::vector<DrawBatch> transparent;  // back to front
   const OverlayList* overlay = nullptr;  // drawn last, over everything
 };

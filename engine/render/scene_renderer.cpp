@@ -1,6 +1,6 @@
 #include "engine/render/scene_renderer.h"
 
-#include <algorithm>   // sort, remove
+#include <algorithm>   // stable_sort, remove
 #include <cmath>       // sqrt
 #include <functional>  // hash
 
@@ -29,7 +29,7 @@ std::shared_ptr<const T> Share(const T* p) {
 std::size_t SceneRenderer::BatchKeyHash::operator()(const BatchKey& k) const {
   const std::size_t a = std::hash<const void*>()(k.material);
   const std::size_t b = std::hash<const void*>()(k.mesh);
-  return a ^ (b * 0x9e3779b97f4a7c15ull) ^ (static_cast<std::size_t>(k.subMesh) << 1);
+  return a ^ (b * 0x9e3779b97f4a7c15ull) ^ (static_cast<std::size_t>(k.subMesh) << 1) ^ (k.backdrop ? 1u : 0u);
 }
 
 void SceneRenderer::AddOverlaySource(OverlaySource* source) {
@@ -76,6 +76,7 @@ const RenderFrame& SceneRenderer::BuildFrame(Scene& scene, const Display& displa
   frame_.framebufferSize = glm::ivec2(display.framebufferSize);
   items_.clear();
   transparent_.clear();
+  opaque_.clear();
   batchIndex_.clear();
   cull_ = CullStats();
   camera_ = nullptr;
@@ -108,21 +109,21 @@ const RenderFrame& SceneRenderer::BuildFrame(Scene& scene, const Display& displa
         continue;
       }
     }
-    if (item.material->IsTransparent()) {
-      transparent_.push_back({item, centre});
-    } else {
-      Place(item);
-    }
+    (item.material->IsTransparent() ? transparent_ : opaque_).push_back({item, centre});
   }
 
-  std::sort(frame_.opaque.begin(), frame_.opaque.end(), [](const DrawBatch& a, const DrawBatch& b) {
-    if (a.material != b.material) return a.material < b.material;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.subMesh < b.subMesh;
+  // Opaque: nearest first, the backdrop after the rest, so the depth test turns away the
+  // fragments that nearer things hide before they are shaded (most of a frame's work on a
+  // software renderer). A batch takes the place of its nearest item, its instances in order.
+  const glm::vec3 eye = frame_.cameraPosition;
+  std::stable_sort(opaque_.begin(), opaque_.end(), [&](const Pending& a, const Pending& b) {
+    if (a.item.backdrop != b.item.backdrop) return b.item.backdrop;
+    const glm::vec3 da = a.centre - eye, db = b.centre - eye;
+    return glm::dot(da, da) < glm::dot(db, db);
   });
+  for (const Pending& p : opaque_) Place(p.item);
 
   // Transparent: farthest first; neighbours with the same material and mesh share a draw.
-  const glm::vec3 eye = frame_.cameraPosition;
   std::stable_sort(transparent_.begin(), transparent_.end(), [&](const Pending& a, const Pending& b) {
     const glm::vec3 da = a.centre - eye, db = b.centre - eye;
     return glm::dot(da, da) > glm::dot(db, db);
@@ -158,7 +159,7 @@ void SceneRenderer::Place(const DrawItem& item) {
     frame_.opaque.push_back(std::move(b));
     return;
   }
-  const BatchKey key{item.material, item.mesh, item.subMesh};
+  const BatchKey key{item.material, item.mesh, item.subMesh, item.backdrop};
   auto [it, fresh] = batchIndex_.try_emplace(key, frame_.opaque.size());
   if (fresh) {
     DrawBatch b;

@@ -3,10 +3,10 @@
 // culls against the view and beyond the fog, groups what is left into instanced batches and
 // hands the finished RenderFrame to a renderer backend.
 //
-// Does: batching by (material, mesh, sub-mesh): opaque batches in material order, so the number
-// of draw calls follows the distinct materials and meshes on screen, not the number of objects;
-// transparent draws back to front, merging neighbours that share a batch; skinned draws one
-// each. Gathers the overlay from its sources after the 3D draws. Runs in the rendering stage.
+// Does: batching by (material, mesh, sub-mesh): the number of draw calls follows the distinct
+// materials and meshes on screen, not the number of objects. Opaque batches nearest first (by
+// their nearest item), the backdrop's after the rest; transparent draws back to front, merging
+// neighbours that share a batch; skinned draws one each. Gathers the overlay from its sources after the 3D draws. Runs in the rendering stage.
 // Does not: talk to a device (the backend does) or change the scene.
 #pragma once
 
@@ -57,6 +57,7 @@ private:
     const void* material;
     const void* mesh;
     std::uint32_t subMesh;
+    bool backdrop;
     bool operator==(const BatchKey&) const = default;
   };
   struct BatchKeyHash {
@@ -78,6 +79,7 @@ private:
   glm::mat4 cameraWorld_{1.0f};
   glm::vec3 eye_{0.0f};  // the camera's position in the last frame built
   std::vector<DrawItem> items_;
+  std::vector<Pending> opaque_;
   std::vector<Pending> transparent_;
   std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
 };

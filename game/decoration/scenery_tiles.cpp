@@ -22,6 +22,7 @@ void SceneryTiles::OnFirstFrame() {
     auto* renderer = tile->AddBehaviour<engine::MeshRenderer>();
     renderer->mesh = mesh;
     renderer->materials = materials;
+    renderer->backdrop = true;  // under the track: drawn after it
     tiles_.emplace_back(tile);
   }
   Follow();
