@@ -8,7 +8,7 @@ uniform sampler2D _MainTex;
 out vec4 o_colour;
 
 void main() {
-  vec4 base = texture(_MainTex, v_uv) * _Color * v_colour;
+  vec4 base = MAIN_TEX(v_uv) * _Color * v_colour;
   vec3 lit = Light(base.rgb) + _GlowColor.rgb * clamp(_IsSpeed, 0.0, 1.0);
   o_colour = vec4(Fog(lit), base.a);
 }

@@ -6,6 +6,6 @@ uniform sampler2D _MainTex;
 out vec4 o_colour;
 
 void main() {
-  vec4 base = texture(_MainTex, v_uv) * _Color * v_colour;
+  vec4 base = MAIN_TEX(v_uv) * _Color * v_colour;
   o_colour = vec4(Fog(base.rgb), base.a);
 }

@@ -217,9 +217,12 @@ struct GlRenderer::Device {
     return text;
   }
 
-  // Builds "name" or "name+skinned"; a failure logs and builds the flat-colour fallback.
-  Program& GetProgram(const std::string& name, bool skinned) {
-    const std::string key = skinned ? name + "+skinned" : name;
+  // Builds "name", with "+skinned" and "+untextured" variants; a failure logs and builds the
+  // flat-colour fallback. An untextured mesh shader leaves out the _MainTex lookup: a material
+  // without the texture would multiply by white, and on a software renderer the lookup is a good
+  // part of each fragment's work.
+  Program& GetProgram(const std::string& name, bool skinned, bool untextured = false) {
+    const std::string key = name + (skinned ? "+skinned" : "") + (untextured ? "+untextured" : "");
     auto it = programs.find(key);
     if (it != programs.end()) return it->second;
     std::string vertFile, fragFile;
@@ -239,6 +242,7 @@ struct GlRenderer::Device {
     }
     const std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     std::string defines = skinned ? "#define SKINNED 1\n#define MAX_JOINTS " + std::to_string(kMaxJoints) + "\n" : "";
+    if (untextured && meshShader) defines += "#define UNTEXTURED 1\n";
     bool fallback = false;
     std::string vs = head + defines + Source(vertFile, vertFallback, fallback);
     std::string fs = head + defines + (meshShader && !fallback ? Source("common.glsl", "", fallback) : "") +
@@ -451,7 +455,7 @@ struct GlRenderer::Device {
       reportedJoints = true;
       skinned = false;
     }
-    Program& p = GetProgram(ChooseShader(*b.material, reportedShaders), skinned);
+    Program& p = GetProgram(ChooseShader(*b.material, reportedShaders), skinned, !b.material->GetTexture("_MainTex"));
     Use(p, f);
     SetMaterial(p, *b.material);
     if (skinned && p.joints >= 0)
