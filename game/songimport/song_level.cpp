@@ -3,6 +3,7 @@
 #include <algorithm>  // clamp, sort, upper_bound
 #include <cmath>      // lround, fabs
 #include <cstddef>    // indices
+#include <cstdint>    // the palette's hash
 #include <map>        // the best onset per beat
 #include <vector>     // beats, sections
 
@@ -38,6 +39,7 @@ float Quantile(std::vector<float> v, double q) {
 }
 
 struct Track {
+  const SongAnalysis& song;
   const std::vector<double>& beats;
   double beatMs;
   LevelPlan& plan;
@@ -102,7 +104,8 @@ void LayTrack(Track& t, const std::vector<Stretch>& sections, const SongLevelOpt
   bool left = false;
   for (std::size_t j = 0; j < sections.size(); ++j) {
     const Stretch& s = sections[j];
-    const int theme = int(j % std::size_t(std::max(1, o.themes)));
+    const int themes = std::max(1, o.themes);
+    const int theme = themes * SongPalette(t.song, o.palettes) + int(j % std::size_t(themes));
     const bool loud = s.loudness >= o.loudSection;
     const bool louder = j > 0 && s.loudness > sections[j - 1].loudness + 0.05;
     Picker pick{o.seed * 7919u + unsigned(j) * 104729u};
@@ -223,7 +226,7 @@ LevelPlan PlanSongLevel(const SongAnalysis& song, const SongLevelOptions& o) {
   std::size_t lastBeat = song.beats.size() - 1;
   while (lastBeat > 0 && song.duration > 0 && song.beats[lastBeat] > song.duration) --lastBeat;
   const std::vector<Stretch> sections = Stretches(song, lastBeat, 16);
-  Track t{song.beats, plan.beatMs, plan};
+  Track t{song, song.beats, plan.beatMs, plan};
   LayTrack(t, sections, o);
   for (const Stretch& s : sections) plan.obstacles.push_back(s.loudness >= o.tuning.obstacleSection);
   plan.firstObstacleMs = o.tuning.firstObstacleSeconds * 1000.0;
@@ -234,6 +237,22 @@ LevelPlan PlanSongLevel(const SongAnalysis& song, const SongLevelOptions& o) {
   plan.cubes.swayRate = o.tuning.swayRate;
   PlacePickups(song, sections, o.tuning, plan);
   return plan;
+}
+
+int SongPalette(const SongAnalysis& song, int palettes) {
+  if (palettes <= 1) return 0;
+  // FNV-1a over the beats in whole milliseconds and the song's length: the analysis gives the
+  // same beats for the same song on every platform, bit for bit.
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](long long v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xffu;
+      h *= 1099511628211ull;
+    }
+  };
+  mix(std::llround(song.duration * 1000.0));
+  for (double b : song.beats) mix(std::llround(b * 1000.0));
+  return static_cast<int>(h % static_cast<std::uint64_t>(palettes));
 }
 
 }  // namespace content

@@ -2,7 +2,7 @@
 // writer, so an imported song is laid out under the same rules as the shipped levels:
 //  - the track's pieces end on beats: mostly straight stretches, with bends and arcs, and a
 //    dip or a ramp with its flight in the louder sections; each section starts on a beat with
-//    a new colour theme, and a section louder than the one before starts on a speed-up piece;
+//    the next colour theme of the palette the song picks, and a section louder than the one before starts on a speed-up piece;
 //  - pickups sit on the strong onsets near a beat (the sound the player hears), their lanes
 //    rising and falling with the onsets' pitch; obstacles go between them in the loud sections;
 //  - the last piece starts on the last beat, where the song ends.
@@ -20,7 +20,8 @@ namespace content {
 struct SongLevelOptions {
   std::string name = "imported song";  // for faults
   double speed = 10;                    // the level's one ground speed, world units per second
-  int themes = 4;                       // colour themes the track settings have
+  int themes = 4;                       // colour themes of a palette (a shipped level's four)
+  int palettes = 3;                     // palettes the track settings hold, one per shipped level
   float loudSection = 0.55f;            // sections at least this loud (0..1) get a flight or a dip
   // The pickups' density, the obstacles' number and places, and the sway asked; the first
   // obstacle waits so that the player finds the song's feel first.
@@ -29,5 +30,9 @@ struct SongLevelOptions {
 };
 
 LevelPlan PlanSongLevel(const SongAnalysis& song, const SongLevelOptions& options = {});
+
+// The palette (0 to palettes - 1) whose themes a song's level takes, worked out from its beats:
+// the same song always gets the same one, and different songs mostly differ.
+int SongPalette(const SongAnalysis& song, int palettes);
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include <cstdint>     // digests
 #include <cmath>       // sin, fabs
 #include <filesystem>  // the trial's folder
+#include <set>         // palettes picked
 #include <unistd.h>    // getpid
 
 #include "game/songimport/level_checker.h"
@@ -92,11 +93,12 @@ TEST(SongLevel, FollowsTheSongsSectionsAndPitch) {
   const SongAnalysis song = MakeSong(120, {{30, 0.2f}, {40, 1.0f}, {30, 0.1f}});
   const LevelPlan plan = PlanSongLevel(song);
   const WrittenLevel level = WriteLevel(plan);
+  const int first = 4 * SongPalette(song, 3);  // the song's palette's first theme
   auto sectionAt = [&](double ms) { return ms < 30000 - 300 ? 0 : ms < 70000 - 300 ? 1 : 2; };
   int speedups = 0;
   for (const RoadInfo& p : level.pieces) {
     if (p.time + 300 < 30000 || p.time > 30300) {
-      EXPECT_EQ(p.color, sectionAt(p.time)) << "piece at " << p.time;
+      EXPECT_EQ(p.color, first + sectionAt(p.time)) << "piece at " << p.time;
     }
     if (p.speedup) {
       ++speedups;
@@ -232,9 +234,11 @@ Counts CountsOf(const WrittenLevel& level) {
   return c;
 }
 
-WrittenLevel LaidAt(const SongAnalysis& song, SongDifficulty d) {
+// `palettes` 1: every song in the first palette's themes, as before songs picked their own.
+WrittenLevel LaidAt(const SongAnalysis& song, SongDifficulty d, int palettes = SongLevelOptions().palettes) {
   SongLevelOptions options;
   options.tuning = songimport::TuningFor(d);
+  options.palettes = palettes;
   return WriteLevel(PlanSongLevel(song, options));
 }
 
@@ -263,9 +267,11 @@ TEST(SongLevelDifficulty, NormalLaysTheSameBytesAsBefore) {
   for (const DifficultySong& s : DifficultySongs()) {
     SCOPED_TRACE(s.name);
     const SongAnalysis song = MakeSong(s.bpm, s.parts, s.drift);
-    const WrittenLevel byDefault = WriteLevel(PlanSongLevel(song));
+    SongLevelOptions onePalette;
+    onePalette.palettes = 1;  // the digests come from before each song picked its palette
+    const WrittenLevel byDefault = WriteLevel(PlanSongLevel(song, onePalette));
     EXPECT_EQ(TablesDigest(byDefault), s.normalDigest);
-    EXPECT_EQ(TablesDigest(LaidAt(song, SongDifficulty::Normal)), s.normalDigest);
+    EXPECT_EQ(TablesDigest(LaidAt(song, SongDifficulty::Normal, 1)), s.normalDigest);
   }
 }
 
@@ -384,4 +390,31 @@ TEST(SongLevelDifficulty, ObstaclesTakeTheGapsEachDifficultyGives) {
     plan.cubes.obstaclePerBeat = t.obstaclePerBeat;
     EXPECT_EQ(song_level_difficulty::CountsOf(WriteLevel(plan)).obstacles, c.obstacles);
   }
+}
+
+// An imported level takes the themes of one palette, picked by the song: the same song always
+// gets the same one, different songs get different ones, and each level keeps to its palette.
+TEST(SongLevel, EachSongPaintsItsLevelFromAPaletteItPicks) {
+  const std::vector<SongAnalysis> songs = {
+      MakeSong(120, {{30, 0.3f}, {60, 0.9f}}),      MakeSong(121, {{30, 0.3f}, {60, 0.9f}}),
+      MakeSong(90, {{45, 0.5f}, {45, 0.7f}}),       MakeSong(140, {{20, 0.2f}, {40, 1.0f}, {30, 0.4f}}),
+      MakeSong(100, {{60, 0.6f}}, 0.04),            MakeSong(160, {{25, 0.8f}, {25, 0.3f}, {25, 0.9f}}),
+  };
+  std::set<int> picked;
+  for (std::size_t i = 0; i < songs.size(); ++i) {
+    SCOPED_TRACE("song " + std::to_string(i));
+    const int palette = SongPalette(songs[i], 3);
+    ASSERT_GE(palette, 0);
+    ASSERT_LT(palette, 3);
+    EXPECT_EQ(SongPalette(songs[i], 3), palette);
+    picked.insert(palette);
+    std::set<int> used;
+    for (const RoadInfo& p : WriteLevel(PlanSongLevel(songs[i])).pieces) used.insert(p.color);
+    for (int theme : used) {
+      EXPECT_GE(theme, 4 * palette);
+      EXPECT_LT(theme, 4 * palette + 4);
+    }
+  }
+  EXPECT_EQ(picked.size(), 3u) << "the songs' palettes";
+  EXPECT_EQ(SongPalette(songs[0], 1), 0);
 }

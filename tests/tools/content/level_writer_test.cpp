@@ -17,6 +17,7 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/node.h"  // the joints' Euler angles
 #include "game/songimport/level_checker.h"
+#include "game/songimport/song_level.h"  // the importer's palettes
 #include "tools/content/level_writer.h"
 #include "tools/content/palettes.h"
 #include "tools/content/scenery_meshes.h"
@@ -317,6 +318,20 @@ TEST(LevelWriter, EachShippedLevelPaintsItsPiecesFromAPaletteOfItsOwn) {
     std::set<int> used;
     for (const auto& piece : WriteLevel(s).pieces) used.insert(piece.color);
     EXPECT_EQ(used, palette);
+  }
+}
+
+// An imported song's level takes one shipped level's palette: the importer's palettes of
+// consecutive themes are exactly the shipped levels' palettes, and they cover the track settings.
+TEST(LevelWriter, AnImportedSongsPalettesAreTheShippedLevels) {
+  const SongLevelOptions o;
+  EXPECT_EQ(o.themes * o.palettes, ThemeCount());
+  std::set<std::set<int>> shipped;
+  for (const Score& s : ShippedScores()) shipped.insert(std::set<int>(s.palette.begin(), s.palette.end()));
+  for (int p = 0; p < o.palettes; ++p) {
+    std::set<int> themes;
+    for (int t = 0; t < o.themes; ++t) themes.insert(p * o.themes + t);
+    EXPECT_EQ(shipped.count(themes), 1u) << "palette " << p;
   }
 }
 
