@@ -237,6 +237,34 @@ TEST(SceneRenderer, TransparentDrawsGoBackToFrontAndShareNeighbouringBatches) {
   EXPECT_FLOAT_EQ(batches[0].instances[1][3].z, 40.0f);
 }
 
+// Opaque batches go nearest first (a batch where its nearest item is, its instances nearest
+// first), and a backdrop's after every other, however near: the depth test then turns away the
+// fragments nearer things hide before they are shaded.
+TEST(SceneRenderer, OpaqueDrawsGoNearestFirstAndTheBackdropLast) {
+  Rig rig;
+  auto red = MakeMaterial("lit", {1, 0, 0, 1}), green = MakeMaterial("lit", {0, 1, 0, 1});
+  auto blue = MakeMaterial("lit", {0, 0, 1, 1}), ground = MakeMaterial("lit", {0.3f, 0.2f, 0.1f, 1});
+  rig.Put({0, 0, 30}, red);
+  rig.Put({1, 0, 12}, green);
+  rig.Put({0, 0, 50}, blue);
+  rig.Put({-1, 0, 8}, red);
+  rig.Put({0, -2, 5}, ground)->backdrop = true;  // the nearest of all, but behind the rest
+  rig.Put({2, 0, 60}, ground)->backdrop = true;
+  rig.Put({0, 0, 20}, green);
+  rig.Draw();
+  const auto& batches = rig.renderer.LastFrame().opaque;
+  ASSERT_EQ(batches.size(), 4u);
+  const std::vector<std::pair<const engine::Material*, std::vector<float>>> want = {
+      {red.get(), {8, 30}}, {green.get(), {12, 20}}, {blue.get(), {50}}, {ground.get(), {5, 60}}};
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE("batch " + std::to_string(i));
+    EXPECT_EQ(batches[i].material.get(), want[i].first);
+    ASSERT_EQ(batches[i].instances.size(), want[i].second.size());
+    for (std::size_t k = 0; k < want[i].second.size(); ++k)
+      EXPECT_FLOAT_EQ(batches[i].instances[k][3].z, want[i].second[k]);
+  }
+}
+
 // Items of one material and one mesh but of different sub-meshes are different draws, each of
 // its own part of the mesh (here 2 triangles and 10 of a box's 12), opaque or transparent.
 TEST(SceneRenderer, SubMeshesOfOneMeshAndMaterialDrawApart) {
