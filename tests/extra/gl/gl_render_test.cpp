@@ -20,6 +20,7 @@
 #include "engine/render/particle_burst.h"  // a burst
 #include "engine/render/skinned_mesh_renderer.h"  // a skinned mesh
 #include "engine/render/procedural_mesh.h" // shapes
+#include "engine/render/texture.h"         // a texture
 #include "engine/render/scene_renderer.h"  // the scene side
 #include "tests/extra/support/picture_pixels.h"  // reading the picture
 
@@ -135,6 +136,28 @@ TEST_F(GlRender, ManyCubesOfOneMaterialAreOneDrawAndGlowFollowsItsProperty) {
   EXPECT_LT(off.b, 80);
   EXPECT_GT(on.b, 240);
   EXPECT_NEAR(on.r, off.r, 2);
+}
+
+// A material's _MainTex colours what it draws; a material without one draws its colour, as if
+// the texture were white (its shader leaves the lookup out).
+TEST_F(GlRender, MaterialsDrawTheirTextureOrTheirColourWithout) {
+  Settings().sunColour = {0, 0, 0};
+  Settings().ambient = {1, 1, 1};  // unlit in effect: the colours come out as they are
+  auto image = std::make_shared<engine::OverlayImage>();
+  image->width = image->height = 1;
+  image->pixels = {40, 200, 240, 255};
+  auto textured = MakeMaterial("lit", {1, 1, 1});
+  textured->SetTexture("_MainTex", std::make_shared<engine::Texture>(image));
+  auto plain = MakeMaterial("lit", {0.9f, 0.5f, 0.1f});
+  auto plainUnlit = MakeMaterial("unlit", {0.2f, 0.7f, 0.3f});
+  Put({-1.5f, 0, 8}, textured);
+  Put({0, 0, 8}, plain);
+  Put({1.5f, 0, 8}, plainUnlit);
+  const engine::Picture p = Draw();
+  const float px = 480.0f / std::tan(glm::radians(30.0f)) * 1.5f / 7.5f;  // 1.5 units at the boxes' front
+  EXPECT_TRUE(Near(At(p, int(270 - px), 480), {40 / 255.0f, 200 / 255.0f, 240 / 255.0f}, 6));
+  EXPECT_TRUE(Near(At(p, 270, 480), {0.9f, 0.5f, 0.1f}, 6));
+  EXPECT_TRUE(Near(At(p, int(270 + px), 480), {0.2f, 0.7f, 0.3f}, 6));
 }
 
 TEST_F(GlRender, OverlayDrawsOverTheSceneInsideItsClip) {
