@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"        // the widget tree
 #include "engine/scene/scene.h"       // where it goes
 #include "engine/ui/button.h"         // Quit
+#include "engine/ui/button_face.h"    // its rounded face
 #include "engine/ui/canvas.h"         // the root
 #include "engine/ui/font.h"           // measuring lines
 #include "engine/ui/image_widget.h"   // backgrounds
@@ -158,7 +159,9 @@ Node* ShowErrorScreen(Scene& scene, const std::string& title, const std::string&
 
   Node* buttonNode = scene.CreateNode(button.label, root);
   Place(buttonNode, {0.5f, 0.0f}, {0.0f, 220.0f}, {220.0f, 80.0f});
-  buttonNode->AddBehaviour<ImageWidget>()->colour = button.colour;
+  ImageWidget* face = buttonNode->AddBehaviour<ImageWidget>();
+  face->sprite = MakeButtonFace(220, 80, 26.0f);  // drawn here: the screen needs no content
+  face->colour = button.colour;
   buttonNode->AddBehaviour<Button>()->AddClickListener(std::move(button.press));
   Node* label = scene.CreateNode("Label", buttonNode);
   AddText(label, button.label, 34.0f, Colour(1.0f, 1.0f, 1.0f, 1.0f), TextAlign::Centre);

@@ -2,7 +2,8 @@
 // template or clip) — a title, the failure text broken into lines that fit the screen, and one
 // button ("Quit", or what the caller offers instead: "Back" to where the game can go on);
 // Escape does what the button does. It is built in code from the interface widgets and the
-// canvas's default font, so it needs none of the content that failed.
+// canvas's default font, its button's rounded face drawn in code too (button_face.h), so it
+// needs none of the content that failed.
 //
 // Does: make one root node with the widgets and a small behaviour that watches for Escape —
 // a canvas of its own at the scene's root, or, under a parent inside a canvas, that parent's

@@ -17,6 +17,8 @@
 #include "engine/ui/button.h"           // ... with a button
 #include "engine/ui/canvas.h"           // where Quit is drawn
 #include "engine/ui/error_screen.h"     // under test
+#include "engine/ui/image_widget.h"     // the button's face
+#include "engine/ui/sprite.h"           // its picture
 #include "engine/ui/text_widget.h"      // the message
 #include "engine/ui/ui_rect.h"          // the button beneath
 #include "ui_fixture.h"                // the font
@@ -68,6 +70,30 @@ TEST(ErrorScreen, TheQuitButtonAndEscapeQuitAndTheMessageIsBrokenToFit) {
   std::string joined = text->text;
   std::replace(joined.begin(), joined.end(), '\n', ' ');
   EXPECT_EQ(joined, message) << "breaking keeps every word";
+}
+
+// The button's face is drawn in code like the game's buttons: rounded (its corners clear, its
+// edges' middles covered), lighter at the top than lower down, with a darker lip at the bottom,
+// tinted by the button's colour.
+TEST(ErrorScreen, TheButtonHasARoundedShadedFaceNeedingNoContent) {
+  ErrorScreenRig rig("unused");
+  const auto* face = rig.runtime->GetScene().FindNode("Quit")->GetBehaviour<engine::ImageWidget>();
+  ASSERT_NE(face, nullptr);
+  ASSERT_TRUE(face->sprite && face->sprite->image);
+  const engine::OverlayImage& im = *face->sprite->image;
+  ASSERT_EQ(im.channels, 4);
+  auto at = [&](int x, int y, int c) { return int(im.pixels[(std::size_t(y) * im.width + x) * 4 + c]); };
+  const int w = im.width, h = im.height;
+  struct Spot { int x, y, alpha; };  // alpha: 0 clear, 255 covered
+  for (const Spot s : {Spot{0, 0, 0}, Spot{w - 1, 0, 0}, Spot{0, h - 1, 0}, Spot{w - 1, h - 1, 0}, Spot{3, 3, 0},
+                       Spot{w / 2, 0, 255}, Spot{0, h / 2, 255}, Spot{w - 1, h / 2, 255}, Spot{w / 2, h - 1, 255},
+                       Spot{w / 2, h / 2, 255}}) {
+    SCOPED_TRACE(std::to_string(s.x) + ", " + std::to_string(s.y));
+    EXPECT_EQ(at(s.x, s.y, 3), s.alpha);
+  }
+  EXPECT_GT(at(w / 2, h / 5, 0), at(w / 2, h * 3 / 4, 0)) << "lighter at the top";
+  EXPECT_GT(at(w / 2, h * 3 / 4, 0), at(w / 2, h - 2, 0) + 20) << "a darker lip";
+  EXPECT_EQ(face->colour, engine::ErrorScreenButton().colour);
 }
 
 TEST(ErrorScreen, InsideACanvasItsButtonAndEscapeRunTheCallAndNothingBeneathIsClicked) {
