@@ -346,6 +346,17 @@ async function pickSongs(page, cdp, box, scale) {
   check(notAudio.line === "The file is not a sound file this browser can read.",
         `a file that is not audio is refused in one sentence (${notAudio.line})`);
 
+  // The page's buttons use the page's own font, served beside it, not the system's.
+  const buttonFont = await page.evaluate(async () => {
+    try {
+      const faces = await document.fonts.load('1em "Beatskate Page"', "+ ADD YOUR SONG");
+      return faces.map((f) => f.status).join(" ") || "none";
+    } catch (e) { return String(e); }
+  });
+  const pickFamily = await page.evaluate(() => getComputedStyle(document.getElementById("pick")).fontFamily);
+  check(buttonFont === "loaded" && /^"?Beatskate Page"?,/.test(pickFamily),
+        `the buttons' font is the page's own and loads (${buttonFont}; ${pickFamily})`);
+
   // "+ ADD YOUR SONG" offers the difficulties in its place; Hard tapped (it opens the file
   // choice, which the test answers) lays the song at Hard. The refusals above were at Normal.
   await page.click("#pick");
