@@ -109,7 +109,7 @@ ImportLine ReadImportLine(const std::string& line) {
 }
 
 SongDrop::SongDrop(GameSession& session, std::string program, float stallSeconds)
-    : session_(session), program_(std::move(program)), stallSeconds_(stallSeconds) {}
+    : session_(session), program_(std::move(program)), stallSeconds_(stallSeconds), removal_(session.Runtime().Paths()) {}
 
 SongDrop::~SongDrop() {
   // The bar's tap would call this object: the bar goes with it.
@@ -127,6 +127,7 @@ bool SongDrop::BarShown() const {
 }
 
 void SongDrop::Step(engine::Runtime& runtime, float dt) {
+  removal_.Offer();
   for (const std::string& file : runtime.GetInput().DroppedFiles()) {
     if (Busy()) {
       engine::Log::Info("import: still importing " + file_ + "; " + file + " is passed over");

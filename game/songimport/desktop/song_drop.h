@@ -13,7 +13,9 @@
 // progress line) is ended with a sentence, and the player can end one with Esc or a tap on the
 // bar; the child is killed, which leaves the data folder as it was (the import installs as one
 // change set).
-// Does not: decode or analyse anything itself, or remove levels (the command line does).
+// While it runs, the song list's cards of imported songs can be removed (song_list_removal.h;
+// a removal while the dropped song's import holds the data folder is refused by its lock).
+// Does not: decode or analyse anything itself.
 #pragma once
 
 #include <chrono>       // the child's last sign of life
@@ -23,6 +25,7 @@
 
 #include "engine/app/runtime.h"  // FrameSystem
 #include "engine/core/object.h"  // the bar's nodes may die with the scene
+#include "game/songimport/song_list_removal.h"  // removing songs from the list
 
 namespace engine {
 class Node;
@@ -95,4 +98,5 @@ private:
   engine::Ref<engine::Node> bar_;
   engine::Ref<engine::ImageWidget> fill_;
   engine::Ref<engine::TextWidget> text_;
+  SongListRemoval removal_;
 };

@@ -1,0 +1,194 @@
+#include "game/ui/song_card_removal.h"
+
+#include <functional>  // button calls
+#include <memory>      // the card's record
+#include <string>      // texts
+
+#include <glm/vec2.hpp>  // layout numbers
+
+#include "engine/app/runtime.h"               // the button faces
+#include "engine/core/colour.h"               // button colours
+#include "engine/resources/resource_store.h"  // ... loaded by path
+#include "engine/scene/behaviour.h"           // what the nodes keep
+#include "engine/scene/node.h"                // widget nodes
+#include "engine/scene/scene.h"               // making and destroying them
+#include "engine/ui/button.h"                 // buttons
+#include "engine/ui/image_widget.h"           // faces and panel
+#include "engine/ui/sprite.h"                 // the faces
+#include "engine/ui/text_widget.h"            // labels
+#include "engine/ui/ui_rect.h"                // layout
+#include "game/ui/game_music_ui.h"            // the list and its removal
+#include "game/ui/music_card.h"               // the card
+#include "game/ui/song_removal.h"             // taking the song out
+
+namespace {
+
+constexpr const char* kRemoveButton = "Remove";
+constexpr const char* kQuestion = "RemoveQuestion";
+const engine::Colour kRemoveFace(1.0f, 0.52f, 0.46f, 1.0f);  // taking something away
+const engine::Colour kKeepFace(0.5f, 0.85f, 1.0f, 1.0f);     // the song list's blue
+const engine::Colour kLabel(0.06f, 0.08f, 0.16f, 1.0f);
+// The card's name beside the button: it ends where the button begins.
+constexpr float kButtonWidth = 110.0f, kButtonMargin = 8.0f;
+
+// Kept on the card's REMOVE button: where the template put the card's name.
+struct NameBeforeButton : engine::Behaviour {
+  glm::vec2 position{0.0f}, size{0.0f};
+};
+
+// The question's backdrop: gone once the list is hidden, so it never waits for a list shown again.
+struct QuestionGoesWithList : engine::Behaviour {
+protected:
+  void OnDisable() override {
+    if (!GetNode()->IsDestroyed()) GetNode()->GetScene().Destroy(GetNode());
+  }
+};
+
+engine::Node* Widget(engine::Node* parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  engine::Node* node = parent->GetScene().CreateNode(name, parent);
+  auto* rect = node->AddBehaviour<engine::UiRect>();
+  rect->anchorMin = rect->anchorMax = anchor;
+  rect->anchoredPosition = position;
+  rect->size = size;
+  return node;
+}
+
+engine::TextWidget* Text(engine::Node* node, const std::string& text, float fontSize, engine::Colour colour) {
+  auto* widget = node->AddBehaviour<engine::TextWidget>();
+  widget->text = text;
+  widget->fontSize = fontSize;
+  widget->colour = colour;
+  return widget;
+}
+
+// A button in the game's style: a face the content tools draw at `face`'s size, a dark label.
+engine::Node* FaceButton(engine::Node* parent, const char* name, const char* label, const char* face, glm::vec2 anchor,
+                         glm::vec2 position, glm::vec2 size, engine::Colour colour, const engine::Object* owner,
+                         std::function<void()> call) {
+  engine::Node* node = Widget(parent, name, anchor, position, size);
+  auto* image = node->AddBehaviour<engine::ImageWidget>();
+  image->colour = colour;
+  image->sprite = engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>(std::string("Sprites/") + face);
+  node->AddBehaviour<engine::Button>()->AddClickListener(owner, std::move(call));
+  engine::Node* text = Widget(node, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+  Text(text, label, size.y * 0.42f, kLabel);
+  return node;
+}
+
+// A sentence in lines of about `width` characters, broken at spaces.
+std::string Lines(const std::string& sentence, std::size_t width) {
+  std::string out, line;
+  std::size_t from = 0;
+  while (from <= sentence.size()) {
+    std::size_t space = sentence.find(' ', from);
+    if (space == std::string::npos) space = sentence.size();
+    const std::string word = sentence.substr(from, space - from);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    from = space + 1;
+  }
+  return out + line;
+}
+
+void CloseQuestion(GameMusicUI& list) {
+  if (engine::Node* open = list.GetNode()->FindChild(kQuestion)) open->GetScene().Destroy(open);
+}
+
+void Ask(GameMusicUI& list, std::shared_ptr<LevelInfo> level);
+
+// The question's panel, asking (`refusal` empty) or telling why the song stayed.
+void ShowPanel(GameMusicUI& list, const std::shared_ptr<LevelInfo>& level, const std::string& refusal) {
+  CloseQuestion(list);
+  engine::Node* back = Widget(list.GetNode(), kQuestion, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  auto* backRect = back->GetBehaviour<engine::UiRect>();
+  backRect->anchorMin = {0.0f, 0.0f};
+  backRect->anchorMax = {1.0f, 1.0f};
+  back->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.0f, 0.0f, 0.0f, 0.6f);
+  back->AddBehaviour<engine::Button>();  // a tap beside the panel reaches no card below
+  back->AddBehaviour<QuestionGoesWithList>();
+  engine::Node* panel = Widget(back, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 290.0f});
+  auto* face = panel->AddBehaviour<engine::ImageWidget>();
+  face->colour = engine::Colour(0.10f, 0.13f, 0.30f, 0.98f);
+  face->sprite = engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>("Sprites/Panel");
+  GameMusicUI* owner = &list;
+  if (refusal.empty()) {
+    auto* question = Text(Widget(panel, "Question", {0.5f, 0.5f}, {0.0f, 70.0f}, {420.0f, 50.0f}),
+                          "Remove \"" + level->songName + "\"?", 32.0f, engine::Colour(1.0f, 0.96f, 0.82f, 1.0f));
+    question->minFontSize = 20.0f;
+    Text(Widget(panel, "Detail", {0.5f, 0.5f}, {0.0f, 18.0f}, {420.0f, 40.0f}), "Its level and its files are deleted.",
+         22.0f, engine::Colour(0.78f, 0.91f, 1.0f, 1.0f));
+    // REMOVE on the left, away from the card's own button at the cards' right end.
+    FaceButton(panel, "ConfirmRemove", "REMOVE", "ButtonMedium", {0.5f, 0.5f}, {-100.0f, -72.0f}, {170.0f, 76.0f},
+               kRemoveFace, owner, [owner, level] {
+                 const std::string why = owner->removal ? owner->removal->Remove(*level) : "The song cannot be removed here.";
+                 if (why.empty()) CloseQuestion(*owner);
+                 else ShowPanel(*owner, level, why);
+               });
+    FaceButton(panel, "KeepSong", "KEEP", "ButtonMedium", {0.5f, 0.5f}, {100.0f, -72.0f}, {170.0f, 76.0f}, kKeepFace,
+               owner, [owner] { CloseQuestion(*owner); });
+  } else {
+    Text(Widget(panel, "Question", {0.5f, 0.5f}, {0.0f, 88.0f}, {420.0f, 44.0f}), "Not removed", 30.0f,
+         engine::Colour(1.0f, 0.96f, 0.82f, 1.0f));
+    Text(Widget(panel, "Detail", {0.5f, 0.5f}, {0.0f, 16.0f}, {430.0f, 100.0f}), Lines(refusal, 40), 20.0f,
+         engine::Colour(0.78f, 0.91f, 1.0f, 1.0f));
+    FaceButton(panel, "CloseQuestion", "OK", "ButtonMedium", {0.5f, 0.5f}, {0.0f, -80.0f}, {170.0f, 76.0f}, kKeepFace,
+               owner, [owner] { CloseQuestion(*owner); });
+  }
+}
+
+void Ask(GameMusicUI& list, std::shared_ptr<LevelInfo> level) { ShowPanel(list, level, ""); }
+
+GameMusicUI* ListOf(const MusicCard& card) {
+  for (engine::Node* n = card.GetNode()->Parent(); n; n = n->Parent())
+    if (auto* list = n->GetBehaviour<GameMusicUI>()) return list;
+  return nullptr;
+}
+
+}  // namespace
+
+void FitRemoveButton(MusicCard& card) {
+  GameMusicUI* list = ListOf(card);
+  const bool removable = list && list->removal && card._info && list->removal->Removable(*card._info);
+  engine::Node* node = card.GetNode();
+  engine::Node* button = node->FindChild(kRemoveButton);
+  auto* name = card.MusicName ? card.MusicName->GetNode()->GetBehaviour<engine::UiRect>() : nullptr;
+  if (!removable) {
+    if (!button) return;
+    if (auto* kept = button->GetBehaviour<NameBeforeButton>(); kept && name) {
+      name->anchoredPosition = kept->position;
+      name->size = kept->size;
+    }
+    node->GetScene().Destroy(button);
+    return;
+  }
+  if (button) return;
+  button = FaceButton(node, kRemoveButton, "REMOVE", "ButtonSmall", {1.0f, 0.5f},
+                      {-(kButtonWidth / 2 + kButtonMargin), 0.0f}, {kButtonWidth, 52.0f}, kRemoveFace, &card,
+                      [list, &card] {
+                        if (card._info) Ask(*list, card._info);
+                      });
+  if (!name) return;
+  auto* kept = button->AddBehaviour<NameBeforeButton>();
+  kept->position = name->anchoredPosition;
+  kept->size = name->size;
+  // The name's right end moves left of the button; its left end stays (the name stretches
+  // across the card, its pivot in the middle).
+  const float rightGap = -name->anchoredPosition.x - name->size.x / 2;
+  const float cut = kButtonWidth + 2 * kButtonMargin - rightGap;
+  if (cut > 0) {
+    name->size.x -= cut;
+    name->anchoredPosition.x -= cut / 2;
+  }
+}
+
+void GameMusicUI::OfferRemoval(SongRemoval* offered) {
+  removal = offered;
+  if (!offered) CloseQuestion(*this);
+  if (!content) return;
+  for (const auto& child : content->Children())
+    if (!child->IsDestroyed())
+      if (MusicCard* card = child->GetBehaviour<MusicCard>()) FitRemoveButton(*card);
+}
