@@ -106,7 +106,7 @@ void ShowPanel(GameMusicUI& list, const std::shared_ptr<LevelInfo>& level, const
   auto* backRect = back->GetBehaviour<engine::UiRect>();
   backRect->anchorMin = {0.0f, 0.0f};
   backRect->anchorMax = {1.0f, 1.0f};
-  back->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.0f, 0.0f, 0.0f, 0.6f);
+  back->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.0f, 0.0f, 0.0f, 0.75f);
   back->AddBehaviour<engine::Button>();  // a tap beside the panel reaches no card below
   back->AddBehaviour<QuestionGoesWithList>();
   engine::Node* panel = Widget(back, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 290.0f});

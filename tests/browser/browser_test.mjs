@@ -413,6 +413,103 @@ async function pickSongs(page, cdp, box, scale) {
   }
 }
 
+// Where the game's shown button named `name` is on the screen ("Remove#2": the second of that
+// name); null when it is not shown.
+async function buttonAt(page, box, name) {
+  const at = await page.evaluate((n) => {
+    const size = Module.lengthBytesUTF8(n) + 1;
+    const text = Module._malloc(size);
+    Module.stringToUTF8(n, text, size);
+    const answer = JSON.parse(Module.UTF8ToString(Module._beatskate_button(text)));
+    Module._free(text);
+    return answer;
+  }, name);
+  return at ? { x: box.x + at.x, y: box.y + at.y } : null;
+}
+
+// The button named `name` once it shows (or is gone, with `shown` false) within a few seconds:
+// a tap reaches the game in its next frame.
+async function buttonSoon(page, box, name, shown = true) {
+  for (let i = 0; i < 50; ++i) {
+    const at = await buttonAt(page, box, name);
+    if ((at !== null) === shown) return at;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return shown ? null : await buttonAt(page, box, name);
+}
+
+// What the browser's storage holds of the player's songs: the listing's song names and the
+// files of the data folder.
+const storedSongs = (page) => page.evaluate(() => ({
+  listing: FS.analyzePath("/data/LevelData.csv").exists
+    ? FS.readFile("/data/LevelData.csv", { encoding: "utf8" }).trim().split("\n").slice(1).map((r) => r.split(",")[2])
+    : [],
+  files: [...FS.readdir("/data"), ...(FS.analyzePath("/data/Music/BGM").exists ? FS.readdir("/data/Music/BGM") : [])]
+    .filter((f) => !f.startsWith(".")),
+}));
+
+// A second song added, made the current level, then removed from its card: REMOVE asks first
+// (KEEP keeps it), the question's REMOVE takes its row and files out of the browser's storage,
+// the game moves to level 1, the first imported song stays; and after a reload it is still so.
+async function removeSong(page, cdp, box, scale) {
+  await page.reload();
+  if (!(await waitFor(page, "the page ready before a removal", () => window.beatskate && window.beatskate.ready, 90))) return;
+  await waitFor(page, "a frame before a removal", () => window.beatskate.state().frames > 0, 30);
+  if (!(await openSongList(page, cdp, box, scale))) return;
+  const added = await pick(page, { name: "Second Track.wav", mimeType: "audio/wav",
+                                   buffer: wavFile(clickTrack(132, 22, 22050), 22050) });
+  if (!check(/"Second Track" is level 5/.test(added.line), `a second song becomes level 5 (${added.line})`)) return;
+  notes.push(`second import: ${added.decodeGap.toFixed(1)} ms the longest gap between the page's frames while the file was decoded`);
+  await tap(cdp, await buttonAt(page, box, "Card#5") || { x: 0, y: 0 });
+  await waitFor(page, "the start screen on level 5", () => window.beatskate.state().level === 5, 10);
+  if (!(await openSongList(page, cdp, box, scale))) return;
+  const before = await storedSongs(page);
+  const shipped = ["Sunrise", "Neon", "Overdrive"];
+  check(JSON.stringify(before.listing) === JSON.stringify([...shipped, "Click Track", "Second Track"]) &&
+        before.files.includes("Second Track.wav"), `both songs are stored (${JSON.stringify(before)})`);
+  const cards = [];
+  for (const name of ["Remove#1", "Remove#2", "Remove#3"]) cards.push(await buttonAt(page, box, name));
+  check(cards[0] && cards[1] && !cards[2], `the two imported cards offer REMOVE, the shipped ones not (${JSON.stringify(cards)})`);
+  if (!cards[1]) return;
+  // REMOVE asks, KEEP keeps the song.
+  await tap(cdp, cards[1]);
+  const keep = await buttonSoon(page, box, "KeepSong");
+  check(keep && (await buttonAt(page, box, "ConfirmRemove")), "REMOVE asks before anything is removed");
+  if (!keep) return;
+  await tap(cdp, keep);
+  const closed = (await buttonSoon(page, box, "ConfirmRemove", false)) === null;
+  const kept = await storedSongs(page);
+  check(closed && JSON.stringify(kept) === JSON.stringify(before) && (await state(page)).level === 5,
+        "KEEP keeps the song and closes the question");
+  await tap(cdp, cards[1]);
+  const confirm = await buttonSoon(page, box, "ConfirmRemove");
+  if (!check(confirm !== null, "REMOVE asks again")) return;
+  await tap(cdp, confirm);
+  await buttonSoon(page, box, "ConfirmRemove", false);
+  const gone = (songs) => JSON.stringify(songs.listing) === JSON.stringify([...shipped, "Click Track"]) &&
+    !songs.files.some((f) => f.startsWith("Second Track")) && songs.files.includes("Click Track.wav");
+  const removed = await storedSongs(page);
+  const now = await state(page);
+  check(gone(removed) && now.level === 1 && now.screen === "GameMusicUI" && !(await buttonAt(page, box, "Card#5")),
+        `the confirmed removal takes the song's row, files and card, and the game moves to level 1 (level ${now.level}, ` +
+        `${JSON.stringify(removed)})`);
+  // The data folder is written back to the browser's storage (its write is asynchronous) and the
+  // save at level 1 to local storage: both outlive a reload.
+  await new Promise((r) => setTimeout(r, 1500));
+  await page.reload();
+  if (!(await waitFor(page, "the page ready after the removal", () => window.beatskate && window.beatskate.ready, 90))) return;
+  await waitFor(page, "a frame after that reload", () => window.beatskate.state().frames > 0, 30);
+  const reloaded = await storedSongs(page);
+  const after = await state(page);
+  check(gone(reloaded) && after.level === 1, `after a reload the song is still gone and the game on level 1 (level ` +
+        `${after.level}, ${JSON.stringify(reloaded)})`);
+  // The page goes on as the damaged-table checks below expect it: the first imported song current.
+  if (!(await openSongList(page, cdp, box, scale))) return;
+  await tap(cdp, await buttonAt(page, box, "Card#4") || { x: 0, y: 0 });
+  await waitFor(page, "level 4 chosen again", () => window.beatskate.state().level === 4, 10);
+  await new Promise((r) => setTimeout(r, 300));
+}
+
 // A damaged table in the browser's storage, where the player cannot mend it: the saved level's
 // (the imported one) starts the page on level 1 with the level error screen; level 1's own
 // stops the start with the reason on the page instead of a loading bar that never ends.
@@ -863,6 +960,7 @@ async function main() {
     // A song picked on the song list: the page decodes it, the game imports it stage by stage,
     // and its card is there to play at once. A file without a beat is refused in one sentence.
     await pickSongs(page, cdp, box, scale);
+    await removeSong(page, cdp, box, scale);
 
     check(errors.length === 0, `no error in the console${errors.length ? ": " + errors.join(" | ") : ""}`);
     await damagedTables(page, errors);

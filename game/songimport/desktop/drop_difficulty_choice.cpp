@@ -78,7 +78,7 @@ void DropDifficultyChoice::Ask(engine::Runtime& runtime, const std::string& file
     host->AddBehaviour<engine::Canvas>();
   }
   engine::Node* back = Placed(host, "DropChoice", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  back->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.0f, 0.0f, 0.0f, 0.6f);
+  back->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.0f, 0.0f, 0.0f, 0.75f);
   back->AddBehaviour<engine::Button>();  // a tap beside the panel does nothing
   panel_ = engine::Ref<engine::Node>(own ? own : back);
   engine::Node* panel = Placed(back, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 300.0f});
