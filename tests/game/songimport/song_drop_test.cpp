@@ -294,6 +294,10 @@ TEST_F(SongDropTest, TheDifficultyChosenBeforeTheImportReachesItAndIsRemembered)
       {"NORMAL tapped", [&] { ASSERT_TRUE(Tap("DropNormal")); }, "normal", "DropEasy"},
   };
   SongDrop& drop = Drop(program);
+  game_.Runtime().Frame(kFrame);
+  const std::optional<glm::vec2> songsAt = game_.Session().ButtonCentre("Songs");
+  ASSERT_TRUE(songsAt);
+  const glm::vec2 songs = *songsAt;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::LogCapture log;
@@ -306,7 +310,9 @@ TEST_F(SongDropTest, TheDifficultyChosenBeforeTheImportReachesItAndIsRemembered)
         EXPECT_FALSE(gold(other)) << other;
       }
     }
-    TapAt({4.0f, 4.0f});  // beside the panel
+    const std::string screen = game_.Session().State(0).screen;
+    TapAt(songs);  // beside the panel, on the start screen's button
+    EXPECT_EQ(game_.Session().State(0).screen, screen) << "the button below the panel was not pressed";
     DropFile((files_.Path() / "Other.wav").string(), nullptr);
     EXPECT_TRUE(log.Contains("import: still choosing how to import " + song + "; " +
                              (files_.Path() / "Other.wav").string() + " is passed over"));

@@ -136,7 +136,8 @@ TEST_F(SongListRemovalTest, OnlyImportedCardsOfferItAndNeitherRemoveNorKeepNorAT
   EXPECT_FALSE(game_->Session().ButtonCentre("Remove#3")) << "two cards offer REMOVE, the imported ones";
   const std::optional<glm::vec2> first = game_->Session().ButtonCentre("Remove#1");
   const std::optional<glm::vec2> fourth = game_->Session().ButtonCentre("Card#4");
-  ASSERT_TRUE(first && fourth);
+  const std::optional<glm::vec2> card = game_->Session().ButtonCentre("Card#2");  // beside the question
+  ASSERT_TRUE(first && fourth && card);
   EXPECT_NEAR(first->y, fourth->y, 1.0f) << "on the fourth card, First's";
 
   // REMOVE asks; a tap beside the question, a second tap where REMOVE was, and KEEP take nothing.
@@ -145,7 +146,7 @@ TEST_F(SongListRemovalTest, OnlyImportedCardsOfferItAndNeitherRemoveNorKeepNorAT
     std::function<void()> tap;
   };
   const Stray strays[] = {
-      {"beside the question", [&] { TapAt({20.0f, 20.0f}); }},
+      {"beside the question, on a card", [&] { TapAt(*card); }},
       {"where the card's REMOVE was", [&] { TapAt(*first); }},
       {"KEEP", [&] { ASSERT_TRUE(Tap("KeepSong")); }},
   };
