@@ -81,7 +81,7 @@ protected:
   }
   void Open(int current, std::function<std::string()> busy = {}) {
     ASSERT_EQ(game_->Session().Load(), "");
-    game_->Session().SelectLevel(current);
+    for (int level : {4, 5, current}) game_->Session().SelectLevel(level);  // both songs' tracks built
     removal_.emplace(testing_support::GamePaths(data_.Path()), std::move(busy), [this] { ++changed_; });
     removal_->Offer();
     Frame();
@@ -207,6 +207,12 @@ TEST_F(SongListRemovalTest, ConfirmedItTakesTheSongsFilesAndRowAndTheCurrentLeve
       EXPECT_EQ(GameObjectManager::ins()->CubeList->size(), Imported::Get().secondCubes) << "the track is Second's";
     }
     EXPECT_FALSE(GameObjectManager::ins()->IsBuilt(5)) << "no track is left under a number past the listing";
+    if (c.after != 4) {  // level 4 is Second now, on Second's track
+      game_->Session().SelectLevel(4);
+      EXPECT_EQ(GameData::Ins()->Level, 4);
+      EXPECT_EQ(GameObjectManager::ins()->CubeList->size(), Imported::Get().secondCubes) << "the track is Second's";
+      game_->Session().SelectLevel(c.after);
+    }
     EXPECT_TRUE(game_->Session().ButtonCentre("Remove#1")) << "Second's card still offers it";
     EXPECT_FALSE(game_->Session().ButtonCentre("Remove#2"));
 
