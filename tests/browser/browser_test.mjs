@@ -288,8 +288,9 @@ async function openSongList(page, cdp, box, scale) {
 
 // Picks `file` in the song picker; answers the line the import ends with, the stages shown, how
 // long the import took from the pick (ms), the longest gap between two of the page's animation
-// frames while the page read and decoded the file and then while the game imported it (ms, the
-// browser's own pauses included), the longest the game's import worked within one frame (ms, as
+// frames while the file was handed to the page and decoded (and of that, from the input's change
+// event on: the page's own reading, decoding and mixdown), then while the game imported it (ms,
+// the browser's own pauses included), the longest the game's import worked within one frame (ms, as
 // it reports it) and the number of frames it worked in.
 async function pick(page, file) {
   await page.evaluate(() => {
@@ -298,7 +299,7 @@ async function pick(page, file) {
       Module.onImportStage = (index, count, name) => {
         window.beatskateStages.push(name);
         const w = window.beatskateImport;
-        if (w.decodeGap < 0) w.decodeGap = w.gap, w.gap = 0;  // the page's decoding ends as the stages start
+        if (w.decodeGap < 0) w.decodeGap = w.gap, w.gap = 0, w.decoding = false;  // the page's decoding ends as the stages start
         own(index, count, name);
       };
       const done = Module.onImportDone;
@@ -310,11 +311,19 @@ async function pick(page, file) {
       };
     }
     window.beatskateStages = [];
-    const watch = window.beatskateImport = { start: performance.now(), gap: 0, decodeGap: -1, longest: -1, ms: -1, on: true };
+    const watch = window.beatskateImport = { start: performance.now(), gap: 0, decodeGap: -1, longest: -1, ms: -1, on: true,
+                                             changed: -1, decoding: true, pageDecodeGap: 0 };
+    if (!window.beatskateChangeHeard) {
+      // When the file reaches the page: before it, the test's own handing over of the file's
+      // bytes (in the page's thread; a real file choice does not); after it, the page's own work.
+      window.beatskateChangeHeard = true;
+      document.getElementById("songfile").addEventListener("change", () => { window.beatskateImport.changed = performance.now(); }, true);
+    }
     let last = performance.now();
     const frame = () => {
       const now = performance.now();
       watch.gap = Math.max(watch.gap, now - last);
+      if (watch.decoding && watch.changed >= 0 && last >= watch.changed) watch.pageDecodeGap = Math.max(watch.pageDecodeGap, now - last);
       last = now;
       if (watch.on) requestAnimationFrame(frame);
     };
@@ -327,6 +336,7 @@ async function pick(page, file) {
     window.beatskateImport.on = false;
     const w = window.beatskateImport;
     return { line: window.beatskate.importLine(), stages: window.beatskateStages, ms: w.ms, gap: w.gap, decodeGap: w.decodeGap,
+             pageDecodeGap: w.pageDecodeGap,
              longest: typeof w.longest === "number" ? w.longest : -1, frames: w.frames | 0 };
   });
 }
@@ -376,7 +386,8 @@ async function pickSongs(page, cdp, box, scale) {
   check(picked.frames >= picked.stages.length + 6,
         `the import works across the page's frames (${picked.frames} frames for ${picked.stages.length} stages)`);
   notes.push(`import: longest frame's work ${picked.longest.toFixed(1)} ms, longest gap between the page's ` +
-             `frames ${picked.gap.toFixed(1)} ms (${picked.decodeGap.toFixed(1)} ms while the file was decoded), ` +
+             `frames ${picked.gap.toFixed(1)} ms (before the stages: ${picked.decodeGap.toFixed(1)} ms while the test handed ` +
+             `the file over and the page decoded it, ${picked.pageDecodeGap.toFixed(1)} ms from the page's file event on), ` +
              `${(picked.ms / 1000).toFixed(2)} s from the pick`);
   check(picked.stages.length >= 4 && new Set(picked.stages).size === picked.stages.length,
         `each stage of the import is shown (${picked.stages.join(", ")})`);
@@ -459,7 +470,8 @@ async function removeSong(page, cdp, box, scale) {
   const added = await pick(page, { name: "Second Track.wav", mimeType: "audio/wav",
                                    buffer: wavFile(clickTrack(132, 22, 22050), 22050) });
   if (!check(/"Second Track" is level 5/.test(added.line), `a second song becomes level 5 (${added.line})`)) return;
-  notes.push(`second import: ${added.decodeGap.toFixed(1)} ms the longest gap between the page's frames while the file was decoded`);
+  notes.push(`second import: before the stages, ${added.decodeGap.toFixed(1)} ms the longest gap between the page's frames ` +
+             `while the file was handed over and decoded, ${added.pageDecodeGap.toFixed(1)} ms from the page's file event on`);
   await tap(cdp, await buttonAt(page, box, "Card#5") || { x: 0, y: 0 });
   await waitFor(page, "the start screen on level 5", () => window.beatskate.state().level === 5, 10);
   if (!(await openSongList(page, cdp, box, scale))) return;
