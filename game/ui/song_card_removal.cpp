@@ -19,15 +19,17 @@
 #include "engine/ui/ui_rect.h"                // layout
 #include "game/ui/game_music_ui.h"            // the list and its removal
 #include "game/ui/music_card.h"               // the card
+#include "game/ui/screen_widgets.h"           // the game's button faces
 #include "game/ui/song_removal.h"             // taking the song out
 
 namespace {
 
+namespace sw = ScreenWidgets;
+
 constexpr const char* kRemoveButton = "Remove";
 constexpr const char* kQuestion = "RemoveQuestion";
 const engine::Colour kRemoveFace(1.0f, 0.52f, 0.46f, 1.0f);  // taking something away
-const engine::Colour kKeepFace(0.5f, 0.85f, 1.0f, 1.0f);     // the song list's blue
-const engine::Colour kLabel(0.06f, 0.08f, 0.16f, 1.0f);
+const engine::Colour kDetail(0.78f, 0.91f, 1.0f, 1.0f);
 // The card's name beside the button: it ends where the button begins.
 constexpr float kButtonWidth = 110.0f, kButtonMargin = 8.0f;
 
@@ -44,35 +46,20 @@ protected:
   }
 };
 
-engine::Node* Widget(engine::Node* parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  engine::Node* node = parent->GetScene().CreateNode(name, parent);
-  auto* rect = node->AddBehaviour<engine::UiRect>();
-  rect->anchorMin = rect->anchorMax = anchor;
-  rect->anchoredPosition = position;
-  rect->size = size;
+// A button in the game's style (ScreenWidgets::Button), in `face` colour.
+engine::Node* TintedButton(engine::Node* parent, const char* name, const char* label, const char* sprite, glm::vec2 anchor,
+                           glm::vec2 position, glm::vec2 size, engine::Colour face, const engine::Object* owner,
+                           std::function<void()> call) {
+  engine::Node* node = sw::Button(parent, name, label, sprite, anchor, position, size, owner, std::move(call));
+  node->GetBehaviour<engine::ImageWidget>()->colour = face;
   return node;
 }
 
-engine::TextWidget* Text(engine::Node* node, const std::string& text, float fontSize, engine::Colour colour) {
-  auto* widget = node->AddBehaviour<engine::TextWidget>();
-  widget->text = text;
-  widget->fontSize = fontSize;
+engine::TextWidget* PanelText(engine::Node* panel, const char* name, const std::string& text, float fontSize,
+                              glm::vec2 position, glm::vec2 size, engine::Colour colour) {
+  engine::TextWidget* widget = sw::Text(panel, name, text, fontSize, {0.5f, 0.5f}, position, size);
   widget->colour = colour;
   return widget;
-}
-
-// A button in the game's style: a face the content tools draw at `face`'s size, a dark label.
-engine::Node* FaceButton(engine::Node* parent, const char* name, const char* label, const char* face, glm::vec2 anchor,
-                         glm::vec2 position, glm::vec2 size, engine::Colour colour, const engine::Object* owner,
-                         std::function<void()> call) {
-  engine::Node* node = Widget(parent, name, anchor, position, size);
-  auto* image = node->AddBehaviour<engine::ImageWidget>();
-  image->colour = colour;
-  image->sprite = engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>(std::string("Sprites/") + face);
-  node->AddBehaviour<engine::Button>()->AddClickListener(owner, std::move(call));
-  engine::Node* text = Widget(node, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-  Text(text, label, size.y * 0.42f, kLabel);
-  return node;
 }
 
 // A sentence in lines of about `width` characters, broken at spaces.
@@ -102,40 +89,38 @@ void Ask(GameMusicUI& list, std::shared_ptr<LevelInfo> level);
 // The question's panel, asking (`refusal` empty) or telling why the song stayed.
 void ShowPanel(GameMusicUI& list, const std::shared_ptr<LevelInfo>& level, const std::string& refusal) {
   CloseQuestion(list);
-  engine::Node* back = Widget(list.GetNode(), kQuestion, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  auto* backRect = back->GetBehaviour<engine::UiRect>();
+  engine::Node* back = list.GetNode()->GetScene().CreateNode(kQuestion, list.GetNode());
+  engine::UiRect* backRect = sw::Place(back, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
   backRect->anchorMin = {0.0f, 0.0f};
   backRect->anchorMax = {1.0f, 1.0f};
   back->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.0f, 0.0f, 0.0f, 0.75f);
   back->AddBehaviour<engine::Button>();  // a tap beside the panel reaches no card below
   back->AddBehaviour<QuestionGoesWithList>();
-  engine::Node* panel = Widget(back, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 290.0f});
+  engine::Node* panel = back->GetScene().CreateNode("Panel", back);
+  sw::Place(panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 290.0f});
   auto* face = panel->AddBehaviour<engine::ImageWidget>();
   face->colour = engine::Colour(0.10f, 0.13f, 0.30f, 0.98f);
   face->sprite = engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>("Sprites/Panel");
   GameMusicUI* owner = &list;
   if (refusal.empty()) {
-    auto* question = Text(Widget(panel, "Question", {0.5f, 0.5f}, {0.0f, 70.0f}, {420.0f, 50.0f}),
-                          "Remove \"" + level->songName + "\"?", 32.0f, engine::Colour(1.0f, 0.96f, 0.82f, 1.0f));
+    engine::TextWidget* question = PanelText(panel, "Question", "Remove \"" + level->songName + "\"?", 32.0f,
+                                             {0.0f, 70.0f}, {420.0f, 50.0f}, sw::TitleWhite);
     question->minFontSize = 20.0f;
-    Text(Widget(panel, "Detail", {0.5f, 0.5f}, {0.0f, 18.0f}, {420.0f, 40.0f}), "Its level and its files are deleted.",
-         22.0f, engine::Colour(0.78f, 0.91f, 1.0f, 1.0f));
+    PanelText(panel, "Detail", "Its level and its files are deleted.", 22.0f, {0.0f, 18.0f}, {420.0f, 40.0f}, kDetail);
     // REMOVE on the left, away from the card's own button at the cards' right end.
-    FaceButton(panel, "ConfirmRemove", "REMOVE", "ButtonMedium", {0.5f, 0.5f}, {-100.0f, -72.0f}, {170.0f, 76.0f},
+    TintedButton(panel, "ConfirmRemove", "REMOVE", "ButtonMedium", {0.5f, 0.5f}, {-100.0f, -72.0f}, {170.0f, 76.0f},
                kRemoveFace, owner, [owner, level] {
                  const std::string why = owner->removal ? owner->removal->Remove(*level) : "The song cannot be removed here.";
                  if (why.empty()) CloseQuestion(*owner);
                  else ShowPanel(*owner, level, why);
                });
-    FaceButton(panel, "KeepSong", "KEEP", "ButtonMedium", {0.5f, 0.5f}, {100.0f, -72.0f}, {170.0f, 76.0f}, kKeepFace,
-               owner, [owner] { CloseQuestion(*owner); });
+    sw::Button(panel, "KeepSong", "KEEP", "ButtonMedium", {0.5f, 0.5f}, {100.0f, -72.0f}, {170.0f, 76.0f}, owner,
+               [owner] { CloseQuestion(*owner); });
   } else {
-    Text(Widget(panel, "Question", {0.5f, 0.5f}, {0.0f, 88.0f}, {420.0f, 44.0f}), "Not removed", 30.0f,
-         engine::Colour(1.0f, 0.96f, 0.82f, 1.0f));
-    Text(Widget(panel, "Detail", {0.5f, 0.5f}, {0.0f, 16.0f}, {430.0f, 100.0f}), Lines(refusal, 40), 20.0f,
-         engine::Colour(0.78f, 0.91f, 1.0f, 1.0f));
-    FaceButton(panel, "CloseQuestion", "OK", "ButtonMedium", {0.5f, 0.5f}, {0.0f, -80.0f}, {170.0f, 76.0f}, kKeepFace,
-               owner, [owner] { CloseQuestion(*owner); });
+    PanelText(panel, "Question", "Not removed", 30.0f, {0.0f, 88.0f}, {420.0f, 44.0f}, sw::TitleWhite);
+    PanelText(panel, "Detail", Lines(refusal, 40), 20.0f, {0.0f, 16.0f}, {430.0f, 100.0f}, kDetail);
+    sw::Button(panel, "CloseQuestion", "OK", "ButtonMedium", {0.5f, 0.5f}, {0.0f, -80.0f}, {170.0f, 76.0f}, owner,
+               [owner] { CloseQuestion(*owner); });
   }
 }
 
@@ -165,7 +150,7 @@ void FitRemoveButton(MusicCard& card) {
     return;
   }
   if (button) return;
-  button = FaceButton(node, kRemoveButton, "REMOVE", "ButtonSmall", {1.0f, 0.5f},
+  button = TintedButton(node, kRemoveButton, "REMOVE", "ButtonSmall", {1.0f, 0.5f},
                       {-(kButtonWidth / 2 + kButtonMargin), 0.0f}, {kButtonWidth, 52.0f}, kRemoveFace, &card,
                       [list, &card] {
                         if (card._info) Ask(*list, card._info);

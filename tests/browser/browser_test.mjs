@@ -424,29 +424,15 @@ async function pickSongs(page, cdp, box, scale) {
   }
 }
 
-// Where the game's shown button named `name` is on the screen ("Remove#2": the second of that
-// name); null when it is not shown.
-async function buttonAt(page, box, name) {
-  const at = await page.evaluate((n) => {
-    const size = Module.lengthBytesUTF8(n) + 1;
-    const text = Module._malloc(size);
-    Module.stringToUTF8(n, text, size);
-    const answer = JSON.parse(Module.UTF8ToString(Module._beatskate_button(text)));
-    Module._free(text);
-    return answer;
-  }, name);
-  return at ? { x: box.x + at.x, y: box.y + at.y } : null;
-}
-
 // The button named `name` once it shows (or is gone, with `shown` false) within a few seconds:
 // a tap reaches the game in its next frame.
-async function buttonSoon(page, box, name, shown = true) {
+async function buttonSoon(page, name, shown = true) {
   for (let i = 0; i < 50; ++i) {
-    const at = await buttonAt(page, box, name);
+    const at = await buttonAt(page, name);
     if ((at !== null) === shown) return at;
     await new Promise((r) => setTimeout(r, 100));
   }
-  return shown ? null : await buttonAt(page, box, name);
+  return shown ? null : await buttonAt(page, name);
 }
 
 // What the browser's storage holds of the player's songs: the listing's song names and the
@@ -472,7 +458,7 @@ async function removeSong(page, cdp, box, scale) {
   if (!check(/"Second Track" is level 5/.test(added.line), `a second song becomes level 5 (${added.line})`)) return;
   notes.push(`second import: before the stages, ${added.decodeGap.toFixed(1)} ms the longest gap between the page's frames ` +
              `while the file was handed over and decoded, ${added.pageDecodeGap.toFixed(1)} ms from the page's file event on`);
-  await tap(cdp, await buttonAt(page, box, "Card#5") || { x: 0, y: 0 });
+  await tap(cdp, await buttonAt(page, "Card#5") || { x: 0, y: 0 });
   await waitFor(page, "the start screen on level 5", () => window.beatskate.state().level === 5, 10);
   if (!(await openSongList(page, cdp, box, scale))) return;
   const before = await storedSongs(page);
@@ -480,29 +466,29 @@ async function removeSong(page, cdp, box, scale) {
   check(JSON.stringify(before.listing) === JSON.stringify([...shipped, "Click Track", "Second Track"]) &&
         before.files.includes("Second Track.wav"), `both songs are stored (${JSON.stringify(before)})`);
   const cards = [];
-  for (const name of ["Remove#1", "Remove#2", "Remove#3"]) cards.push(await buttonAt(page, box, name));
+  for (const name of ["Remove#1", "Remove#2", "Remove#3"]) cards.push(await buttonAt(page, name));
   check(cards[0] && cards[1] && !cards[2], `the two imported cards offer REMOVE, the shipped ones not (${JSON.stringify(cards)})`);
   if (!cards[1]) return;
   // REMOVE asks, KEEP keeps the song.
   await tap(cdp, cards[1]);
-  const keep = await buttonSoon(page, box, "KeepSong");
-  check(keep && (await buttonAt(page, box, "ConfirmRemove")), "REMOVE asks before anything is removed");
+  const keep = await buttonSoon(page, "KeepSong");
+  check(keep && (await buttonAt(page, "ConfirmRemove")), "REMOVE asks before anything is removed");
   if (!keep) return;
   await tap(cdp, keep);
-  const closed = (await buttonSoon(page, box, "ConfirmRemove", false)) === null;
+  const closed = (await buttonSoon(page, "ConfirmRemove", false)) === null;
   const kept = await storedSongs(page);
   check(closed && JSON.stringify(kept) === JSON.stringify(before) && (await state(page)).level === 5,
         "KEEP keeps the song and closes the question");
   await tap(cdp, cards[1]);
-  const confirm = await buttonSoon(page, box, "ConfirmRemove");
+  const confirm = await buttonSoon(page, "ConfirmRemove");
   if (!check(confirm !== null, "REMOVE asks again")) return;
   await tap(cdp, confirm);
-  await buttonSoon(page, box, "ConfirmRemove", false);
+  await buttonSoon(page, "ConfirmRemove", false);
   const gone = (songs) => JSON.stringify(songs.listing) === JSON.stringify([...shipped, "Click Track"]) &&
     !songs.files.some((f) => f.startsWith("Second Track")) && songs.files.includes("Click Track.wav");
   const removed = await storedSongs(page);
   const now = await state(page);
-  check(gone(removed) && now.level === 1 && now.screen === "GameMusicUI" && !(await buttonAt(page, box, "Card#5")),
+  check(gone(removed) && now.level === 1 && now.screen === "GameMusicUI" && !(await buttonAt(page, "Card#5")),
         `the confirmed removal takes the song's row, files and card, and the game moves to level 1 (level ${now.level}, ` +
         `${JSON.stringify(removed)})`);
   // The data folder is written back to the browser's storage (its write is asynchronous) and the
@@ -517,7 +503,7 @@ async function removeSong(page, cdp, box, scale) {
         `${after.level}, ${JSON.stringify(reloaded)})`);
   // The page goes on as the damaged-table checks below expect it: the first imported song current.
   if (!(await openSongList(page, cdp, box, scale))) return;
-  await tap(cdp, await buttonAt(page, box, "Card#4") || { x: 0, y: 0 });
+  await tap(cdp, await buttonAt(page, "Card#4") || { x: 0, y: 0 });
   await waitFor(page, "level 4 chosen again", () => window.beatskate.state().level === 4, 10);
   await new Promise((r) => setTimeout(r, 300));
 }

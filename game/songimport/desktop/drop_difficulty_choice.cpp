@@ -1,7 +1,5 @@
 #include "game/songimport/desktop/drop_difficulty_choice.h"
 
-#include <functional>  // button calls
-
 #include <glm/vec2.hpp>  // layout numbers
 
 #include "engine/app/runtime.h"               // preferences, the scene
@@ -17,43 +15,20 @@
 #include "engine/ui/text_widget.h"            // labels
 #include "engine/ui/ui_rect.h"                // layout
 #include "game/input/input_actions.h"         // back cancels
+#include "game/ui/screen_widgets.h"           // the game's button faces
 #include "game/ui/ui_manager.h"               // the game's interface canvas
 
 namespace {
 
+namespace sw = ScreenWidgets;
 using songimport::SongDifficulty;
 
-const engine::Colour kFace(0.5f, 0.85f, 1.0f, 1.0f);       // the game's blue buttons
-const engine::Colour kLastFace(1.0f, 0.82f, 0.23f, 1.0f);  // the start button's gold: the last choice
-const engine::Colour kLabel(0.06f, 0.08f, 0.16f, 1.0f);
-
-engine::Node* Placed(engine::Node* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                     glm::vec2 position, glm::vec2 size) {
+engine::Node* Backdrop(engine::Node* parent, const char* name) {
   engine::Node* node = parent->GetScene().CreateNode(name, parent);
-  auto* rect = node->AddBehaviour<engine::UiRect>();
-  rect->anchorMin = anchorMin;
-  rect->anchorMax = anchorMax;
-  rect->anchoredPosition = position;
-  rect->size = size;
+  engine::UiRect* rect = sw::Place(node, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  rect->anchorMin = {0.0f, 0.0f};
+  rect->anchorMax = {1.0f, 1.0f};
   return node;
-}
-
-engine::TextWidget* Words(engine::Node* node, const std::string& text, float fontSize, engine::Colour colour) {
-  auto* widget = node->AddBehaviour<engine::TextWidget>();
-  widget->text = text;
-  widget->fontSize = fontSize;
-  widget->colour = colour;
-  return widget;
-}
-
-void FaceButton(engine::Node* parent, const char* name, const char* label, glm::vec2 position, glm::vec2 size,
-                engine::Colour colour, std::function<void()> call) {
-  engine::Node* node = Placed(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  auto* face = node->AddBehaviour<engine::ImageWidget>();
-  face->colour = colour;
-  face->sprite = engine::Runtime::Current().Resources().LoadAsset<engine::Sprite>("Sprites/ButtonMedium");
-  node->AddBehaviour<engine::Button>()->AddClickListener(std::move(call));
-  Words(Placed(node, "Label", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}), label, size.y * 0.42f, kLabel);
 }
 
 }  // namespace
@@ -77,26 +52,31 @@ void DropDifficultyChoice::Ask(engine::Runtime& runtime, const std::string& file
     own = host = scene.CreateNode("DropChoiceCanvas");
     host->AddBehaviour<engine::Canvas>();
   }
-  engine::Node* back = Placed(host, "DropChoice", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  engine::Node* back = Backdrop(host, "DropChoice");
   back->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.0f, 0.0f, 0.0f, 0.75f);
   back->AddBehaviour<engine::Button>();  // a tap beside the panel does nothing
   panel_ = engine::Ref<engine::Node>(own ? own : back);
-  engine::Node* panel = Placed(back, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 300.0f});
+  engine::Node* panel = scene.CreateNode("Panel", back);
+  sw::Place(panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 300.0f});
   auto* face = panel->AddBehaviour<engine::ImageWidget>();
   face->colour = engine::Colour(0.10f, 0.13f, 0.30f, 0.98f);
   face->sprite = runtime.Resources().LoadAsset<engine::Sprite>("Sprites/Panel");
-  auto* title = Words(Placed(panel, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 96.0f}, {480.0f, 44.0f}),
-                      "Add " + fileName + " at", 30.0f, engine::Colour(1.0f, 0.96f, 0.82f, 1.0f));
+  engine::TextWidget* title =
+      sw::Text(panel, "Title", "Add " + fileName + " at", 30.0f, {0.5f, 0.5f}, {0.0f, 96.0f}, {480.0f, 44.0f});
+  title->colour = sw::TitleWhite;
   title->minFontSize = 18.0f;
   const SongDifficulty last = Last(runtime);
   const SongDifficulty all[] = {SongDifficulty::Easy, SongDifficulty::Normal, SongDifficulty::Hard};
   const char* names[] = {"DropEasy", "DropNormal", "DropHard"};
   for (int i = 0; i < 3; ++i) {
     const SongDifficulty d = all[i];
-    FaceButton(panel, names[i], songimport::DifficultyTitle(d), {-160.0f + 160.0f * i, 10.0f}, {150.0f, 68.0f},
-               d == last ? kLastFace : kFace, [this, d] { Answered(d); });
+    engine::Node* button = sw::Button(panel, names[i], songimport::DifficultyTitle(d), "ButtonMedium", {0.5f, 0.5f},
+                                      {-160.0f + 160.0f * i, 10.0f}, {150.0f, 68.0f}, back, [this, d] { Answered(d); });
+    // The last choice in the start button's gold.
+    if (d == last) button->GetBehaviour<engine::ImageWidget>()->colour = sw::ButtonYellow;
   }
-  FaceButton(panel, "DropCancel", "CANCEL", {0.0f, -92.0f}, {150.0f, 60.0f}, kFace, [this] { Answered(std::nullopt); });
+  sw::Button(panel, "DropCancel", "CANCEL", "ButtonMedium", {0.5f, 0.5f}, {0.0f, -92.0f}, {150.0f, 60.0f}, back,
+             [this] { Answered(std::nullopt); });
 }
 
 void DropDifficultyChoice::Answered(std::optional<SongDifficulty> difficulty) {

@@ -50,11 +50,13 @@ struct Imported {
 private:
   Imported() {
     const engine::AppPaths paths = testing_support::GamePaths(folder.Path());
-    for (const auto& [name, bpm, seconds] : {std::tuple{"First", 128.0, 24.0}, std::tuple{"Second", 150.0, 30.0}}) {
+    for (const auto& [songName, songBpm, songSeconds] : {std::tuple{"First", 128.0, 24.0}, std::tuple{"Second", 150.0, 30.0}}) {
+      const std::string name = songName;
+      const double bpm = songBpm, seconds = songSeconds;  // named copies: a lambda takes no structured binding
       songimport::ImportOptions options;
       options.name = name;
       options.storeAsWav = true;
-      if (std::string(name) == "Second") options.difficulty = songimport::SongDifficulty::Hard;
+      if (name == "Second") options.difficulty = songimport::SongDifficulty::Hard;
       options.analyse = [bpm, seconds](std::span<const float>, int) { return testing_support::KnownAnalysis(bpm, seconds); };
       const songimport::ImportResult r =
           songimport::ImportSamples(testing_support::BeatSong(bpm, seconds, kRate), kRate, paths, options);
