@@ -150,11 +150,12 @@ void FitRemoveButton(MusicCard& card) {
     return;
   }
   if (button) return;
+  // In the card's upper right: its best result's medal takes the lower right.
   button = TintedButton(node, kRemoveButton, "REMOVE", "ButtonSmall", {1.0f, 0.5f},
-                      {-(kButtonWidth / 2 + kButtonMargin), 0.0f}, {kButtonWidth, 52.0f}, kRemoveFace, &card,
-                      [list, &card] {
-                        if (card._info) Ask(*list, card._info);
-                      });
+                        {-(kButtonWidth / 2 + kButtonMargin), 20.0f}, {kButtonWidth, 44.0f}, kRemoveFace, &card,
+                        [list, &card] {
+                          if (card._info) Ask(*list, card._info);
+                        });
   if (!name) return;
   auto* kept = button->AddBehaviour<NameBeforeButton>();
   kept->position = name->anchoredPosition;
