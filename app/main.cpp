@@ -112,6 +112,7 @@ int HeadlessGame(GameSession& session, const ProgramOptions& o, Clock::time_poin
     }
     LevelRunOptions run;
     run.level = level;
+    run.section = o.section;
     run.autoplay = o.autoplay || o.script.empty();
     run.script = o.script;
     run.frameTime = o.frameTime;
@@ -168,6 +169,7 @@ int GameMode(ProgramOptions o, const char* argv0, Clock::time_point start) {
       WindowRunOptions run;
       run.demo = demo;
       run.level = o.level;
+      run.section = o.section;
       run.autoplay = o.autoplay;
       run.script = o.script;
       if (o.framesGiven) run.maxFrames = o.maxFrames;

@@ -45,10 +45,13 @@ ParsedOptions ParseSaveCommand(int argc, char** argv) {
 
 void PrintUsage() {
   std::printf(
-      "usage: beatskate [--window | --headless] [--level N] [--autoplay] [--data-dir DIR]\n"
+      "usage: beatskate [--window | --headless] [--level N [--section N]] [--autoplay] [--data-dir DIR]\n"
       "                 [--frames N | --seconds S] [--script FILE] [--screenshot FILE.png]\n"
       "                 [--screenshot-at end] [--shots FILE] [--fps N] [--timings] [--demo]\n"
       "  --level N       play level N (headless default 1; windowed: the saved level)\n"
+      "  --section N     practise the level from its section N (from 1: the first piece, each\n"
+      "                  speed-up or colour change, at least every 20 s), as a song card's\n"
+      "                  PRACTICE does: nothing saved; headless, or with --autoplay or --script\n"
       "  --autoplay      the autopilot presses start and steers (headless: the default\n"
       "                  without --script)\n"
       "  --data-dir DIR  keep saves in DIR (a headless run otherwise keeps them in a temporary\n"
@@ -133,6 +136,9 @@ ParsedOptions ParseOptions(int argc, char** argv, bool displayThere) {
         o.windowed = true;
       } else if (a == "--level" && hasValue) {
         o.level = std::stoi(argv[++i]);
+      } else if (a == "--section" && hasValue) {
+        o.section = std::stoi(argv[++i]);
+        if (o.section < 1) throw std::invalid_argument("section");
       } else if (a == "--screenshot-at" && hasValue) {
         o.screenshotAt = argv[++i];
         if (o.screenshotAt != "end") {

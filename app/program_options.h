@@ -21,6 +21,7 @@ struct ProgramOptions {
   // A window (a display is there, --window, --screenshot or --shots), else headless (--headless).
   bool windowed = false;
   std::optional<int> level;    // --level N; none: headless 1, windowed the saved level
+  int section = 0;             // --section N: a practice of the level from its section N; 0: all of it
   bool autoplay = false;       // --autoplay
   std::filesystem::path dataDir;  // --data-dir DIR; empty: the player's (windowed) or a temporary one
   std::vector<engine::InputEvent> script;  // --script FILE

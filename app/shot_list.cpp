@@ -31,7 +31,12 @@ std::vector<ShotLine> ParseShotList(const std::string& text) {
   int number = 0;
   while (std::getline(in, raw)) {
     ++number;
-    if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    // A comment starts with a word's "#": "Card#3" is a button's name and place.
+    for (std::size_t at = raw.find('#'); at != std::string::npos; at = raw.find('#', at + 1))
+      if (at == 0 || raw[at - 1] == ' ' || raw[at - 1] == '\t') {
+        raw.erase(at);
+        break;
+      }
     std::istringstream words(raw);
     std::string moment;
     if (!(words >> moment)) continue;

@@ -160,6 +160,7 @@ bool WindowRun::Start() {
   if (options_.autoplay || !options_.script.empty() || endShot_) {
     LevelRunOptions run;
     run.level = level;
+    run.section = options_.section;
     run.autoplay = options_.autoplay;
     run.script = options_.script;
     session_.DriveRun(run);

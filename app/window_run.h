@@ -30,6 +30,7 @@ class TimedRenderer;
 struct WindowRunOptions {
   bool demo = false;
   std::optional<int> level;  // none: the saved level
+  int section = 0;           // a practice of the level from this section (driven runs only)
   bool autoplay = false;
   std::vector<engine::InputEvent> script;  // frames count from the start of the run
   int64_t maxFrames = 0;                   // 0: until the window closes (or the screenshot)

@@ -1,6 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
-#include <algorithm>  // copy_n, min
+#include <algorithm>  // clamp, copy_n, min
 #include <string>     // messages
 
 #include "engine/audio/ogg_decode.h"  // Ogg Vorbis files
@@ -22,6 +22,7 @@ public:
     return n;
   }
   void Rewind() override { at_ = 0; }
+  void Seek(std::int64_t frame) override { at_ = std::clamp<std::int64_t>(frame, 0, clip_->Frames()); }
 
 private:
   std::shared_ptr<const AudioClip> clip_;

@@ -4,7 +4,7 @@
 // Does: hold either the decoded samples (WAV files, short Ogg Vorbis files, clips made in
 // code) or, for Ogg Vorbis files longer than StreamSeconds, the encoded bytes, decoded piece
 // by piece while the clip plays; tell channels, rate, length; open readers that hand out the
-// samples in order from the start.
+// samples in order from the start or from any frame.
 // Does not: play, resample or mix; know about sources or devices. Decoding faults are raised
 // as FormatError when the clip is made (the resource store turns them into its "RES:" line).
 #pragma once
@@ -27,6 +27,9 @@ public:
   virtual std::int64_t Read(std::int16_t* out, std::int64_t frames) = 0;
   // Back to the first frame.
   virtual void Rewind() = 0;
+  // On to frame `frame` (0 .. the clip's frames; past the end: the end), exactly: the next
+  // Read starts with the very frame a read from the start would give there.
+  virtual void Seek(std::int64_t frame) = 0;
 };
 
 class AudioClip : public Object {

@@ -48,6 +48,10 @@ void AudioSource::SetVolume(float v) {
   if (Mixer* m = Live()) m->SetVolume(id_, volume);
 }
 
+void AudioSource::Seek(double seconds) {
+  if (Mixer* m = Live()) m->Seek(id_, seconds);
+}
+
 void AudioSource::Pause() {
   if (Mixer* m = Live()) m->Pause(id_);
 }

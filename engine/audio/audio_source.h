@@ -34,6 +34,9 @@ public:
   // Sets `volume` and applies it at once to what already plays (the main sound and, scaled,
   // the one-shots).
   void SetVolume(float v);
+  // Moves the playing main sound to `seconds` into its clip, exactly to the frame nearest it
+  // (engine/audio/mixer.h); the one-shots go on.
+  void Seek(double seconds);
   void Pause();
   void Resume();
   bool IsPlaying() const;  // true while paused too

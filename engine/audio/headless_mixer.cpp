@@ -39,6 +39,13 @@ void HeadlessMixer::Stop(SourceId source) {
   s->oneShots.clear();
 }
 
+void HeadlessMixer::Seek(SourceId source, double seconds) {
+  Source* s = sources_.Get(source);
+  if (!s || !s->mainPlaying) return;
+  const AudioClip& clip = *s->main.clip;
+  s->main.position = double(SeekFrame(seconds, clip.SampleRate(), clip.Frames())) / clip.SampleRate();
+}
+
 void HeadlessMixer::Pause(SourceId source) {
   if (Source* s = sources_.Get(source)) s->paused = s->mainPlaying || !s->oneShots.empty();
 }

@@ -4,7 +4,7 @@
 // Does: keep every source's main sound and one-shots with their clips, loop flags and volumes,
 // and advance their playheads by the frame time given to Step (not while paused), so a sound
 // stops when its clip has been played through and a looping one wraps; report the playhead as the heard position
-// (no device, so no latency). Facts name the device "headless" with a 1024-frame period at
+// (no device, so no latency); a seek puts the playhead on the frame it lands on. Facts name the device "headless" with a 1024-frame period at
 // 44100 Hz, the defaults of the real backend.
 // Does not: decode, mix or write samples.
 #pragma once
@@ -25,6 +25,7 @@ public:
   void Play(SourceId source, std::shared_ptr<const AudioClip> clip, bool loop, float volume) override;
   void PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) override;
   void Stop(SourceId source) override;
+  void Seek(SourceId source, double seconds) override;
   void Pause(SourceId source) override;
   void Resume(SourceId source) override;
   bool IsPaused(SourceId source) const override;

@@ -9,6 +9,10 @@
 // playback offset less the output latency the device reports (a fixed estimate where it
 // reports none), so negative right after Play while its start is still on the way (a
 // looping sound wraps instead); 0 when the main sound is not playing.
+// Seek moves the main sound to another place of its clip while it plays (or is paused): to the
+// frame nearest the given seconds (SeekFrame), exactly that frame, as if it had played there
+// from its start; its heard position is then that frame's time, less the output latency on a
+// device (the new place is on its way to the listener as a start is). The one-shots go on.
 // Pause holds everything a source plays where it is (an application sent to the background);
 // Resume goes on from there. A paused source still counts as playing, its heard position
 // stays where it was paused, and a one-shot started on it waits with it; Play and Stop end the
@@ -19,6 +23,7 @@
 // Handles of destroyed sources are refused quietly (every call on them does nothing).
 #pragma once
 
+#include <cmath>    // the seek's nearest frame
 #include <cstdint>  // handle fields
 #include <memory>   // shared clips
 #include <string>   // device names
@@ -44,6 +49,14 @@ struct MixerFacts {
   bool latencyReported = false;    // true when the device reported it
 };
 
+// The frame a seek to `seconds` lands on in a clip of `frames` frames at `rate` Hz: the nearest
+// one, held to 0..frames. A seek is exact to this frame, so within half a frame of `seconds`.
+inline std::int64_t SeekFrame(double seconds, int rate, std::int64_t frames) {
+  if (!(seconds > 0) || rate <= 0) return 0;
+  const double frame = std::round(seconds * rate);
+  return frame >= double(frames) ? frames : std::int64_t(frame);
+}
+
 class Mixer {
 public:
   virtual ~Mixer() = default;
@@ -58,6 +71,8 @@ public:
   // Plays clip once on top of the main sound at volume * volumeScale.
   virtual void PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) = 0;
   virtual void Stop(SourceId source) = 0;
+  // Moves the playing main sound to `seconds` into its clip (nothing when none plays).
+  virtual void Seek(SourceId source, double seconds) = 0;
   virtual void Pause(SourceId source) = 0;
   virtual void Resume(SourceId source) = 0;
   virtual bool IsPaused(SourceId source) const = 0;

@@ -5,6 +5,7 @@
 #include <climits>    // INT_MAX
 #include <cstdint>    // checksums
 #include <string>     // messages
+#include <vector>     // frames dropped on the way to a seek point
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>  // the decoder (implementation linked from libstb)
@@ -87,6 +88,7 @@ public:
 
   const OggFacts& Facts() const { return facts_; }
   std::int64_t Read(std::int16_t* out, std::int64_t frames) {
+    if (atEnd_) return 0;
     std::int64_t done = 0;
     while (done < frames) {
       const std::int64_t want = std::min<std::int64_t>(frames - done, 1 << 16);
@@ -97,10 +99,33 @@ public:
     }
     return done;
   }
-  void Rewind() { stb_vorbis_seek_start(v_); }
+  void Rewind() {
+    atEnd_ = false;
+    stb_vorbis_seek_start(v_);
+  }
+  // stb_vorbis seeks to the sample (it finds the page, then decodes up to the frame). Where it
+  // refuses (a stream it cannot seek in), the frames up to `frame` are decoded and dropped
+  // from the start instead: slower, and exact by construction.
+  void Seek(std::int64_t frame) {
+    Rewind();
+    if (frame <= 0) return;
+    if (frame >= facts_.frames) {
+      atEnd_ = true;
+      return;
+    }
+    if (stb_vorbis_seek(v_, static_cast<unsigned>(frame))) return;
+    Rewind();
+    std::vector<std::int16_t> dropped(std::size_t(4096 * facts_.channels));
+    for (std::int64_t left = frame; left > 0;) {
+      const std::int64_t n = Read(dropped.data(), std::min<std::int64_t>(left, 4096));
+      if (n <= 0) break;
+      left -= n;
+    }
+  }
 
 private:
   stb_vorbis* v_ = nullptr;
+  bool atEnd_ = false;
   OggFacts facts_;
 };
 
@@ -109,6 +134,7 @@ public:
   explicit OggReader(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)), decoder_(*bytes_) {}
   std::int64_t Read(std::int16_t* out, std::int64_t frames) override { return decoder_.Read(out, frames); }
   void Rewind() override { decoder_.Rewind(); }
+  void Seek(std::int64_t frame) override { decoder_.Seek(frame); }
 
 private:
   std::shared_ptr<const std::string> bytes_;  // declared first: the decoder reads from it

@@ -5,7 +5,8 @@
 // stb_vorbis sees them); tell a file's channels, rate and length; decode all of it; open a
 // reader over bytes that stay alive as long as the reader (bytes InspectOgg has passed).
 // Faults raise FormatError naming the page, or with stb_vorbis's error code.
-// Does not: seek other than back to the start, or write Ogg files.
+// Readers seek to any frame exactly (stb_vorbis's seek; else decoding up to the frame).
+// Does not: write Ogg files.
 #pragma once
 
 #include <cstdint>      // frame counts

@@ -25,10 +25,11 @@ engine::AudioSource* MusicManager::ChooseSource() {
   return candidate;
 }
 
-void MusicManager::Init() {
+void MusicManager::Init(double startSeconds) {
   const auto record = CurrentLevelRow();
   BGM = engine::Runtime::Current().Resources().LoadAsset<engine::AudioClip>(SongAssetPath(record->musicName));
   MusicPlay(BGM, false);
+  if (startSeconds > 0 && BGM && songSource_) songSource_->Seek(startSeconds);
   // The effect clips are read now, with the song, rather than by the first pickup: reading
   // them decodes every effect sound, a stall in the middle of the run on a first play.
   MusicSetting::ins();

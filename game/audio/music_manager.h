@@ -30,7 +30,9 @@ public:
   // The first audio source on the manager's node, or none.
   engine::AudioSource* Audio() const;
 
-  void Init();
+  // Loads and starts the level's song; from `startSeconds` into it (a practice section's
+  // start), seeking the playing song there.
+  void Init(double startSeconds = 0);
   void MusicPlay(const std::shared_ptr<engine::AudioClip>& clip, bool loop);
   void MusicPlay(MusicType type, bool loop);
   void MusicStop(const std::shared_ptr<engine::AudioClip>& clip);

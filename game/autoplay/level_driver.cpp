@@ -1,9 +1,11 @@
 #include "game/autoplay/level_driver.h"
 
 #include <optional>  // the pause's Resume, if shown
+#include <string>    // a section that is not there
 #include <utility>   // moving the options
 
 #include "engine/app/runtime.h"                 // input, display, the scene
+#include "engine/core/log.h"                    // a section the level does not have
 #include "engine/scene/node.h"                  // shown screens
 #include "engine/ui/button.h"                   // the start control
 #include "engine/ui/canvas.h"                   // where it is on screen
@@ -67,6 +69,7 @@ int CountPickups(bool collectedOnly) {
 
 LevelDriver::LevelDriver(LevelRunOptions options) : options_(std::move(options)) {
   report_.level = options_.level;
+  report_.section = options_.section;
   report_.result = "not started";
 }
 
@@ -100,7 +103,18 @@ void LevelDriver::BeforeFrame(engine::Runtime& runtime, float dt) {
 
 void LevelDriver::Start(engine::Runtime& runtime) {
   GameManager* game = GameManager::ins();
-  if (GameData::Ins()->Level != options_.level) {
+  if (options_.section > 0) {
+    if (!game->Practise(options_.level, options_.section)) {
+      report_.error = !game->levelError.empty() ? game->levelError
+                                                : "level " + std::to_string(options_.level) + " has no section " +
+                                                      std::to_string(options_.section);
+      if (game->levelError.empty()) engine::Log::Error("beatskate: " + report_.error);
+      Finish(runtime, "error");
+      return;
+    }
+    // The run's time is the song's: it starts at the section.
+    report_.startSeconds = report_.runSeconds = game->Practice()->startSeconds;
+  } else if (GameData::Ins()->Level != options_.level) {
     game->SelectLevel(options_.level);
     if (!game->levelError.empty()) {
       // The level could not be entered: the game went back and shows why.
@@ -139,7 +153,7 @@ void LevelDriver::AfterFrame(engine::Runtime& runtime, float dt) {
       }
       if (options_.autoplay && options_.plan) pilot_.Follow(*options_.plan);
       else if (options_.autoplay) pilot_.Plan();
-      limit_ = options_.maxSeconds > 0 ? options_.maxSeconds : report_.songSeconds + 60.0;
+      limit_ = options_.maxSeconds > 0 ? options_.maxSeconds : report_.songSeconds - report_.startSeconds + 60.0;
       report_.result = "timeout";
       loopStart_ = std::chrono::steady_clock::now();
       phase_ = Phase::Running;

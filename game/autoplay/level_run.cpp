@@ -30,9 +30,11 @@ LevelRunReport PlayLevel(engine::Runtime& runtime, const LevelRunOptions& option
 }
 
 std::string FormatReport(const LevelRunReport& r) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, "level %d: %s, score %d, pickups %d/%d, run %.3f s (song %.3f s), %lld frames, sway %.3f",
-                r.level, r.result.c_str(), r.score, r.pickups, r.totalPickups, r.runSeconds, r.songSeconds,
+  char buf[320];
+  char from[64] = "";
+  if (r.section > 0) std::snprintf(from, sizeof from, " from section %d at %.3f s", r.section, r.startSeconds);
+  std::snprintf(buf, sizeof buf, "level %d%s: %s, score %d, pickups %d/%d, run %.3f s (song %.3f s), %lld frames, sway %.3f",
+                r.level, from, r.result.c_str(), r.score, r.pickups, r.totalPickups, r.runSeconds, r.songSeconds,
                 static_cast<long long>(r.frames), r.sway);
   return buf;
 }

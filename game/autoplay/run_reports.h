@@ -16,6 +16,7 @@ class SwayPlan;
 // then the run steered by the autopilot or by a script of input events.
 struct LevelRunOptions {
   int level = 1;
+  int section = 0;  // from 1: a practice run from that section (GameManager::Practise); 0: the whole level
   bool autoplay = false;
   const SwayPlan* plan = nullptr;  // with autoplay: this plan instead of the level's pickups
   float frameTime = 1.0f / 60.0f;
@@ -26,6 +27,8 @@ struct LevelRunOptions {
 // The summary of a run.
 struct LevelRunReport {
   int level = 0;
+  int section = 0;           // the practice's section, 0 for the whole level
+  double startSeconds = 0;   // where the run started in the song (the section's start)
   // "win", "fail", "timeout", "quit" (the script said so), "not started" or "error" (the level
   // could not be entered: `error` says why, with its file and line)
   std::string result;
@@ -42,7 +45,8 @@ struct LevelRunReport {
 };
 
 // "level 1: win, score 4350, pickups 87/87, run 67.183 s (song 67.200 s), 4031 frames, sway
-// 0.375": the line the headless run prints.
+// 0.375": the line the headless run prints; a practice's begins "level 1 from section 3 at
+// 28.800 s: ...", its run the song time reached.
 std::string FormatReport(const LevelRunReport& report);
 
 // Where a run that a caller's frames drive stands (DriveRun).

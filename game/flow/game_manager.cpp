@@ -1,6 +1,7 @@
 #include "game/flow/game_manager.h"
 
 #include <string>  // the log line
+#include <vector>  // a level's sections
 
 #include "engine/core/errors.h"                    // failures of a level visit
 #include "engine/core/log.h"                       // a saved level the listing lost
@@ -23,6 +24,7 @@
 #include "game/runner/player_manager.h"            // the runner
 #include "game/runner/run_pause.h"                 // the run's pause, made with the first run
 #include "game/track/game_object_manager.h"        // the world
+#include "game/track/level_sections.h"             // practice sections
 #include "game/track/material_manager.h"           // colour themes
 #include "game/track/road_setting.h"               // settings every run reads
 #include "game/ui/game_fail_ui.h"                  // screens
@@ -110,22 +112,23 @@ std::string GameManager::BuildStartLevel() {
 }
 
 void GameManager::GameStart() {
-  MusicManager::ins()->Init();
+  MusicManager::ins()->Init(practice_ ? practice_->startSeconds : 0.0);
   RunPause::ins();  // made at the first run's start: it watches the runs from then on
-  Runner()->StartMove();
+  if (practice_) Runner()->StartMoveFrom(practice_->piece, practice_->startSeconds);
+  else Runner()->StartMove();
   Screens().GetUI<StartUI>()->Hide();
   Screens().GetUI<GameUI>()->Show();
 }
 
 void GameManager::GameFail() {
-  RecordBestResult(false);
+  if (!practice_) RecordBestResult(false);  // a practice keeps no best
   Screens().GetUI<GameUI>()->Hide();
   Screens().GetUI<GameFailUI>()->Show();
   MusicManager::ins()->MusicStop(MusicManager::ins()->BGM);
 }
 
 void GameManager::GameWin() {
-  RecordBestResult(true);
+  if (!practice_) RecordBestResult(true);
   Screens().GetUI<GameUI>()->Hide();
   Screens().GetUI<GameWinUI>()->Show();
   MusicManager::ins()->MusicStop(MusicManager::ins()->BGM);
@@ -145,7 +148,9 @@ bool GameManager::ResetLevel() {
 void GameManager::GameAgain() {
   if (!ResetLevel()) return;
   Screens().GetUI<GameFailUI>()->Hide();
-  Screens().GetUI<StartUI>()->Show();
+  StartUI* start = Screens().GetUI<StartUI>();
+  start->Show();
+  if (practice_) start->GameStart();  // the same section again, at once
 }
 
 void GameManager::GameRestart() {
@@ -160,11 +165,13 @@ void GameManager::GameRestart() {
 void GameManager::GameToSongs() {
   MusicManager::ins()->StopAll();
   Screens().GetUI<GameUI>()->Hide();
+  if (practice_) return EndPractice();
   if (!ResetLevel()) return;
   Screens().GetUI<StartUI>()->SelectLevel();
 }
 
 void GameManager::GameNext() {
+  if (practice_) return EndPractice();
   const int32_t from = GameData::Ins()->Level;
   GameObjectManager::ins()->CurrentSceneHide();
   GameData::Ins()->AddLevel();  // 3 wraps to 1, as does anything out of 1..3
@@ -177,12 +184,58 @@ void GameManager::GameNext() {
 }
 
 void GameManager::SelectLevel(int32_t level) {
+  practice_.reset();  // a card chosen the usual way: the level played is the saved one again
+  GameData::Ins()->keptLevel.reset();
   const int32_t from = GameData::Ins()->Level;
   GameObjectManager::ins()->CurrentSceneHide();
   GameData::Ins()->Level = level;
   Runner()->StateInit();
   if (!Visit(from, [] { GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level); })) return;
   Vantro::SaveData::DataManager::ins()->SaveAll();
+}
+
+bool GameManager::Practise(int32_t level, int section) {
+  const auto& levels = GameDataManager::ins()->Get<LevelData>()->levelList;
+  if (level < 1 || static_cast<std::size_t>(level) > levels.size() || section < 1) return false;
+  std::vector<LevelSection> sections;
+  try {
+    sections = LevelSectionsOf(*levels[static_cast<std::size_t>(level) - 1]);
+  } catch (const engine::Error& e) {
+    ShowLevelError(e.what(), GameData::Ins()->Level);
+    return false;
+  }
+  if (static_cast<std::size_t>(section) > sections.size()) return false;
+  const LevelSection& at = sections[static_cast<std::size_t>(section) - 1];
+  const int32_t from = GameData::Ins()->Level;
+  const int32_t saved = practice_ ? practice_->savedLevel : from;
+  GameObjectManager::ins()->CurrentSceneHide();
+  GameData::Ins()->Level = level;
+  Runner()->StateInit();
+  if (!Visit(from, [] { GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level); })) return false;
+  practice_ = PracticeRun{level, section, at.piece, at.startMs / 1000.0, saved};
+  GameData::Ins()->keptLevel = saved;
+  CameraManager::ins()->Init();  // on the runner at the level's start, as after any reset
+  Runner()->StandOn(at.piece);   // then both on the section's piece: the start screen shows it
+  MaterialManager::ins()->SetMaterial(0);
+  Screens().GetUI<StartUI>()->Show();
+  return true;
+}
+
+void GameManager::EndPractice() {
+  if (!practice_) return;
+  const int32_t saved = practice_->savedLevel;
+  practice_.reset();
+  GameData::Ins()->keptLevel.reset();
+  Screens().GetUI<GameWinUI>()->Hide();
+  Screens().GetUI<GameFailUI>()->Hide();
+  const int32_t from = GameData::Ins()->Level;
+  GameObjectManager::ins()->CurrentSceneHide();
+  GameData::Ins()->Level = saved;
+  Runner()->StateInit();
+  if (!Visit(from, [] { GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level); })) return;
+  CameraManager::ins()->Init();
+  MaterialManager::ins()->SetMaterial(0);
+  Screens().GetUI<StartUI>()->SelectLevel();
 }
 
 bool GameManager::Visit(int32_t from, const std::function<void()>& visit) {

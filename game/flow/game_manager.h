@@ -10,13 +10,22 @@
 // last one that loaded, still built and bound to the rows it had), that level stays the
 // current and saved one, and the failure, with its file and line, shows on the level error
 // screen, whose Back leads to that level's start screen. The error line goes to the log too.
+//
+// Practice (practice_run.h): Practise enters a level at one of its sections and shows its
+// start screen; from then on every start (the start control, the pause's Restart, the fail
+// screen's retry, which starts it at once) plays from that section, until the practice ends:
+// the win screen's button, the pause's Songs or EndPractice go back to the player's own level
+// and the song list; a song card chosen the usual way ends it too. The saved current level
+// stays the player's throughout (GameData::keptLevel), and a practice run keeps no best result.
 #pragma once
 
 #include <cstdint>     // level numbers
 #include <functional>  // a level visit
+#include <optional>    // a practice run
 #include <string>      // failures
 
 #include "engine/core/object.h"                        // the error screen, by liveness
+#include "game/flow/practice_run.h"                    // a practice run
 #include "game/framework/singleton/mono_singleton.h"  // single instance
 
 namespace engine {
@@ -36,6 +45,14 @@ public:
   void GameRestart();
   void GameToSongs();
   void SelectLevel(int32_t level);
+  // Practice of `level` from its section `section` (from 1): enters it and shows its start
+  // screen. False (nothing changed, or the error screen shows why) when the level has no such
+  // section or cannot be entered.
+  bool Practise(int32_t level, int section);
+  // Back to the player's own level (still saved), on the song list.
+  void EndPractice();
+  // The practice under way, if any: the one place that says whether a run is a practice.
+  const std::optional<PracticeRun>& Practice() const { return practice_; }
 
   // Why the load sequence failed (a damaged table, a missing template); empty once it loaded.
   std::string loadError;
@@ -63,4 +80,5 @@ private:
   void ShowLevelError(const std::string& why, int32_t backTo);
 
   engine::Ref<engine::Node> errorScreen_;
+  std::optional<PracticeRun> practice_;
 };

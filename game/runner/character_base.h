@@ -25,6 +25,15 @@ public:
   // Sets Index and finds the first animation controller on the node or below.
   virtual void Init(int32_t index);
   virtual void StartMove() {}
+  // Stands on the start of piece `piece`, facing along it (a practice waits there).
+  virtual void StandOn(int32_t piece) { (void)piece; }
+  // A run from the start of piece `piece`, at `songSeconds` of the level's song (a practice
+  // section's start; the song was started there): the runner stands on that piece's start.
+  virtual void StartMoveFrom(int32_t piece, double songSeconds) {
+    StandOn(piece);
+    (void)songSeconds;
+    StartMove();
+  }
   virtual void StateInit() {}
 
 private:

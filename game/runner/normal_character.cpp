@@ -1,5 +1,7 @@
 #include "game/runner/normal_character.h"
 
+#include <cmath>  // a practice start's heading
+
 #include "engine/anim/anim_controller.h"             // sway and layers
 #include "engine/app/runtime.h"                      // the frame, its time
 #include "engine/physics/collider.h"                 // contacts
@@ -19,6 +21,7 @@
 #include "game/runner/runner_shadow.h"               // the shadow and the landing mark
 #include "game/track/game_object_manager.h"          // pieces
 #include "game/track/road_base.h"                    // pieces
+#include "game/track/track_math.h"                   // a practice start's heading in degrees
 
 namespace {
 GameObjectManager* World() { return GameObjectManager::ins(); }
@@ -45,6 +48,7 @@ void NormalCharacter::StateInit() {
     PlayerObj->SetEulerAngles({0, 0, 0});
   }
   MoveType = CharacterMoveType::Stay;
+  SenseWithFeet(true);
   crash.Reset();
   GetScene().SetHeld(false);  // a run left while held holds nothing after it
   AniInit();
@@ -60,11 +64,43 @@ void NormalCharacter::AniInit() {
   Ani()->Play("null", 3);
 }
 
-void NormalCharacter::StartMove() {
+void NormalCharacter::StartMove() { Start(0.0); }
+
+void NormalCharacter::StartMoveFrom(int32_t piece, double songSeconds) {
+  StandOn(piece);
+  Start(songSeconds);
+}
+
+void NormalCharacter::StandOn(int32_t piece) {
+  RoadBase* road = World()->Road(static_cast<std::size_t>(piece));
+  if (road && road->RoadStart) {
+    index = piece;
+    addTime = 0.0f;
+    // Facing along the piece: its start node's forward direction, turned about the vertical.
+    const glm::vec3 ahead = road->RoadStart->Forward();
+    const float yaw = std::atan2(ahead.x, ahead.z) / TrackMath::DegToRad;
+    GetNode()->SetPosition(road->RoadStart->Position());
+    GetNode()->SetEulerAngles({0.0f, yaw, 0.0f});
+    for (ColliderEvent* foot : {Root_L, Root_R})
+      if (foot) foot->RestartSweep();
+    // Standing on a pickup before the run collects nothing: the feet sense again at the run's
+    // start, and take what they stand on then.
+    if (MoveType != CharacterMoveType::Move) SenseWithFeet(false);
+  }
+}
+
+void NormalCharacter::SenseWithFeet(bool on) {
+  for (ColliderEvent* foot : {Root_L, Root_R})
+    if (foot)
+      if (auto* c = foot->GetNode()->GetBehaviour<engine::Collider>()) c->SetEnabled(on);
+}
+
+void NormalCharacter::Start(double songSeconds) {
   MoveType = CharacterMoveType::Move;
+  SenseWithFeet(true);
   // A finger already down steers only by what it moves from now on: not by this frame's drag.
   steerFrom_ = engine::Runtime::Current().Clock().frameCount + 1;
-  songClock.Reset(SongOffset::LoadMs(engine::Runtime::Current().Prefs()) / 1000.0);
+  songClock.Reset(SongOffset::LoadMs(engine::Runtime::Current().Prefs()) / 1000.0, songSeconds);
   goOn_ = false;
   ++runCount_;
   if (RoadBase* road = World()->Road(static_cast<std::size_t>(index))) road->Enter();

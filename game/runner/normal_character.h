@@ -21,6 +21,11 @@
 // the frame), held to 0..1; nothing while the clock is held (the run is paused). A run started
 // with the finger already down steers only by what the finger moves after the start.
 //
+// A practice run (StartMoveFrom) stands the runner on its piece's start, facing along it, and
+// starts the clock at the piece's song time; from there it runs as any run. Standing there
+// before the run (StandOn, the practice's start screen), its feet take nothing they stand on
+// until the run starts.
+//
 // Retries: every reset (StateInit: again, the next level, a song card) starts the feet's
 // contact sweeps afresh, so the jump back to the start collects nothing on the way.
 //
@@ -61,6 +66,8 @@ public:
   void Init(int32_t index) override;
   void StateInit() override;
   void StartMove() override;
+  void StandOn(int32_t piece) override;
+  void StartMoveFrom(int32_t piece, double songSeconds) override;
   void SetState(CharacterMoveType type);
   void Move(float dt);
   // Steering by the frame's steer action; while not `steering` (the run is held) it moves
@@ -82,6 +89,8 @@ protected:
 
 private:
   void PlaySkating(float normalizedTime);
+  void Start(double songSeconds);
+  void SenseWithFeet(bool on);  // the feet's colliders in the contact world or out of it
 
   bool goOn_ = false;       // GoOn was asked: the next step resumes the clock and the sounds
   int64_t steerFrom_ = 0;   // the first frame whose steering moves the sway: the run's start's next

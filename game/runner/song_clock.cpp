@@ -3,9 +3,10 @@
 #include <algorithm>  // min
 #include <cmath>      // fabs
 
-void SongClock::Reset(double offsetSeconds) {
+void SongClock::Reset(double offsetSeconds, double startSeconds) {
   *this = SongClock{};
   offset_ = offsetSeconds;
+  start_ = time_ = startSeconds;
 }
 
 float SongClock::Step(float frameTime, const SongHearing& song) {
@@ -17,7 +18,7 @@ float SongClock::Step(float frameTime, const SongHearing& song) {
   // Where the song will be heard when this frame is over: the mixer advances it by the frame
   // time after the frame's steps, as the track is advanced by this step.
   const double songTime = song.heard + dt - offset_;
-  const bool heard = song.asked && songTime > 0;
+  const bool heard = song.asked && songTime > start_;
   double step = dt;
   if (!started_) {
     // Waiting for the song: asked for, but not yet reaching the listener.
@@ -27,7 +28,7 @@ float SongClock::Step(float frameTime, const SongHearing& song) {
       return 0;
     }
     started_ = true;
-    if (heard) step = songTime;
+    if (heard) step = songTime - start_;
   } else if (heard) {
     const double gap = songTime - (time_ + dt);
     if (std::fabs(gap) <= JumpFrames * dt) step = dt + gap * NudgeShare;

@@ -21,6 +21,7 @@
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
 #include "game/ui/song_card_removal.h"
+#include "game/ui/section_chooser.h"          // the card's PRACTICE
 #include "game/ui/start_ui.h"
 #include "game/ui/ui_manager.h"
 
@@ -110,6 +111,7 @@ void MusicCard::SetCard() {
 
 void MusicCard::OnFirstFrame() {
   if (Select) Select->AddClickListener(this, [this] { OnClickSelectLevel(); });
+  SectionChooser::AddEntry(*this);
 }
 
 void MusicCard::OnClickSelectLevel() {

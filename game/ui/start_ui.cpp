@@ -12,6 +12,7 @@
 #include "game/flow/game_manager.h"                // starting a run
 #include "game/framework/savedata/game_data.h"     // the level number
 #include "game/ui/best_results_view.h"             // the level's bests
+#include "game/track/level_sections.h"             // a practice's start time
 #include "game/ui/settings_ui.h"                   // the settings
 #include "game/ui/game_music_ui.h"                 // the song list
 #include "game/ui/ui_manager.h"                    // screens
@@ -26,6 +27,8 @@ void StartUI::Show() {
   UIBase::Show();
   const int32_t n = GameData::Ins()->Level;
   if (level) level->text = "Level " + std::to_string(n);
+  if (level && GameManager::ins()->Practice())
+    level->text += " from " + SectionTimeText(static_cast<int>(GameManager::ins()->Practice()->startSeconds * 1000.0 + 0.5));
   const auto record = CurrentLevelRow();
   if (Music) Music->text = record->musicName;
   ShowBestOnStart(*GetNode());

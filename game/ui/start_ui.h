@@ -1,6 +1,7 @@
 // StartUI: the start screen — the level number, the level's music name, a button to the song
 // list and the start control (bound to StartUI.GameStart in the template), which Enter, Space
 // or a pad's south button press too.
+// A practice shows where it starts ("Level 3 from 0:25").
 // While the level's song is still on its way (the browser build fetches the songs after the
 // first frame) the start control says so; pressed then, the run starts once the song is there.
 #pragma once

@@ -5,7 +5,8 @@
 // to the right with the right arrow held and back with a (faked) game pad's stick,
 // the save written to local storage in the desktop's format and read back after a reload, a
 // song picked on the song list (a click track made here) imported as level 4 and played, kept
-// across a reload, files without a beat or not audio refused in one sentence, and not one error
+// across a reload, files without a beat or not audio refused in one sentence, a practice from a
+// section heard and run from the section's time without touching the save, and not one error
 // in the console. Then, in a fresh profile on a copy of the build: the page is installable (its
 // manifest's icons drawn at their sizes); after one visit it starts and plays with its server
 // gone; and a new build served later replaces the old one whole (never while a file differs
@@ -508,6 +509,43 @@ async function removeSong(page, cdp, box, scale) {
   await new Promise((r) => setTimeout(r, 300));
 }
 
+// Taps the button named `name` once it shows (within `seconds`).
+async function tapButton(page, cdp, name, seconds = 10) {
+  const until = Date.now() + seconds * 1000;
+  let at = null;
+  while (!(at = await buttonAt(page, name)) && Date.now() < until) await new Promise((r) => setTimeout(r, 100));
+  if (!check(at !== null, `${name} shows within ${seconds} s`)) return false;
+  await tap(cdp, at);
+  return true;
+}
+
+// A practice in the page, from the start screen: Overdrive's card's PRACTICE, its fourth
+// section (25.6 s), the start control: the song is heard from the section's time and the track
+// is there with it; the saved level stays as it was.
+async function practise(page, cdp) {
+  const savedBefore = (await storedValues(page))?.GameData;
+  if (!(await tapButton(page, cdp, "Songs"))) return;
+  if (!(await tapButton(page, cdp, "Practice#3"))) return;
+  if (!(await tapButton(page, cdp, "Section4"))) return;
+  if (!(await waitFor(page, "the start screen of the practice", () => window.beatskate.state().screen === "StartUI", 10))) return;
+  const start = 25.6;
+  let run = await state(page);
+  for (let i = 0; i < 10 && !(run.songSeconds > start + 0.2); ++i) {
+    if (!(await tapButton(page, cdp, "Start"))) return;
+    await page.waitForFunction((t) => window.beatskate.state().songSeconds > t + 0.2, start,
+                               { timeout: 1500, polling: 20 }).catch(() => {});
+    run = await state(page);
+  }
+  const gap = run.songSeconds - run.runSeconds;
+  check(run.level === 3 && run.runSeconds >= start && run.runSeconds < start + 1.5 && Math.abs(gap) < 0.1,
+        `a practice starts the song and the track at the section (level ${run.level}, song ${run.songSeconds.toFixed(3)} s, ` +
+        `track ${run.runSeconds.toFixed(3)} s)`);
+  notes.push(`practice start in the page: song ${run.songSeconds.toFixed(3)} s, track ${run.runSeconds.toFixed(3)} s ` +
+             `(gap ${(gap * 1000).toFixed(1)} ms), section at ${start} s`);
+  await hideAndShow(page);  // a save in the middle of the practice
+  check((await storedValues(page))?.GameData === savedBefore, "a practice leaves the saved level as it was");
+}
+
 // A damaged table in the browser's storage, where the player cannot mend it: the saved level's
 // (the imported one) starts the page on level 1 with the level error screen; level 1's own
 // stops the start with the reason on the page instead of a loading bar that never ends.
@@ -959,6 +997,13 @@ async function main() {
     // and its card is there to play at once. A file without a beat is refused in one sentence.
     await pickSongs(page, cdp, box, scale);
     await removeSong(page, cdp, box, scale);
+
+    // Practice from a section, after a reload (the start screen).
+    await page.reload();
+    if (await waitFor(page, "the page ready for a practice", () => window.beatskate && window.beatskate.ready, 90)) {
+      await waitFor(page, "a frame before the practice", () => window.beatskate.state().frames > 0, 30);
+      await practise(page, cdp);
+    }
 
     check(errors.length === 0, `no error in the console${errors.length ? ": " + errors.join(" | ") : ""}`);
     await damagedTables(page, errors);

@@ -323,6 +323,30 @@ void OpenAlMixer::Stop(SourceId source) {
   s->paused = false;
 }
 
+void OpenAlMixer::Seek(SourceId source, double seconds) {
+  Source* s = sources_.Get(source);
+  if (!s || !VoicePlaying(s->main)) return;
+  Voice& v = s->main;
+  const std::int64_t frame = SeekFrame(seconds, v.clip->SampleRate(), v.clip->Frames());
+  if (v.stream) {
+    Stream& st = *v.stream;
+    alSourceStop(v.al);
+    alSourcei(v.al, AL_BUFFER, 0);  // takes back every queued buffer
+    st.queued.clear();
+    st.idle = st.buffers;
+    st.ended = false;
+    st.reader->Seek(frame);
+    st.framesDone = frame;  // counted as played: the heard position goes on from the frame
+    std::vector<unsigned> refill;
+    refill.swap(st.idle);
+    for (unsigned b : refill) FillStream(v, b);
+    if (!s->paused && !st.queued.empty()) alSourcePlay(v.al);
+  } else {
+    alSourcei(v.al, AL_SAMPLE_OFFSET, ALint(frame));
+  }
+  if (s->paused) s->pausedHeard = double(frame) / v.clip->SampleRate();
+}
+
 void OpenAlMixer::Pause(SourceId source) {
   Source* s = sources_.Get(source);
   if (!s || s->paused) return;

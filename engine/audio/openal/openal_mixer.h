@@ -16,6 +16,9 @@
 // (alSourcePause), keeping a starved stream stopped; keep the summed output under full scale
 // with a soft limiter (OpenAL Soft's output limiter, asked for at the context's creation; in
 // the browser a compressor put between OpenAL's output gain and the page's speakers).
+// A seek of a streamed sound drops its queue, seeks its reader to the frame (exact: see
+// ogg_decode.h) and queues from there, counting the frames before it as played; a sound in one
+// buffer is moved by AL_SAMPLE_OFFSET. Either way the device plays that very frame next.
 // Does not: resample or mix itself (the device does), or fall back to silence: OpenMixer does.
 #pragma once
 
@@ -54,6 +57,7 @@ public:
   void Play(SourceId source, std::shared_ptr<const AudioClip> clip, bool loop, float volume) override;
   void PlayOneShot(SourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) override;
   void Stop(SourceId source) override;
+  void Seek(SourceId source, double seconds) override;
   void Pause(SourceId source) override;
   void Resume(SourceId source) override;
   bool IsPaused(SourceId source) const override;

@@ -1,9 +1,11 @@
 // GameData: the saved current level, counted from 1 (the game cycles 1..3). With the debug
-// switch on, every GameData made or loaded carries the debug level instead.
+// switch on, every GameData made or loaded carries the debug level instead. During a practice
+// run the level saved is the one the player had (keptLevel), not the one played.
 #pragma once
 
 #include <cstdint>  // Level
 #include <memory>   // Ins
+#include <optional> // the level kept through a practice run
 
 #include "game/framework/savedata/base_data.h"  // base
 
@@ -21,6 +23,9 @@ public:
   static void set_Ins(std::shared_ptr<GameData> value);
 
   int32_t Level = 1;
+  // While set, the level written in Level's place (a practice run plays a level without making
+  // it the saved one: GameManager sets and clears it); never saved itself.
+  std::optional<int32_t> keptLevel;
 
 private:
   void ApplyDebugLevel();

@@ -52,7 +52,14 @@ std::shared_ptr<GameData> GameData::Ins() { return CurrentRecord<GameData>(); }
 void GameData::set_Ins(std::shared_ptr<GameData> value) { CurrentRecord<GameData>() = std::move(value); }
 
 void GameData::GetData() { LoadCurrent(*this); }
-void GameData::SaveData() { SaveCurrent(*this); }
+void GameData::SaveData() {
+  GameData& current = *Ins();
+  if (!current.keptLevel) return SaveCurrent(*this);
+  const int32_t playing = current.Level;
+  current.Level = *current.keptLevel;
+  SaveCurrent(*this);
+  current.Level = playing;
+}
 
 // PlayerData
 

@@ -4,7 +4,8 @@
 // stands still for `stall` seconds once it has played `stallAt` seconds, as a starved device
 // would, and leaps `leap` seconds ahead once it has played `leapAt` seconds, as a device that
 // played on while the game's main loop stood still; it plays until its heard position reaches
-// the clip's end, and holds while paused.
+// the clip's end, and holds while paused. A seek moves it to the new place, which is heard
+// `late` seconds later again, as a device's queue plays out first.
 #pragma once
 
 #include <algorithm>  // min
@@ -24,12 +25,17 @@ public:
 
   void Play(engine::SourceId source, std::shared_ptr<const engine::AudioClip> clip, bool loop, float volume) override {
     songs_.erase(Key(source));
-    if (clip && clip->Length() > 0) songs_[Key(source)] = Song{clip->Length(), 0};
+    if (clip && clip->Length() > 0) songs_[Key(source)] = Song{clip->Length(), 0, 0};
     engine::HeadlessMixer::Play(source, std::move(clip), loop, volume);
   }
   void Stop(engine::SourceId source) override {
     songs_.erase(Key(source));
     engine::HeadlessMixer::Stop(source);
+  }
+  void Seek(engine::SourceId source, double seconds) override {
+    auto it = songs_.find(Key(source));
+    if (it != songs_.end()) it->second = Song{it->second.length, 0, seconds};
+    engine::HeadlessMixer::Seek(source, seconds);
   }
   void Step(float dt) override {
     engine::HeadlessMixer::Step(dt);
@@ -51,6 +57,7 @@ private:
   struct Song {
     double length;
     double elapsed;
+    double from;  // where it was started or sought to
   };
   using SongKey = std::pair<std::uint32_t, std::uint32_t>;
   static SongKey Key(engine::SourceId s) { return {s.slot, s.generation}; }
@@ -59,7 +66,7 @@ private:
     return it == songs_.end() ? nullptr : &it->second;
   }
   double Heard(const Song& s) const {
-    double heard = s.elapsed * (1 + drift) - late;
+    double heard = s.from + s.elapsed * (1 + drift) - late;
     if (stall > 0 && s.elapsed > stallAt) heard -= std::min(s.elapsed - stallAt, stall);
     if (leap > 0 && s.elapsed > leapAt) heard += leap;
     return heard;
