@@ -17,6 +17,7 @@
 #include "engine/ui/sprite.h"                 // the faces
 #include "engine/ui/text_widget.h"            // labels
 #include "engine/ui/ui_rect.h"                // layout
+#include "game/ui/card_layout.h"              // the card's columns
 #include "game/ui/game_music_ui.h"            // the list and its removal
 #include "game/ui/music_card.h"               // the card
 #include "game/ui/screen_widgets.h"           // the game's button faces
@@ -30,14 +31,6 @@ constexpr const char* kRemoveButton = "Remove";
 constexpr const char* kQuestion = "RemoveQuestion";
 const engine::Colour kRemoveFace(1.0f, 0.52f, 0.46f, 1.0f);  // taking something away
 const engine::Colour kDetail(0.78f, 0.91f, 1.0f, 1.0f);
-// The card's name beside the button: it ends where the button begins.
-constexpr float kButtonWidth = 110.0f, kButtonMargin = 8.0f;
-
-// Kept on the card's REMOVE button: where the template put the card's name.
-struct NameBeforeButton : engine::Behaviour {
-  glm::vec2 position{0.0f}, size{0.0f};
-};
-
 // The question's backdrop: gone once the list is hidden, so it never waits for a list shown again.
 struct QuestionGoesWithList : engine::Behaviour {
 protected:
@@ -139,35 +132,15 @@ void FitRemoveButton(MusicCard& card) {
   const bool removable = list && list->removal && card._info && list->removal->Removable(*card._info);
   engine::Node* node = card.GetNode();
   engine::Node* button = node->FindChild(kRemoveButton);
-  auto* name = card.MusicName ? card.MusicName->GetNode()->GetBehaviour<engine::UiRect>() : nullptr;
-  if (!removable) {
-    if (!button) return;
-    if (auto* kept = button->GetBehaviour<NameBeforeButton>(); kept && name) {
-      name->anchoredPosition = kept->position;
-      name->size = kept->size;
-    }
+  if (!removable && button) {
     node->GetScene().Destroy(button);
-    return;
+  } else if (removable && !button) {
+    TintedButton(node, kRemoveButton, "REMOVE", "ButtonSmall", {1.0f, 0.5f}, {CardLayout::ButtonCentreX, 0.0f},
+                 {CardLayout::ButtonWidth, 34.0f}, kRemoveFace, &card, [list, &card] {
+                   if (card._info) Ask(*list, card._info);
+                 });
   }
-  if (button) return;
-  // In the card's upper right: its best result's medal takes the lower right.
-  button = TintedButton(node, kRemoveButton, "REMOVE", "ButtonSmall", {1.0f, 0.5f},
-                        {-(kButtonWidth / 2 + kButtonMargin), 20.0f}, {kButtonWidth, 44.0f}, kRemoveFace, &card,
-                        [list, &card] {
-                          if (card._info) Ask(*list, card._info);
-                        });
-  if (!name) return;
-  auto* kept = button->AddBehaviour<NameBeforeButton>();
-  kept->position = name->anchoredPosition;
-  kept->size = name->size;
-  // The name's right end moves left of the button; its left end stays (the name stretches
-  // across the card, its pivot in the middle).
-  const float rightGap = -name->anchoredPosition.x - name->size.x / 2;
-  const float cut = kButtonWidth + 2 * kButtonMargin - rightGap;
-  if (cut > 0) {
-    name->size.x -= cut;
-    name->anchoredPosition.x -= cut / 2;
-  }
+  CardLayout::PlaceButtons(*node);
 }
 
 void GameMusicUI::OfferRemoval(SongRemoval* offered) {
