@@ -11,8 +11,8 @@
 // On the song list it shows a song picker, "+ ADD YOUR SONG" and then the difficulty the song is
 // laid at (Easy, Normal or Hard, each opening the file choice; Normal until one is
 // tapped): the chosen file is
-// decoded by the browser (so the page carries no codec), mixed to one channel and handed to the game, which imports it one
-// stage per frame; the stage, and then the new level or the refusal's one sentence, show in a
+// decoded by the browser (so the page carries no codec), mixed to one channel a few milliseconds
+// a frame and handed to the game, which imports it a slice a frame; the stage, and then the new level or the refusal's one sentence, show in a
 // line at the foot of the screen (window.beatskate.importLine() reads it).
 (function () {
   'use strict';
@@ -112,7 +112,9 @@
     });
   }
 
-  // Mixes the decoded channels into the room the game makes for them and starts the import.
+  // Mixes the decoded channels into the room the game makes for them, a few milliseconds of
+  // work a frame (a long song's mixdown would otherwise hold the page for tens of them), and
+  // then starts the import.
   function handOver(buffer, name, chosen) {
     var count = buffer.length;
     var at = Module._beatskate_import_samples(count);
@@ -120,18 +122,34 @@
       finishPick('The song is too long to add in this browser.');
       return;
     }
-    var room = new Float32Array(Module.HEAPF32.buffer, at, count);  // the heap as it is now
-    var channels = buffer.numberOfChannels, share = 1 / channels;
-    for (var c = 0; c < channels; ++c) {
-      var channel = buffer.getChannelData(c);
-      for (var i = 0; i < count; ++i) room[i] += channel[i] * share;
+    var channels = [], share = 1 / buffer.numberOfChannels;
+    for (var c = 0; c < buffer.numberOfChannels; ++c) channels.push(buffer.getChannelData(c));
+    var done = 0;
+    var kSlice = 1 << 16, kMsPerFrame = 6;
+    function mixSome() {
+      var until = performance.now() + kMsPerFrame;
+      var room = new Float32Array(Module.HEAPF32.buffer, at, count);  // the heap as it is now (it may grow between frames)
+      while (done < count && performance.now() < until) {
+        var end = Math.min(count, done + kSlice);
+        for (var c = 0; c < channels.length; ++c) {
+          var channel = channels[c];
+          for (var i = done; i < end; ++i) room[i] += channel[i] * share;
+        }
+        done = end;
+      }
+      if (done < count) requestAnimationFrame(mixSome);
+      else begin(buffer.sampleRate, name, chosen);
     }
+    mixSome();
+  }
+
+  function begin(sampleRate, name, chosen) {
     var nameBytes = Module.lengthBytesUTF8(name) + 1;
     var text = Module._malloc(nameBytes);
     Module.stringToUTF8(name, text, nameBytes);
     var word = Module._malloc(Module.lengthBytesUTF8(chosen) + 1);
     Module.stringToUTF8(chosen, word, Module.lengthBytesUTF8(chosen) + 1);
-    Module._beatskate_import(buffer.sampleRate, text, word);
+    Module._beatskate_import(sampleRate, text, word);
     Module._free(word);
     Module._free(text);
   }

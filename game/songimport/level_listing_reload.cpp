@@ -39,4 +39,27 @@ void ReloadLevelListing(int32_t changedLevel) {
     GameManager::ins()->SelectLevel(changedLevel);
 }
 
+void TakeOutRemovedLevel(int32_t removedLevel) {
+  auto levels = GameDataManager::ins()->Get<LevelData>();
+  LevelData fresh;
+  fresh.ReadListingOrRaise();
+  const auto old = std::move(levels->levelList);
+  levels->levelList = std::move(fresh.levelList);
+  const int32_t oldCount = static_cast<int32_t>(old.size());
+  if (removedLevel >= 1 && removedLevel <= oldCount) {
+    engine::Runtime::Current().Resources().ForgetAsset(SongAssetPath(old[removedLevel - 1]->musicName));
+    // From the removed level on, the numbers name other songs now: their tracks go.
+    GameObjectManager& tracks = *GameObjectManager::ins();
+    for (int32_t n = removedLevel; n <= oldCount; ++n) tracks.ForgetLevel(n);
+    const int32_t current = GameData::Ins()->Level;
+    if (current >= removedLevel) {
+      const int32_t to = current == removedLevel ? 1 : current - 1;
+      GameManager::ins()->SelectLevel(to);
+      for (int32_t n = removedLevel; n <= oldCount; ++n)
+        if (n != GameData::Ins()->Level) tracks.ForgetLevel(n);  // the old current level's track, now left
+    }
+  }
+  if (auto* list = UIManager::ins()->GetUI<GameMusicUI>()) list->RefreshList();
+}
+
 void GameSession::TakeInImportedLevel(int level) { ReloadLevelListing(level); }

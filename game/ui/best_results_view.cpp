@@ -13,6 +13,7 @@
 #include "game/data/current_level.h"     // the current level
 #include "game/data/level_key.h"         // levels by key
 #include "game/data/table_records.h"     // level rows
+#include "game/ui/card_layout.h"         // the card's columns
 #include "game/ui/run_best.h"            // what the run just ended beat
 
 namespace {
@@ -82,11 +83,12 @@ void ShowBestOnCard(engine::Node& card, engine::TextWidget* name, const LevelInf
   // The song's name over the line when there is one, in the middle of the card when not.
   if (name)
     if (auto* rect = name->GetNode()->GetBehaviour<engine::UiRect>()) rect->anchoredPosition.y = best ? 14.0f : 0.0f;
-  engine::TextWidget* line = BestText(card, "Best", {0.0f, 0.0f}, {225.0f, 22.0f}, {250.0f, 28.0f}, 22.0f);
-  engine::TextWidget* medal = BestText(card, "Medal", {0.0f, 0.0f}, {392.0f, 22.0f}, {84.0f, 28.0f}, 20.0f);
+  engine::TextWidget* line =
+      BestText(card, "Best", {0.0f, 0.0f}, CardLayout::BestLineCentre, CardLayout::BestLineSize, 20.0f);
+  engine::TextWidget* medal = BestText(card, "Medal", {0.0f, 0.0f}, CardLayout::MedalCentre, CardLayout::MedalSize, 15.0f);
   line->text = best ? BestLineText(*best) : "";
   ShowMedal(medal, best);
-  CentreUnlessMedal(line, medal, 225.0f, 260.0f);  // the name's middle
+  CardLayout::PlaceDisc(card, !medal->text.empty());
   if (current) line->colour = medal->colour = kDarkText;
   else line->colour = kBestText;
 }

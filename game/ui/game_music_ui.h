@@ -14,6 +14,7 @@ class ImageWidget;
 class Node;
 }  // namespace engine
 class MusicCard;
+class SongRemoval;
 
 class GameMusicUI : public UIBase {
 public:
@@ -21,6 +22,7 @@ public:
   MusicCard* musicCard = nullptr;  // the card the list copies
   engine::Node* content = nullptr;
   engine::ImageWidget* more = nullptr;  // shown while more songs lie below the list's foot
+  SongRemoval* removal = nullptr;  // takes the player's own songs out; none: the cards offer no removal
 
   void Init() override;
   void Show() override;  // the cards marked for the current level
@@ -29,6 +31,9 @@ public:
   // for each row beyond the cards, and cards beyond the rows go.
   void RefreshList();
   void ReturnMain();
+  // The cards of the songs `offered` takes out get a REMOVE button (song_card_removal.h); null
+  // takes it back. The giver calls again with null before it ends.
+  void OfferRemoval(SongRemoval* offered);
 
 protected:
   void OnFrame() override;

@@ -15,6 +15,7 @@
 #include "game/data/game_data_manager.h"      // the level table
 #include "game/data/level_data.h"             // ... its rows
 #include "game/flow/game_manager.h"           // starting the practice
+#include "game/ui/card_layout.h"              // the card's columns
 #include "game/ui/game_music_ui.h"            // the song list it opens over
 #include "game/ui/music_card.h"               // the card's entry
 #include "game/ui/screen_widgets.h"           // the widgets in the game's style
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr float kEntryWidth = 100.0f;  // the card's PRACTICE button
 
 engine::TextWidget* AddText(engine::Node* parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                             float fontSize) {
@@ -62,16 +62,11 @@ std::shared_ptr<LevelInfo> LevelRow(int32_t level) {
 void SectionChooser::AddEntry(MusicCard& card) {
   engine::Node* node = card.GetNode();
   if (node->FindChild("Practice")) return;
-  // The name keeps clear of the button.
-  if (card.MusicName)
-    if (auto* rect = card.MusicName->GetNode()->GetBehaviour<engine::UiRect>()) {
-      rect->size.x -= kEntryWidth;
-      rect->anchoredPosition.x -= kEntryWidth * 0.5f;
-    }
-  AddButton(node, "Practice", "PRACTICE", "ButtonSmall", {1.0f, 0.5f}, {-kEntryWidth * 0.5f - 8.0f, 0.0f},
-            {kEntryWidth, 52.0f}, &card, [owner = &card] {
+  AddButton(node, "Practice", "PRACTICE", "ButtonSmall", {1.0f, 0.5f}, {CardLayout::ButtonCentreX, 0.0f},
+            {CardLayout::ButtonWidth, 50.0f}, &card, [owner = &card] {
               if (owner->_info) Open(owner->_info->level);
             });
+  CardLayout::PlaceButtons(*node);
 }
 
 SectionChooser* SectionChooser::Open(int32_t level) {

@@ -20,6 +20,7 @@
 #include "game/ui/best_results_view.h"          // the card's bests
 #include "game/ui/game_music_ui.h"
 #include "game/ui/music_card.h"
+#include "game/ui/song_card_removal.h"
 #include "game/ui/section_chooser.h"          // the card's PRACTICE
 #include "game/ui/start_ui.h"
 #include "game/ui/ui_manager.h"
@@ -105,6 +106,7 @@ void MusicCard::SetCard() {
   if (back) back->colour = current ? kCurrentCard : backColour_;
   if (MusicName) MusicName->colour = current ? kCurrentName : nameColour_;
   ShowBestOnCard(*GetNode(), MusicName, *_info, current);
+  FitRemoveButton(*this);
 }
 
 void MusicCard::OnFirstFrame() {

@@ -289,8 +289,9 @@ async function openSongList(page, cdp, box, scale) {
 
 // Picks `file` in the song picker; answers the line the import ends with, the stages shown, how
 // long the import took from the pick (ms), the longest gap between two of the page's animation
-// frames while the page read and decoded the file and then while the game imported it (ms, the
-// browser's own pauses included), the longest the game's import worked within one frame (ms, as
+// frames while the file was handed to the page and decoded (and of that, from the input's change
+// event on: the page's own reading, decoding and mixdown), then while the game imported it (ms,
+// the browser's own pauses included), the longest the game's import worked within one frame (ms, as
 // it reports it) and the number of frames it worked in.
 async function pick(page, file) {
   await page.evaluate(() => {
@@ -299,7 +300,7 @@ async function pick(page, file) {
       Module.onImportStage = (index, count, name) => {
         window.beatskateStages.push(name);
         const w = window.beatskateImport;
-        if (w.decodeGap < 0) w.decodeGap = w.gap, w.gap = 0;  // the page's decoding ends as the stages start
+        if (w.decodeGap < 0) w.decodeGap = w.gap, w.gap = 0, w.decoding = false;  // the page's decoding ends as the stages start
         own(index, count, name);
       };
       const done = Module.onImportDone;
@@ -311,11 +312,19 @@ async function pick(page, file) {
       };
     }
     window.beatskateStages = [];
-    const watch = window.beatskateImport = { start: performance.now(), gap: 0, decodeGap: -1, longest: -1, ms: -1, on: true };
+    const watch = window.beatskateImport = { start: performance.now(), gap: 0, decodeGap: -1, longest: -1, ms: -1, on: true,
+                                             changed: -1, decoding: true, pageDecodeGap: 0 };
+    if (!window.beatskateChangeHeard) {
+      // When the file reaches the page: before it, the test's own handing over of the file's
+      // bytes (in the page's thread; a real file choice does not); after it, the page's own work.
+      window.beatskateChangeHeard = true;
+      document.getElementById("songfile").addEventListener("change", () => { window.beatskateImport.changed = performance.now(); }, true);
+    }
     let last = performance.now();
     const frame = () => {
       const now = performance.now();
       watch.gap = Math.max(watch.gap, now - last);
+      if (watch.decoding && watch.changed >= 0 && last >= watch.changed) watch.pageDecodeGap = Math.max(watch.pageDecodeGap, now - last);
       last = now;
       if (watch.on) requestAnimationFrame(frame);
     };
@@ -328,6 +337,7 @@ async function pick(page, file) {
     window.beatskateImport.on = false;
     const w = window.beatskateImport;
     return { line: window.beatskate.importLine(), stages: window.beatskateStages, ms: w.ms, gap: w.gap, decodeGap: w.decodeGap,
+             pageDecodeGap: w.pageDecodeGap,
              longest: typeof w.longest === "number" ? w.longest : -1, frames: w.frames | 0 };
   });
 }
@@ -388,7 +398,8 @@ async function pickSongs(page, cdp, box, scale) {
   check(picked.frames >= picked.stages.length + 6,
         `the import works across the page's frames (${picked.frames} frames for ${picked.stages.length} stages)`);
   notes.push(`import: longest frame's work ${picked.longest.toFixed(1)} ms, longest gap between the page's ` +
-             `frames ${picked.gap.toFixed(1)} ms (${picked.decodeGap.toFixed(1)} ms while the file was decoded), ` +
+             `frames ${picked.gap.toFixed(1)} ms (before the stages: ${picked.decodeGap.toFixed(1)} ms while the test handed ` +
+             `the file over and the page decoded it, ${picked.pageDecodeGap.toFixed(1)} ms from the page's file event on), ` +
              `${(picked.ms / 1000).toFixed(2)} s from the pick`);
   check(picked.stages.length >= 4 && new Set(picked.stages).size === picked.stages.length,
         `each stage of the import is shown (${picked.stages.join(", ")})`);
@@ -423,6 +434,90 @@ async function pickSongs(page, cdp, box, scale) {
                                              { timeout: 10000, polling: 100 }).then(() => true, () => false);
     check(heard, `after a reload the imported level plays its song (${JSON.stringify(await state(page))})`);
   }
+}
+
+// The button named `name` once it shows (or is gone, with `shown` false) within a few seconds:
+// a tap reaches the game in its next frame.
+async function buttonSoon(page, name, shown = true) {
+  for (let i = 0; i < 50; ++i) {
+    const at = await buttonAt(page, name);
+    if ((at !== null) === shown) return at;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return shown ? null : await buttonAt(page, name);
+}
+
+// What the browser's storage holds of the player's songs: the listing's song names and the
+// files of the data folder.
+const storedSongs = (page) => page.evaluate(() => ({
+  listing: FS.analyzePath("/data/LevelData.csv").exists
+    ? FS.readFile("/data/LevelData.csv", { encoding: "utf8" }).trim().split("\n").slice(1).map((r) => r.split(",")[2])
+    : [],
+  files: [...FS.readdir("/data"), ...(FS.analyzePath("/data/Music/BGM").exists ? FS.readdir("/data/Music/BGM") : [])]
+    .filter((f) => !f.startsWith(".")),
+}));
+
+// A second song added, made the current level, then removed from its card: REMOVE asks first
+// (KEEP keeps it), the question's REMOVE takes its row and files out of the browser's storage,
+// the game moves to level 1, the first imported song stays; and after a reload it is still so.
+async function removeSong(page, cdp, box, scale) {
+  await page.reload();
+  if (!(await waitFor(page, "the page ready before a removal", () => window.beatskate && window.beatskate.ready, 90))) return;
+  await waitFor(page, "a frame before a removal", () => window.beatskate.state().frames > 0, 30);
+  if (!(await openSongList(page, cdp, box, scale))) return;
+  const added = await pick(page, { name: "Second Track.wav", mimeType: "audio/wav",
+                                   buffer: wavFile(clickTrack(132, 22, 22050), 22050) });
+  if (!check(/"Second Track" is level 5/.test(added.line), `a second song becomes level 5 (${added.line})`)) return;
+  notes.push(`second import: before the stages, ${added.decodeGap.toFixed(1)} ms the longest gap between the page's frames ` +
+             `while the file was handed over and decoded, ${added.pageDecodeGap.toFixed(1)} ms from the page's file event on`);
+  await tap(cdp, await buttonAt(page, "Card#5") || { x: 0, y: 0 });
+  await waitFor(page, "the start screen on level 5", () => window.beatskate.state().level === 5, 10);
+  if (!(await openSongList(page, cdp, box, scale))) return;
+  const before = await storedSongs(page);
+  const shipped = ["Sunrise", "Neon", "Overdrive"];
+  check(JSON.stringify(before.listing) === JSON.stringify([...shipped, "Click Track", "Second Track"]) &&
+        before.files.includes("Second Track.wav"), `both songs are stored (${JSON.stringify(before)})`);
+  const cards = [];
+  for (const name of ["Remove#1", "Remove#2", "Remove#3"]) cards.push(await buttonAt(page, name));
+  check(cards[0] && cards[1] && !cards[2], `the two imported cards offer REMOVE, the shipped ones not (${JSON.stringify(cards)})`);
+  if (!cards[1]) return;
+  // REMOVE asks, KEEP keeps the song.
+  await tap(cdp, cards[1]);
+  const keep = await buttonSoon(page, "KeepSong");
+  check(keep && (await buttonAt(page, "ConfirmRemove")), "REMOVE asks before anything is removed");
+  if (!keep) return;
+  await tap(cdp, keep);
+  const closed = (await buttonSoon(page, "ConfirmRemove", false)) === null;
+  const kept = await storedSongs(page);
+  check(closed && JSON.stringify(kept) === JSON.stringify(before) && (await state(page)).level === 5,
+        "KEEP keeps the song and closes the question");
+  await tap(cdp, cards[1]);
+  const confirm = await buttonSoon(page, "ConfirmRemove");
+  if (!check(confirm !== null, "REMOVE asks again")) return;
+  await tap(cdp, confirm);
+  await buttonSoon(page, "ConfirmRemove", false);
+  const gone = (songs) => JSON.stringify(songs.listing) === JSON.stringify([...shipped, "Click Track"]) &&
+    !songs.files.some((f) => f.startsWith("Second Track")) && songs.files.includes("Click Track.wav");
+  const removed = await storedSongs(page);
+  const now = await state(page);
+  check(gone(removed) && now.level === 1 && now.screen === "GameMusicUI" && !(await buttonAt(page, "Card#5")),
+        `the confirmed removal takes the song's row, files and card, and the game moves to level 1 (level ${now.level}, ` +
+        `${JSON.stringify(removed)})`);
+  // The data folder is written back to the browser's storage (its write is asynchronous) and the
+  // save at level 1 to local storage: both outlive a reload.
+  await new Promise((r) => setTimeout(r, 1500));
+  await page.reload();
+  if (!(await waitFor(page, "the page ready after the removal", () => window.beatskate && window.beatskate.ready, 90))) return;
+  await waitFor(page, "a frame after that reload", () => window.beatskate.state().frames > 0, 30);
+  const reloaded = await storedSongs(page);
+  const after = await state(page);
+  check(gone(reloaded) && after.level === 1, `after a reload the song is still gone and the game on level 1 (level ` +
+        `${after.level}, ${JSON.stringify(reloaded)})`);
+  // The page goes on as the damaged-table checks below expect it: the first imported song current.
+  if (!(await openSongList(page, cdp, box, scale))) return;
+  await tap(cdp, await buttonAt(page, "Card#4") || { x: 0, y: 0 });
+  await waitFor(page, "level 4 chosen again", () => window.beatskate.state().level === 4, 10);
+  await new Promise((r) => setTimeout(r, 300));
 }
 
 // Taps the button named `name` once it shows (within `seconds`).
@@ -912,6 +1007,7 @@ async function main() {
     // A song picked on the song list: the page decodes it, the game imports it stage by stage,
     // and its card is there to play at once. A file without a beat is refused in one sentence.
     await pickSongs(page, cdp, box, scale);
+    await removeSong(page, cdp, box, scale);
 
     // Practice from a section, after a reload (the start screen).
     await page.reload();

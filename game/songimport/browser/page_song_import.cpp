@@ -36,7 +36,12 @@ namespace {
 constexpr std::chrono::milliseconds kSliceTime{25};
 }  // namespace
 
-PageSongImport::PageSongImport(GameSession& session) : session_(session), paths_(session.Runtime().Paths()) {}
+PageSongImport::PageSongImport(GameSession& session)
+    : session_(session),
+      paths_(session.Runtime().Paths()),
+      removal_(
+          paths_, [this] { return import_ ? std::string("A song is being added; remove songs once it is done.") : std::string(); },
+          [] { beatskate_store_data(); }) {}
 PageSongImport::~PageSongImport() = default;
 
 float* PageSongImport::SampleRoom(std::size_t count) {
@@ -76,6 +81,7 @@ void PageSongImport::Begin(int sampleRate, const std::string& name, songimport::
 }
 
 void PageSongImport::Step(engine::Runtime& /*runtime*/, float /*dt*/) {
+  removal_.Offer();
   if (!import_) return;
   stepStart_ = std::chrono::steady_clock::now();
   ++frames_;

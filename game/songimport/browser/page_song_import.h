@@ -5,7 +5,9 @@
 // trial run, a game session of its own, a few of its frames), so the page keeps drawing and
 // shows each stage's name while it runs. No frame of the page waits long on an import. When it is installed the game reads the level
 // listing again and the song list shows the new card; the data folder is written back to the
-// browser's storage. A refusal is told to the page in its one sentence.
+// browser's storage. A refusal is told to the page in its one sentence. While it runs, the song
+// list's cards of imported songs can be removed (song_list_removal.h), but not during an import;
+// a removal is written back to the browser's storage too.
 // Does not: decode files, or run two imports at once (a second pick while one runs is refused).
 #pragma once
 
@@ -17,6 +19,7 @@
 
 #include "engine/app/app_info.h"  // the game's folders
 #include "game/game_session.h"    // the task's contract
+#include "game/songimport/song_list_removal.h"  // removing songs from the list
 
 namespace songimport {
 class SongImport;
@@ -48,4 +51,5 @@ private:
   std::chrono::steady_clock::time_point stepStart_;  // when this frame's work began
   std::chrono::steady_clock::duration longest_{};    // the longest frame's work of this import
   int frames_ = 0;                                    // the frames this import worked in
+  SongListRemoval removal_;
 };

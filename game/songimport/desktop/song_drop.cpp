@@ -109,7 +109,7 @@ ImportLine ReadImportLine(const std::string& line) {
 }
 
 SongDrop::SongDrop(GameSession& session, std::string program, float stallSeconds)
-    : session_(session), program_(std::move(program)), stallSeconds_(stallSeconds) {}
+    : session_(session), program_(std::move(program)), stallSeconds_(stallSeconds), removal_(session.Runtime().Paths()) {}
 
 SongDrop::~SongDrop() {
   // The bar's tap would call this object: the bar goes with it.
@@ -127,12 +127,19 @@ bool SongDrop::BarShown() const {
 }
 
 void SongDrop::Step(engine::Runtime& runtime, float dt) {
+  removal_.Offer();
   for (const std::string& file : runtime.GetInput().DroppedFiles()) {
     if (Busy()) {
       engine::Log::Info("import: still importing " + file_ + "; " + file + " is passed over");
       continue;
     }
-    Start(runtime, file);
+    if (Choosing()) {
+      engine::Log::Info("import: still choosing how to import " + asked_ + "; " + file + " is passed over");
+      continue;
+    }
+    engine::Log::Info("import: " + file + " dropped on the window");
+    asked_ = file;
+    choice_.Ask(runtime, std::filesystem::path(file).filename().string());
   }
   if (Busy()) {
     Read();
@@ -168,6 +175,10 @@ void SongDrop::Step(engine::Runtime& runtime, float dt) {
   } else if (hideIn_ > 0 && (hideIn_ -= dt) <= 0) {
     ShowBar(runtime, false);
   }
+  if (const DropDifficultyChoice::Answer answer = choice_.Take(runtime); answer.given) {
+    if (answer.difficulty) Start(runtime, asked_, *answer.difficulty);
+    else engine::Log::Info("import: " + asked_ + " is not imported (cancelled)");
+  }
   if (auto* fill = fill_.Get()) {
     fill->SetFillAmount(failed_ ? 1.0f : progress_);
     fill->colour = failed_ ? kRefused : kGoing;
@@ -175,7 +186,7 @@ void SongDrop::Step(engine::Runtime& runtime, float dt) {
   if (auto* text = text_.Get()) text->text = TwoLines(status_);
 }
 
-void SongDrop::Start(engine::Runtime& runtime, const std::string& file) {
+void SongDrop::Start(engine::Runtime& runtime, const std::string& file, songimport::SongDifficulty difficulty) {
   file_ = std::filesystem::path(file).filename().string();
   pending_.clear();
   refusal_.clear();
@@ -183,7 +194,6 @@ void SongDrop::Start(engine::Runtime& runtime, const std::string& file) {
   level_ = 0;
   progress_ = 0;
   failed_ = false;
-  engine::Log::Info("import: " + file + " dropped on the window");
   int pipe[2];
   if (::pipe2(pipe, O_CLOEXEC) != 0) return Refuse(runtime, std::string("The import could not be started: ") + std::strerror(errno));
   posix_spawn_file_actions_t actions;
@@ -192,7 +202,8 @@ void SongDrop::Start(engine::Runtime& runtime, const std::string& file) {
   posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, pipe[1], 2);
   const std::string data = runtime.Paths().persistentData.string();
-  std::vector<std::string> args = {program_, "--import", file, "--data-dir", data};
+  std::vector<std::string> args = {program_, "--import", file, "--data-dir", data, "--difficulty",
+                                   songimport::DifficultyWord(difficulty)};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -1,19 +1,23 @@
 // Dropping a song file on the game's window imports it as a level; a task of the runtime's
-// frame (engine::FrameStage::Tasks) takes the dropped files and follows the import. The import
-// runs as a second copy of this program (`--import FILE --data-dir DIR`, DIR the running
+// frame (engine::FrameStage::Tasks) takes the dropped files and follows the import. Before it
+// starts, the player chooses the difficulty it is laid at (drop_difficulty_choice.h: EASY,
+// NORMAL or HARD, the last choice marked; cancelling imports nothing). The import
+// runs as a second copy of this program (`--import FILE --data-dir DIR --difficulty WORD`, DIR the running
 // game's data folder, the path handed on as one argument, never through a shell), so the game
 // keeps its frames and its single instances while the import's trial run plays the level in
 // the other process. The child's stage lines move a progress bar with the stage's name along
 // the bottom of the window; once it has installed the level, the game reads its level listing
 // again (the song list gets the new card; a song imported again is played from its new files).
 // A refusal shows its sentence in the bar for a few seconds. One import at a time: files
-// dropped meanwhile are passed over with a log line, and an import into a data folder that
+// dropped meanwhile (or while the difficulty is being chosen) are passed over with a log line, and an import into a data folder that
 // another window or the command line is importing into is refused by the child at once (its
 // sentence in the bar). An import that says nothing for a while (kStallSeconds: no stage, no
 // progress line) is ended with a sentence, and the player can end one with Esc or a tap on the
 // bar; the child is killed, which leaves the data folder as it was (the import installs as one
 // change set).
-// Does not: decode or analyse anything itself, or remove levels (the command line does).
+// While it runs, the song list's cards of imported songs can be removed (song_list_removal.h;
+// a removal while the dropped song's import holds the data folder is refused by its lock).
+// Does not: decode or analyse anything itself.
 #pragma once
 
 #include <chrono>       // the child's last sign of life
@@ -23,6 +27,9 @@
 
 #include "engine/app/runtime.h"  // FrameSystem
 #include "engine/core/object.h"  // the bar's nodes may die with the scene
+#include "game/data/song_difficulty.h"                // what the import lays
+#include "game/songimport/desktop/drop_difficulty_choice.h"  // ... chosen first
+#include "game/songimport/song_list_removal.h"        // removing songs from the list
 
 namespace engine {
 class Node;
@@ -58,6 +65,8 @@ public:
   void Step(engine::Runtime& runtime, float dt) override;
 
   bool Busy() const { return child_ > 0; }
+  // The difficulty of a dropped song is being chosen; its import has not started.
+  bool Choosing() const { return choice_.Asking(); }
   float Progress() const { return progress_; }
   // The bar's text: the file and its stage, the result or the refusal.
   const std::string& Status() const { return status_; }
@@ -68,7 +77,7 @@ public:
   static constexpr float kShowRefusal = 6.0f;
 
 private:
-  void Start(engine::Runtime& runtime, const std::string& file);
+  void Start(engine::Runtime& runtime, const std::string& file, songimport::SongDifficulty difficulty);
   void Read();
   void Take(const std::string& line);
   void Finish(int status);  // the child's exit status
@@ -95,4 +104,7 @@ private:
   engine::Ref<engine::Node> bar_;
   engine::Ref<engine::ImageWidget> fill_;
   engine::Ref<engine::TextWidget> text_;
+  DropDifficultyChoice choice_;
+  std::string asked_;  // the dropped file the choice is for
+  SongListRemoval removal_;
 };

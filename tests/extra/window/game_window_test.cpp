@@ -234,8 +234,10 @@ TEST_F(GameWindow, ALevelThatFailsOnItsFirstVisitShowsWhyAndBackLeadsToTheStartS
 TEST_F(GameWindow, AFileDroppedOnTheWindowShowsTheImportBarAlongTheBottomDuringTheRun) {
   // The import of a file that is not there ends in a refusal within moments; whether the bar
   // still shows it going or already the refusal, it is there, and the run goes on above it.
-  std::ofstream(dir_ / "drop.txt") << "1 drop /not-there.wav\n";
-  const GameRun run = Play({"--autoplay", "--script", (dir_ / "drop.txt").string(), "--frames", "30"});
+  // First the difficulty: NORMAL, in the middle of the window a little above its centre (the
+  // script's own tap: the autopilot, which steers through the pointer, would take it over).
+  std::ofstream(dir_ / "drop.txt") << "1 drop /not-there.wav\n3 down 270 470\n4 up\n";
+  const GameRun run = Play({"--script", (dir_ / "drop.txt").string(), "--frames", "30"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("import: /not-there.wav dropped on the window"), std::string::npos) << run.out;
   ASSERT_EQ(run.width, 540);

@@ -10,6 +10,7 @@
 #include <filesystem>  // folders, the stand-in program
 #include <fstream>     // writing it
 #include <functional>  // conditions
+#include <optional>    // buttons found or not
 #include <string>      // lines
 #include <thread>      // leaving the import the processor
 #include <vector>      // arguments, cards
@@ -22,9 +23,12 @@
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image_widget.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/level_data.h"
+#include "game/data/song_difficulty.h"
 #include "game/songimport/import_lock.h"
 #include "game/support/song_files.h"
 #include "game/support/song_game.h"
@@ -95,8 +99,23 @@ protected:
     fs::permissions(file, fs::perms::owner_all);
     return file.string();
   }
-  void DropFile(const std::string& file) {
+  // Drops `file` and, when the choice of difficulty shows, taps `choice` on it (none: leaves it).
+  void DropFile(const std::string& file, const char* choice = "DropNormal") {
     game_.Runtime().GetInput().DropFile(file);
+    game_.Runtime().Frame(kFrame);
+    if (choice) Tap(choice);
+  }
+  // A press and a release where the shown button `name` is drawn; false when none is shown.
+  bool Tap(const std::string& name) {
+    const std::optional<glm::vec2> at = game_.Session().ButtonCentre(name);
+    if (!at) return false;
+    TapAt(*at);
+    return true;
+  }
+  void TapAt(glm::vec2 at) {
+    game_.Runtime().GetInput().SetPointer(true, at);
+    game_.Runtime().Frame(kFrame);
+    game_.Runtime().GetInput().SetPointer(false, at);
     game_.Runtime().Frame(kFrame);
   }
   void Frames(float seconds) {
@@ -139,7 +158,7 @@ TEST_F(SongDropTest, ADroppedFileReachesTheImportAsOneArgumentAndItsStagesMoveTh
   std::ifstream argsFile(data_.Path() / "args");
   std::vector<std::string> args;
   for (std::string line; std::getline(argsFile, line);) args.push_back(line);
-  EXPECT_EQ(args, (std::vector<std::string>{"--import", song, "--data-dir", data_.Path().string()}));
+  EXPECT_EQ(args, (std::vector<std::string>{"--import", song, "--data-dir", data_.Path().string(), "--difficulty", "normal"}));
 
   const std::string other = (files_.Path() / "other.wav").string();
   DropFile(other);
@@ -239,6 +258,81 @@ TEST_F(SongDropTest, AnImportThatHangsIsEndedAndThePlayerCanCancelOne) {
   }
 }
 
+// Before the import starts the player chooses its difficulty on the window: the word reaches the
+// import's --difficulty and is remembered (marked in gold on the next drop); CANCEL or Esc
+// imports nothing; a tap beside the panel and a second drop meanwhile change nothing.
+TEST_F(SongDropTest, TheDifficultyChosenBeforeTheImportReachesItAndIsRemembered) {
+  const std::string program = Program("printf '%s\\n' \"$@\" > \"$4/args\"\n");
+  const std::string song = (files_.Path() / "Choice.wav").string();
+  const auto argsOfLastImport = [&] {
+    std::ifstream file(data_.Path() / "args");
+    std::vector<std::string> args;
+    for (std::string line; std::getline(file, line);) args.push_back(line);
+    fs::remove(data_.Path() / "args");
+    return args;
+  };
+  const auto gold = [&](const char* name) {
+    engine::Node* button = game_.Runtime().GetScene().FindNode(name);
+    auto* face = button ? button->GetBehaviour<engine::ImageWidget>() : nullptr;
+    return face && face->colour.g < 0.9f && face->colour.r > 0.9f;  // the start button's gold, not the blue
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> answer;
+    const char* word;  // what reaches the import; none: nothing imported
+    const char* marked;  // the button marked as the last choice while asking
+  };
+  const Case cases[] = {
+      {"HARD tapped", [&] { ASSERT_TRUE(Tap("DropHard")); }, "hard", "DropNormal"},
+      {"CANCEL tapped", [&] { ASSERT_TRUE(Tap("DropCancel")); }, nullptr, "DropHard"},
+      {"Esc", [&] {
+         game_.Runtime().GetInput().SetKey(engine::KeyEscape, true);
+         game_.Runtime().Frame(kFrame);
+         game_.Runtime().GetInput().SetKey(engine::KeyEscape, false);
+       }, nullptr, "DropHard"},
+      {"EASY tapped", [&] { ASSERT_TRUE(Tap("DropEasy")); }, "easy", "DropHard"},
+      {"NORMAL tapped", [&] { ASSERT_TRUE(Tap("DropNormal")); }, "normal", "DropEasy"},
+  };
+  SongDrop& drop = Drop(program);
+  game_.Runtime().Frame(kFrame);
+  const std::optional<glm::vec2> songsAt = game_.Session().ButtonCentre("Songs");
+  ASSERT_TRUE(songsAt);
+  const glm::vec2 songs = *songsAt;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::LogCapture log;
+    DropFile(song, nullptr);
+    ASSERT_TRUE(drop.Choosing());
+    EXPECT_FALSE(drop.Busy()) << "no import before the choice";
+    EXPECT_TRUE(gold(c.marked));
+    for (const char* other : {"DropEasy", "DropNormal", "DropHard"}) {
+      if (std::string(other) != c.marked) {
+        EXPECT_FALSE(gold(other)) << other;
+      }
+    }
+    const std::string screen = game_.Session().State(0).screen;
+    TapAt(songs);  // beside the panel, on the start screen's button
+    EXPECT_EQ(game_.Session().State(0).screen, screen) << "the button below the panel was not pressed";
+    DropFile((files_.Path() / "Other.wav").string(), nullptr);
+    EXPECT_TRUE(log.Contains("import: still choosing how to import " + song + "; " +
+                             (files_.Path() / "Other.wav").string() + " is passed over"));
+    ASSERT_TRUE(drop.Choosing()) << "still asking, for the first file";
+    c.answer();
+    EXPECT_FALSE(drop.Choosing());
+    ASSERT_TRUE(FramesUntil([&] { return !drop.Busy(); }));
+    if (c.word) {
+      EXPECT_EQ(argsOfLastImport(), (std::vector<std::string>{"--import", song, "--data-dir", data_.Path().string(),
+                                                              "--difficulty", c.word}));
+      EXPECT_EQ(game_.Runtime().Prefs().GetString(DropDifficultyChoice::kPreference), c.word);
+    } else {
+      EXPECT_FALSE(fs::exists(data_.Path() / "args")) << "nothing was imported";
+      EXPECT_TRUE(log.Contains("import: " + song + " is not imported (cancelled)"));
+      EXPECT_FALSE(drop.BarShown());
+    }
+    Frames(SongDrop::kShowDone + 0.1f);
+  }
+}
+
 // Another window, or the command line, is importing into the same data folder: the dropped
 // file's import is refused at once and the bar says why.
 TEST_F(SongDropTest, AnImportIntoAFolderAnotherImportHoldsIsRefusedOnTheBar) {
@@ -262,7 +356,7 @@ TEST_F(SongDropTest, TheProgramImportsADroppedSongAndTheSongListGetsItsCard) {
   std::ofstream(song, std::ios::binary) << testing_support::WavBytes(testing_support::BeatSong(120, 32, 22050), 1, 22050);
   engine::LogCapture log;
   SongDrop& drop = Drop(BEATSKATE_PROGRAM);
-  DropFile(song.string());
+  DropFile(song.string(), "DropHard");
   ASSERT_TRUE(FramesUntil([&] { return !drop.Busy(); }));
   std::string said;
   for (const std::string& line : log.Texts()) said += line + "\n";
@@ -273,6 +367,8 @@ TEST_F(SongDropTest, TheProgramImportsADroppedSongAndTheSongListGetsItsCard) {
   const std::vector<std::string> cards = testing_support::SongListTitles();
   ASSERT_EQ(cards.size(), 4u);
   EXPECT_EQ(cards.back(), "Beat Drop");
+  EXPECT_EQ(songimport::StoredDifficulty(data_.Path(), "Beat Drop"), songimport::SongDifficulty::Hard)
+      << "laid at the difficulty chosen on the window";
 }
 
 }  // namespace
