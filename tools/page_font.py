@@ -3,10 +3,6 @@
 page downloads a small part of it. The build runs it into the generated asset folder:
 
   page_font.py SOURCE.ttf OUT.ttf [TEXTS...]
-  page_font.py --texts-only SOURCE.ttf OUT.ttf [TEXTS...]
-
-The second form keeps only Basic Latin and the letters of the TEXTS: the page's own font for
-its HTML buttons (web/beatskate.css), cut from the page's files (.html and .js read whole).
 
 Keeps the glyphs of the scripts common song names are written in (Latin with the accents of
 Europe's languages, Vietnamese and pinyin, Greek, Cyrillic, the combining accents of names
@@ -94,9 +90,9 @@ def texts_of(paths):
             yield from texts_of_file(path)
 
 
-def kept_code_points(texts, texts_only=False):
+def kept_code_points(texts):
     kept = set()
-    for first, last in [(0x0020, 0x007E)] if texts_only else KEPT_RANGES:
+    for first, last in KEPT_RANGES:
         kept.update(range(first, last + 1))
     for text in texts:
         kept.update(ord(c) for c in text if ord(c) >= 0x20)
@@ -104,11 +100,8 @@ def kept_code_points(texts, texts_only=False):
 
 
 def main(argv):
-    texts_only = len(argv) > 1 and argv[1] == "--texts-only"
-    if texts_only:
-        argv = argv[:1] + argv[2:]
     if len(argv) < 3:
-        sys.stderr.write("usage: page_font.py [--texts-only] SOURCE.ttf OUT.ttf [TEXTS...]\n")
+        sys.stderr.write("usage: page_font.py SOURCE.ttf OUT.ttf [TEXTS...]\n")
         return 2
     source, out, text_paths = argv[1], argv[2], argv[3:]
     try:
@@ -117,7 +110,7 @@ def main(argv):
     except (OSError, ValueError) as e:
         sys.stderr.write("page_font: %s\n" % e)
         return 1
-    wanted = kept_code_points(texts, texts_only)
+    wanted = kept_code_points(texts)
     has = font.getBestCmap()
     lacking = sorted({ord(c) for t in texts for c in t if ord(c) >= 0x20} - set(has))
     if lacking:

@@ -176,6 +176,19 @@
     fill.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
   }
 
+  // The page's buttons (beatskate.css's "Beatskate Page") take the game's own font from its
+  // packed assets, so they look like the game's buttons where the system has no DejaVu Sans,
+  // without a second download. The buttons show only on the song list, after the first frame.
+  function useGameFont() {
+    try {
+      var face = new FontFace('Beatskate Page', FS.readFile('/generated/Fonts/DejaVuSans.ttf'));
+      document.fonts.add(face);
+      face.load().catch(function (e) { console.warn('Beatskate: the buttons keep the system font (' + e + ')'); });
+    } catch (e) {
+      console.warn('Beatskate: the buttons keep the system font (' + e + ')');
+    }
+  }
+
   window.Module = {
     canvas: document.getElementById('canvas'),
     // The packed assets report "Downloading data... (done/total)" as they come.
@@ -184,6 +197,7 @@
       if (m && Number(m[2]) > 0) progress(Number(m[1]) / Number(m[2]));
     },
     onFirstFrame: function () {
+      useGameFont();
       progress(1);
       loading.classList.add('done');
       window.beatskate.startMs = performance.now();

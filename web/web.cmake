@@ -8,6 +8,9 @@ set(BEATSKATE_FUZZ OFF CACHE BOOL "" FORCE)
 # The smallest program the compiler makes: -Oz saves about 20 KiB gzip on -Os, and the import
 # runs no slower in the browser test (0.67-0.71 s from the pick either way).
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)
+# Optimised across the whole program at the link: 12 KiB gzip less, and the import a fifth faster.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 # A dozen sources to a unit: the browser build compiles in half the processor time. Names
 # private to a source file must then differ from those of the others in its folder (a clash

@@ -356,7 +356,7 @@ async function pickSongs(page, cdp, box, scale) {
   check(notAudio.line === "The file is not a sound file this browser can read.",
         `a file that is not audio is refused in one sentence (${notAudio.line})`);
 
-  // The page's buttons use the page's own font, served beside it, not the system's.
+  // The page's buttons use the game's own font, taken from the packed assets, not the system's.
   const buttonFont = await page.evaluate(async () => {
     try {
       const faces = await document.fonts.load('1em "Beatskate Page"', "+ ADD YOUR SONG");
