@@ -74,11 +74,8 @@ CalibrationUI* CalibrationUI::Open(engine::Node* from) {
 
 void CalibrationUI::Build() {
   engine::Node* node = GetNode();
-  auto* rect = node->AddBehaviour<engine::UiRect>();
-  rect->anchorMin = {0.0f, 0.0f};
-  rect->anchorMax = {1.0f, 1.0f};
-  rect->size = {0.0f, 0.0f};
-  node->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.04f, 0.05f, 0.09f, 0.92f);
+  ScreenWidgets::Fill(node);
+  node->AddBehaviour<engine::ImageWidget>()->colour = ScreenWidgets::ScreenDark;
   engine::Node* title = GetScene().CreateNode("Title", node);
   ScreenWidgets::Place(title, {0.5f, 1.0f}, {0.0f, -120.0f}, {440.0f, 80.0f});
   auto* titleText = title->AddBehaviour<engine::TextWidget>();

@@ -22,12 +22,17 @@ engine::UiRect* Place(engine::Node* node, glm::vec2 anchor, glm::vec2 position, 
   return rect;
 }
 
-engine::TextWidget* Label(engine::Node* parent, const std::string& text, float fontSize) {
-  engine::Node* node = parent->GetScene().CreateNode("Label", parent);
+engine::UiRect* Fill(engine::Node* node) {
   auto* rect = node->AddBehaviour<engine::UiRect>();
   rect->anchorMin = {0.0f, 0.0f};
   rect->anchorMax = {1.0f, 1.0f};
   rect->size = {0.0f, 0.0f};
+  return rect;
+}
+
+engine::TextWidget* Label(engine::Node* parent, const std::string& text, float fontSize) {
+  engine::Node* node = parent->GetScene().CreateNode("Label", parent);
+  Fill(node);
   auto* label = node->AddBehaviour<engine::TextWidget>();
   label->text = text;
   label->fontSize = fontSize;

@@ -25,12 +25,16 @@ namespace ScreenWidgets {
 inline const engine::Colour ButtonBlue{0.5f, 0.85f, 1.0f, 1.0f};
 inline const engine::Colour ButtonYellow{1.0f, 0.82f, 0.23f, 1.0f};
 inline const engine::Colour LabelDark{0.06f, 0.08f, 0.16f, 1.0f};
+// The dark over the scene behind a screen built in code (the settings, the Sync screen).
+inline const engine::Colour ScreenDark{0.04f, 0.05f, 0.09f, 0.92f};
 // The titles' warm white and the shadow the start screen's texts cast.
 inline const engine::Colour TitleWhite{1.0f, 0.96f, 0.82f, 1.0f};
 inline const engine::Colour ShadowDark{0.04f, 0.05f, 0.1f, 0.8f};
 
 // A rectangle of `size` at `position` from one anchor point of its parent.
 engine::UiRect* Place(engine::Node* node, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// A rectangle over the whole of its parent (a screen's backdrop, a label's area).
+engine::UiRect* Fill(engine::Node* node);
 // A centred label filling `parent`.
 engine::TextWidget* Label(engine::Node* parent, const std::string& text, float fontSize);
 // A text in a node of its own, `name`, placed as Place does.

@@ -11,7 +11,6 @@
 #include "engine/scene/scene.h"               // making them
 #include "engine/ui/image_widget.h"           // the panel
 #include "engine/ui/text_widget.h"            // texts
-#include "engine/ui/ui_rect.h"                // layout
 #include "game/data/game_data_manager.h"      // the level table
 #include "game/data/level_data.h"             // ... its rows
 #include "game/flow/game_manager.h"           // starting the practice
@@ -100,10 +99,7 @@ SectionChooser* SectionChooser::Open(int32_t level) {
 
 void SectionChooser::Build() {
   engine::Node* node = GetNode();
-  auto* rect = node->AddBehaviour<engine::UiRect>();
-  rect->anchorMin = {0.0f, 0.0f};
-  rect->anchorMax = {1.0f, 1.0f};
-  rect->size = {0.0f, 0.0f};
+  ScreenWidgets::Fill(node);
   node->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.04f, 0.05f, 0.12f, 0.94f);
   engine::TextWidget* heading = AddText(node, "Heading", {0.5f, 1.0f}, {0.0f, -110.0f}, {460.0f, 70.0f}, 52.0f);
   heading->text = "PRACTICE";

@@ -79,11 +79,8 @@ SettingsUI* SettingsUI::Open(UIBase* from) {
 
 void SettingsUI::Build() {
   engine::Node* node = GetNode();
-  auto* rect = node->AddBehaviour<engine::UiRect>();
-  rect->anchorMin = {0.0f, 0.0f};
-  rect->anchorMax = {1.0f, 1.0f};
-  rect->size = {0.0f, 0.0f};
-  node->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.04f, 0.05f, 0.09f, 0.92f);
+  sw::Fill(node);
+  node->AddBehaviour<engine::ImageWidget>()->colour = sw::ScreenDark;
   engine::TextWidget* title = sw::Text(node, "Title", "SETTINGS", 56.0f, kCentre, {0.0f, kTitleY}, {440.0f, 80.0f});
   title->colour = sw::TitleWhite;
   title->shadow = 4.0f;

@@ -16,7 +16,6 @@
 #include "engine/ui/image_widget.h"           // faces and panel
 #include "engine/ui/sprite.h"                 // the faces
 #include "engine/ui/text_widget.h"            // labels
-#include "engine/ui/ui_rect.h"                // layout
 #include "game/ui/card_layout.h"              // the card's columns
 #include "game/ui/game_music_ui.h"            // the list and its removal
 #include "game/ui/music_card.h"               // the card
@@ -83,9 +82,7 @@ void Ask(GameMusicUI& list, std::shared_ptr<LevelInfo> level);
 void ShowPanel(GameMusicUI& list, const std::shared_ptr<LevelInfo>& level, const std::string& refusal) {
   CloseQuestion(list);
   engine::Node* back = list.GetNode()->GetScene().CreateNode(kQuestion, list.GetNode());
-  engine::UiRect* backRect = sw::Place(back, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  backRect->anchorMin = {0.0f, 0.0f};
-  backRect->anchorMax = {1.0f, 1.0f};
+  sw::Fill(back);
   back->AddBehaviour<engine::ImageWidget>()->colour = engine::Colour(0.0f, 0.0f, 0.0f, 0.75f);
   back->AddBehaviour<engine::Button>();  // a tap beside the panel reaches no card below
   back->AddBehaviour<QuestionGoesWithList>();

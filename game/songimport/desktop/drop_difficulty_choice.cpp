@@ -13,7 +13,6 @@
 #include "engine/ui/image_widget.h"           // faces
 #include "engine/ui/sprite.h"                 // ... drawn by the content tools
 #include "engine/ui/text_widget.h"            // labels
-#include "engine/ui/ui_rect.h"                // layout
 #include "game/input/input_actions.h"         // back cancels
 #include "game/ui/screen_widgets.h"           // the game's button faces
 #include "game/ui/ui_manager.h"               // the game's interface canvas
@@ -25,9 +24,7 @@ using songimport::SongDifficulty;
 
 engine::Node* Backdrop(engine::Node* parent, const char* name) {
   engine::Node* node = parent->GetScene().CreateNode(name, parent);
-  engine::UiRect* rect = sw::Place(node, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  rect->anchorMin = {0.0f, 0.0f};
-  rect->anchorMax = {1.0f, 1.0f};
+  sw::Fill(node);
   return node;
 }
 
