@@ -145,6 +145,14 @@ bool GameManager::ResetLevel() {
   return true;
 }
 
+bool GameManager::MoveToLevel(int32_t level) {
+  const int32_t from = GameData::Ins()->Level;
+  GameObjectManager::ins()->CurrentSceneHide();
+  GameData::Ins()->Level = level;
+  Runner()->StateInit();
+  return Visit(from, [] { GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level); });
+}
+
 void GameManager::GameAgain() {
   if (!ResetLevel()) return;
   Screens().GetUI<GameFailUI>()->Hide();
@@ -186,11 +194,7 @@ void GameManager::GameNext() {
 void GameManager::SelectLevel(int32_t level) {
   practice_.reset();  // a card chosen the usual way: the level played is the saved one again
   GameData::Ins()->keptLevel.reset();
-  const int32_t from = GameData::Ins()->Level;
-  GameObjectManager::ins()->CurrentSceneHide();
-  GameData::Ins()->Level = level;
-  Runner()->StateInit();
-  if (!Visit(from, [] { GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level); })) return;
+  if (!MoveToLevel(level)) return;
   Vantro::SaveData::DataManager::ins()->SaveAll();
 }
 
@@ -206,12 +210,8 @@ bool GameManager::Practise(int32_t level, int section) {
   }
   if (static_cast<std::size_t>(section) > sections.size()) return false;
   const LevelSection& at = sections[static_cast<std::size_t>(section) - 1];
-  const int32_t from = GameData::Ins()->Level;
-  const int32_t saved = practice_ ? practice_->savedLevel : from;
-  GameObjectManager::ins()->CurrentSceneHide();
-  GameData::Ins()->Level = level;
-  Runner()->StateInit();
-  if (!Visit(from, [] { GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level); })) return false;
+  const int32_t saved = practice_ ? practice_->savedLevel : GameData::Ins()->Level;
+  if (!MoveToLevel(level)) return false;
   practice_ = PracticeRun{level, section, at.piece, at.startMs / 1000.0, saved};
   GameData::Ins()->keptLevel = saved;
   CameraManager::ins()->Init();  // on the runner at the level's start, as after any reset
@@ -228,11 +228,7 @@ void GameManager::EndPractice() {
   GameData::Ins()->keptLevel.reset();
   Screens().GetUI<GameWinUI>()->Hide();
   Screens().GetUI<GameFailUI>()->Hide();
-  const int32_t from = GameData::Ins()->Level;
-  GameObjectManager::ins()->CurrentSceneHide();
-  GameData::Ins()->Level = saved;
-  Runner()->StateInit();
-  if (!Visit(from, [] { GameObjectManager::ins()->EnterLevel(GameData::Ins()->Level); })) return;
+  if (!MoveToLevel(saved)) return;
   CameraManager::ins()->Init();
   MaterialManager::ins()->SetMaterial(0);
   Screens().GetUI<StartUI>()->SelectLevel();

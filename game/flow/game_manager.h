@@ -73,6 +73,9 @@ private:
   // The level set back to its start after a run (AGAIN, the pause's menu); false when it
   // could not be built again (the game came back to it and shows why).
   bool ResetLevel();
+  // The shown level left for level `level`, which is entered; false when it could not be (the
+  // game came back to the level it left, as Visit does).
+  bool MoveToLevel(int32_t level);
   void ComeBack(int32_t from, const std::string& why);
   // Builds the saved level; when its tables fail and it is not level 1, level 1 instead.
   // Answers why the saved level failed, or empty.
